@@ -1,0 +1,61 @@
+// The vexlo executable. `vexlo search KEYWORD [--type N]` runs one search.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SearchCommand.h"
+#include "core/VXEndpoints.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+constexpr const char* usage = "usage: vexlo search KEYWORD [--type N]";
+
+int usageError(const std::string& reason) {
+  std::cerr << "vexlo: " << reason << "\n" << usage << "\n";
+  return 2;
+}
+
+// The system log goes to Library/Logs/system.log in the sandbox, so that
+// stdout and stderr carry only the command's own output.
+void logToSandbox() {
+  std::string directory = NSString::stringByAppendingPathComponent(NSHomeDirectory(), "Library/Logs");
+  std::error_code ignored;
+  std::filesystem::create_directories(directory, ignored);
+  auto file =
+      std::make_shared<std::ofstream>(NSString::stringByAppendingPathComponent(directory, "system.log"), std::ios::app);
+  NSLogSetSink([file](const std::string& entry) { *file << entry << '\n' << std::flush; });
+}
+
+bool parsePanType(const std::string& text, std::size_t& panType) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  panType = std::stoul(text);
+  return panType < VXEndpoints::panTypeCount;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] != "search")
+    return usageError(args.empty() ? "no command" : "unknown command " + args[0]);
+  if (args.size() < 2) return usageError("search needs a keyword");
+
+  std::string keyWord = args[1];
+  std::size_t panType = 0;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--type" && i + 1 < args.size()) {
+      if (!parsePanType(args[++i], panType)) return usageError("--type takes a number from 0 to 9");
+    } else {
+      return usageError("unexpected argument " + args[i]);
+    }
+  }
+  logToSandbox();
+  return SearchCommand(keyWord, panType).run(std::cout, std::cerr);
+}

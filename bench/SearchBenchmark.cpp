@@ -1,0 +1,116 @@
+// A search GET through the caching manager beside a bare libcurl GET of the
+// same URL, on loopback against the sample endpoint; then the cache key, the
+// MD5 and the JSON round trip of a ten-hit reply on their own.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "core/VXDictionary.h"
+#include "core/VXEndpoints.h"
+#include "core/VXHTTPRequestOperationManager.h"
+#include "core/VXString.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/RunLoop.h"
+#include "tools/sample-endpoint/SampleEndpoint.h"
+
+namespace {
+
+// The sample endpoint on a loopback port for the whole run, and a sandbox of
+// its own so the cache writes go to a scratch directory.
+class Loopback {
+ public:
+  Loopback() : endpoint_(VEXLO_RESOURCES_DIR) {
+    char pattern[] = "/tmp/vexlo-bench-XXXXXX";
+    home_ = mkdtemp(pattern);
+    NSHomeDirectorySetForTesting(home_);
+    NSLogSetSink([](const std::string&) {});
+    endpoint_.mount(server_);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Loopback() {
+    server_.stop();
+    thread_.join();
+    std::filesystem::remove_all(home_);
+  }
+
+  std::string searchURL() const {
+    return "http://127.0.0.1:" + std::to_string(port_) +
+           "/uds/GwebSearch?rsz=filtered_cse&hl=zh_CN&q=%E7%94%B5%E5%BD%B1&start=0&cx=" +
+           VXEndpoints::engineIdentifierForPanType(0);
+  }
+
+ private:
+  SampleEndpoint endpoint_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::string home_;
+};
+
+Loopback& loopback() {
+  static Loopback instance;
+  return instance;
+}
+
+void BM_SearchThroughCachingManager(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  for (auto _ : state) {
+    bool done = false;
+    VXHTTPRequestOperationManager::manager()->GET(
+        url, std::nullopt, CacheMethodNetworkElseCache, [&](auto&, auto&) { done = true; },
+        [&](auto&, auto&) { state.SkipWithError("search failed"), done = true; });
+    RunLoop::main().runUntil([&] { return done; }, 10);
+  }
+}
+BENCHMARK(BM_SearchThroughCachingManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+void BM_BareCurlGet(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+  for (auto _ : state)
+    if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
+  curl_easy_cleanup(easy);
+}
+BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_CacheKey(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        VXString::md5Encode(VXHTTPRequestOperationManager::cacheKeyText("GET", url, std::nullopt)));
+}
+BENCHMARK(BM_CacheKey);
+
+void BM_MD5(benchmark::State& state) {
+  std::string text = loopback().searchURL();
+  for (auto _ : state) benchmark::DoNotOptimize(VXString::md5Encode(text));
+}
+BENCHMARK(BM_MD5);
+
+nlohmann::json tenHitReply() {
+  SampleEndpoint endpoint(VEXLO_RESOURCES_DIR);
+  return endpoint.searchReply("电影", 0, VXEndpoints::engineIdentifierForPanType(0));
+}
+
+void BM_JSONRoundTrip(benchmark::State& state) {
+  nlohmann::json reply = tenHitReply();
+  for (auto _ : state) benchmark::DoNotOptimize(VXString::objectValue(VXDictionary::stringValue(reply)));
+  state.SetLabel(std::to_string(VXDictionary::stringValue(reply).size()) + " bytes");
+}
+BENCHMARK(BM_JSONRoundTrip);
+
+}  // namespace
+
+BENCHMARK_MAIN();

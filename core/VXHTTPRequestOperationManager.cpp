@@ -1,0 +1,91 @@
+#include "core/VXHTTPRequestOperationManager.h"
+
+#include "core/VXArray.h"
+#include "core/VXDictionary.h"
+#include "core/VXString.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSString.h"
+#include "platform/services/DiskCache.h"
+
+namespace {
+
+// A usable cache entry for `key`: present, unexpired, UTF-8 and JSON. An entry
+// that fails any of these counts as no entry at all.
+std::optional<nlohmann::json> cachedReply(const std::string& key) {
+  auto bytes = DiskCache::sharedCache().dataForKey(key);
+  if (!bytes || !NSString::isValidUTF8(*bytes)) return std::nullopt;
+  return VXString::objectValue(*bytes);
+}
+
+void storeReply(const std::string& key, const std::optional<nlohmann::json>& reply) {
+  // An empty body leaves the earlier entry alone.
+  if (!reply) return;
+  std::string text = reply->is_array() ? VXArray::stringValue(*reply) : VXDictionary::stringValue(*reply);
+  DiskCache::sharedCache().setData(text, key);
+}
+
+}  // namespace
+
+std::shared_ptr<VXHTTPRequestOperationManager> VXHTTPRequestOperationManager::manager() {
+  return makeManager<VXHTTPRequestOperationManager>();
+}
+
+std::string VXHTTPRequestOperationManager::cacheKeyText(const std::string& method,
+                                                        const std::optional<std::string>& url,
+                                                        const std::optional<nlohmann::json>& parameters) {
+  bool urlHasQuery = url && url->find('?') != std::string::npos;
+  std::string joiner = method == "GET" && urlHasQuery ? "&" : "?";
+  std::string parametersText = "(null)";
+  if (parameters && !parameters->is_null())
+    parametersText =
+        parameters->is_array() ? VXArray::stringValue(*parameters) : VXDictionary::stringValue(*parameters);
+  return NSString::describe(url) + joiner + parametersText;
+}
+
+VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::GET(
+    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, int cacheMethod,
+    Success success, Failure failure) {
+  return request("GET", url, parameters, cacheMethod, std::move(success), std::move(failure));
+}
+
+VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::POST(
+    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, int cacheMethod,
+    Success success, Failure failure) {
+  return request("POST", url, parameters, cacheMethod, std::move(success), std::move(failure));
+}
+
+VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::request(
+    const std::string& method, const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters,
+    int cacheMethod, Success success, Failure failure) {
+  std::string keyText = cacheKeyText(method, url, parameters);
+  NSLog(keyText);
+  std::string key = VXString::md5Encode(keyText);
+
+  if (cacheMethod == CacheMethodCacheOnly || cacheMethod == CacheMethodCacheElseNetwork) {
+    if (auto cached = cachedReply(key)) {
+      if (success) success(nullptr, cached);
+      return nullptr;
+    }
+    if (cacheMethod == CacheMethodCacheOnly) {
+      if (failure) failure(nullptr, std::nullopt);
+      return nullptr;
+    }
+  }
+
+  auto onSuccess = [key, success](const Operation& operation, const std::optional<nlohmann::json>& reply) {
+    storeReply(key, reply);
+    if (success) success(operation, reply);
+  };
+  auto onFailure = [key, cacheMethod, success, failure](const Operation& operation,
+                                                        const std::optional<NSError>& error) {
+    if (cacheMethod == CacheMethodNetworkElseCache) {
+      if (auto cached = cachedReply(key)) {
+        if (success) success(nullptr, cached);
+        return;
+      }
+    }
+    if (failure) failure(operation, error);
+  };
+  return method == "GET" ? HTTPRequestOperationManager::GET(url, parameters, onSuccess, onFailure)
+                         : HTTPRequestOperationManager::POST(url, parameters, onSuccess, onFailure);
+}

@@ -1,0 +1,13 @@
+#include "NSError.h"
+
+NSError NSError::withDescription(std::string domain, long code, const std::string& description) {
+  return NSError{std::move(domain), code, {{NSLocalizedDescriptionKey, description}}};
+}
+
+std::string NSError::localizedDescription() const {
+  if (userInfo.is_object()) {
+    auto found = userInfo.find(NSLocalizedDescriptionKey);
+    if (found != userInfo.end() && found->is_string()) return found->get<std::string>();
+  }
+  return domain + " error " + std::to_string(code);
+}

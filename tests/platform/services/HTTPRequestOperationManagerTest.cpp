@@ -1,0 +1,219 @@
+#include "platform/services/HTTPRequestOperationManager.h"
+
+#include <chrono>
+#include <thread>
+
+#include "LoopbackServer.h"
+#include "PlatformTest.h"
+#include "platform/foundation/NSException.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+// What one request ended in, as seen by its handlers.
+struct Outcome {
+  int calls = 0;
+  bool succeeded = false;
+  std::optional<nlohmann::json> reply;
+  std::optional<NSError> error;
+  HTTPRequestOperationManager::Operation operation;
+};
+
+}  // namespace
+
+class HTTPRequestOperationManagerTest : public PlatformTest {
+ protected:
+  void TearDown() override {
+    HTTPRequestOperationManager::setTimeoutInterval(60);
+    PlatformTest::TearDown();
+  }
+
+  // Sends a GET through a manager that is released at once, and waits for it.
+  Outcome get(const std::string& url, std::optional<nlohmann::json> parameters = std::nullopt,
+              std::set<std::string> types = {}) {
+    Outcome outcome;
+    {
+      auto manager = HTTPRequestOperationManager::manager();
+      if (!types.empty()) manager->setAcceptableContentTypes(types);
+      manager->GET(
+          url, parameters,
+          [&](auto& operation, auto& reply) {
+            ++outcome.calls;
+            outcome.succeeded = true;
+            outcome.reply = reply;
+            outcome.operation = operation;
+          },
+          [&](auto& operation, auto& error) {
+            ++outcome.calls;
+            outcome.error = error;
+            outcome.operation = operation;
+          });
+      EXPECT_EQ(outcome.calls, 0) << "a handler ran inside the call";
+    }
+    EXPECT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(outcome.calls, 1);
+    return outcome;
+  }
+
+  LoopbackServer server;
+};
+
+struct ReplyCase {
+  const char* name;
+  int status;
+  const char* contentType;
+  const char* body;
+  bool succeeds;
+  const char* errorDomain;  // on failure
+  long errorCode;
+};
+
+class HTTPReplyDecoding : public HTTPRequestOperationManagerTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(HTTPReplyDecoding, EndsInTheRightHandler) {
+  const ReplyCase& c = GetParam();
+  server.server().Get("/reply", [&c](const httplib::Request&, httplib::Response& response) {
+    response.status = c.status;
+    response.set_content(c.body, c.contentType);
+  });
+  Outcome outcome = get(server.url("/reply"));
+  EXPECT_EQ(outcome.succeeded, c.succeeds);
+  ASSERT_TRUE(outcome.operation);
+  EXPECT_EQ(outcome.operation->statusCode(), c.status);
+  if (c.succeeds) {
+    EXPECT_EQ(outcome.reply.has_value(), *c.body != '\0');
+  } else {
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain, c.errorDomain);
+    EXPECT_EQ(outcome.error->code, c.errorCode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HTTPReplyDecoding,
+    ::testing::Values(ReplyCase{"JsonObject", 200, "application/json", R"({"a":1})", true, "", 0},
+                      ReplyCase{"ArrayWithCharset", 200, "text/javascript; charset=utf-8", "[1]", true, "", 0},
+                      ReplyCase{"UpperCaseType", 201, "Text/JSON", "{}", true, "", 0},
+                      ReplyCase{"EmptyBody", 200, "application/json", "", true, "", 0},
+                      ReplyCase{"EmptyBodyAnyType", 200, "text/html", "", true, "", 0},
+                      ReplyCase{"ServerError", 500, "application/json", R"({"a":1})", false, NSURLErrorDomain,
+                                NSURLErrorBadServerResponse},
+                      ReplyCase{"NotFound", 404, "text/html", "", false, NSURLErrorDomain, NSURLErrorBadServerResponse},
+                      ReplyCase{"WrongType", 200, "text/html", R"({"a":1})", false, NSURLErrorDomain,
+                                NSURLErrorCannotDecodeContentData},
+                      ReplyCase{"NotJson", 200, "application/json", "<html>", false, NSCocoaErrorDomain,
+                                NSPropertyListReadCorruptError},
+                      ReplyCase{"BareNumber", 200, "application/json", "42", false, NSCocoaErrorDomain,
+                                NSPropertyListReadCorruptError}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(HTTPRequestOperationManagerTest, AcceptableTypesAreReplaceablePerManager) {
+  server.server().Get("/html", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"apps":[]})", "text/html; charset=utf-8");
+  });
+  EXPECT_FALSE(get(server.url("/html")).succeeded);
+  Outcome outcome = get(server.url("/html"), std::nullopt, {"text/html", "application/json"});
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.reply, nlohmann::json::parse(R"({"apps":[]})"));
+}
+
+TEST_F(HTTPRequestOperationManagerTest, RefusedConnectionFails) {
+  Outcome outcome = get("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x");
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, NSURLErrorCannotConnectToHost);
+  EXPECT_FALSE(outcome.error->localizedDescription().empty());
+}
+
+TEST_F(HTTPRequestOperationManagerTest, ConnectionClosedMidReplyFails) {
+  server.server().Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(1000, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("{\"a\":", 5);
+      return false;  // drops the connection after five of the promised bytes
+    });
+  });
+  Outcome outcome = get(server.url("/cut"));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, NSURLErrorNetworkConnectionLost);
+}
+
+TEST_F(HTTPRequestOperationManagerTest, ReplySlowerThanTheTimeoutFails) {
+  HTTPRequestOperationManager::setTimeoutInterval(0.3);
+  server.server().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    response.set_content("{}", "application/json");
+  });
+  Outcome outcome = get(server.url("/slow"));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, NSURLErrorTimedOut);
+}
+
+TEST_F(HTTPRequestOperationManagerTest, RedirectsAreFollowed) {
+  server.server().Get("/old",
+                      [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/new"); });
+  server.server().Get("/new", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"moved":true})", "application/json");
+  });
+  EXPECT_EQ(get(server.url("/old")).reply, nlohmann::json::parse(R"({"moved":true})"));
+}
+
+TEST_F(HTTPRequestOperationManagerTest, ParametersGoIntoTheQueryEscaped) {
+  server.server().Get("/q", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("{}", "application/json");
+  });
+  get(server.url("/q?x=1"), nlohmann::json{{"k", "a b&百"}, {"n", 5}});
+  ASSERT_EQ(server.requestCount(), 1u);
+  EXPECT_EQ(server.requests()[0].target, "/q?x=1&k=a%20b%26%E7%99%BE&n=5");
+}
+
+TEST_F(HTTPRequestOperationManagerTest, PostSendsAFormBody) {
+  server.server().Post("/form", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(nlohmann::json{{"got", request.body}}.dump(), "application/json");
+  });
+  bool done = false;
+  std::optional<nlohmann::json> reply;
+  HTTPRequestOperationManager::manager()->POST(
+      server.url("/form"), nlohmann::json{{"a", "1"}, {"b", "x y"}},
+      [&](auto&, auto& r) {
+        reply = r;
+        done = true;
+      },
+      [&](auto&, auto&) { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  EXPECT_EQ(reply, (nlohmann::json{{"got", "a=1&b=x%20y"}}));
+}
+
+TEST_F(HTTPRequestOperationManagerTest, SequentialRequestsReuseOneConnection) {
+  server.server().set_keep_alive_max_count(5).set_keep_alive_timeout(1);
+  server.server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("{}", "application/json");
+  });
+  get(server.url("/r"));
+  get(server.url("/r"));
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  auto port = [](const LoopbackServer::Request& r) { return r.headers.find("REMOTE_PORT")->second; };
+  EXPECT_EQ(port(requests[0]), port(requests[1]));
+}
+
+TEST_F(HTTPRequestOperationManagerTest, AbsentOrInvalidURLRaisesAtOnceAndCallsNothing) {
+  for (std::optional<std::string> url : {std::optional<std::string>(), std::optional<std::string>("http://h/a b")}) {
+    bool called = false;
+    auto call = [&] { called = true; };
+    try {
+      HTTPRequestOperationManager::manager()->GET(
+          url, std::nullopt, [&](auto&, auto&) { call(); }, [&](auto&, auto&) { call(); });
+      ADD_FAILURE() << "no exception";
+    } catch (const NSException& exception) {
+      EXPECT_EQ(exception.name(), NSInvalidArgumentException);
+    }
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(called);
+  }
+}
+
+TEST_F(HTTPRequestOperationManagerTest, URLWithoutSchemeFailsLaterInsteadOfGuessing) {
+  Outcome outcome = get("example");
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, NSURLErrorUnsupportedURL);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Base fixture: a fresh sandbox home, virtual time at a fixed date, an empty
+// main run loop and a captured system log, for every test.
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the main run loop until `done` holds, waiting up to `timeout` real
+  // seconds for replies from other threads.
+  bool runUntil(const std::function<bool()>& done, double timeout = 10);
+
+  const std::string& home() const { return home_; }
+  std::vector<std::string> logEntries() const;
+
+  static constexpr double startTime = 1'765'000'000;  // 2025-12-06, virtual
+
+ private:
+  std::string home_;
+};

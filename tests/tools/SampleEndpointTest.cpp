@@ -1,0 +1,318 @@
+#include "tools/sample-endpoint/SampleEndpoint.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "core/VXEndpoints.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string resources = VEXLO_RESOURCES_DIR;
+const std::string movie = "电影";
+
+std::string readFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+json corpusRecords() { return json::parse(readFile(resources + "/sample-corpus.json"))["records"]; }
+
+const std::string& cx(std::size_t type) { return VXEndpoints::engineIdentifierForPanType(type); }
+
+const json& results(const json& reply) { return reply.at("responseData").at("results"); }
+
+std::vector<std::string> urls(const json& reply) {
+  std::vector<std::string> found;
+  for (const json& result : results(reply)) found.push_back(result["unescapedUrl"]);
+  return found;
+}
+
+int hexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+std::string percentDecode(const std::string& text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+class SampleEndpointTest : public ::testing::Test {
+ protected:
+  SampleEndpoint endpoint{resources};
+};
+
+TEST_F(SampleEndpointTest, PagesThroughMatchesInCorpusOrder) {
+  std::vector<std::string> expected;
+  for (const json& record : corpusRecords()) {
+    std::string text = record["title"].get<std::string>() + record["content"].get<std::string>();
+    if (record["type"] == 0 && text.find(movie) != std::string::npos) expected.push_back(record["url"]);
+  }
+  ASSERT_EQ(expected.size(), 13u);
+
+  struct Page {
+    long long start;
+    std::size_t firstHit;
+    std::size_t hitCount;
+    int pageIndex;
+  };
+  for (const Page& page : {Page{0, 0, 10, 0}, Page{10, 10, 3, 1}, Page{13, 13, 0, 1}, Page{20, 13, 0, 2}}) {
+    SCOPED_TRACE(page.start);
+    json reply = endpoint.searchReply(movie, page.start, cx(0));
+    std::vector<std::string> wanted(expected.begin() + page.firstHit, expected.begin() + page.firstHit + page.hitCount);
+    EXPECT_EQ(urls(reply), wanted);
+    EXPECT_TRUE(results(reply).is_array());
+    const json& cursor = reply["responseData"]["cursor"];
+    EXPECT_EQ(cursor["resultCount"], "13");
+    EXPECT_EQ(cursor["estimatedResultCount"], "13");
+    EXPECT_EQ(cursor["currentPageIndex"], page.pageIndex);
+    EXPECT_EQ(cursor["moreResultsUrl"], "");
+    EXPECT_EQ(reply["responseStatus"], 200);
+    EXPECT_TRUE(reply["responseDetails"].is_null());
+  }
+}
+
+TEST_F(SampleEndpointTest, NegativeStartIsFirstPage) {
+  EXPECT_EQ(endpoint.searchReply(movie, -7, cx(0)), endpoint.searchReply(movie, 0, cx(0)));
+}
+
+TEST_F(SampleEndpointTest, EngineIdentifierSelectsTheDriveType) {
+  std::map<std::string, std::set<int>> typesOfUrl;
+  for (const json& record : corpusRecords()) typesOfUrl[record["url"]].insert(record["type"].get<int>());
+
+  for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+    SCOPED_TRACE(type);
+    std::size_t hits = 0;
+    for (long long start = 0; start < 40; start += 10) {
+      for (const std::string& url : urls(endpoint.searchReply("分享", start, cx(type)))) {
+        EXPECT_EQ(typesOfUrl[url], std::set<int>{static_cast<int>(type)}) << url;
+        ++hits;
+      }
+    }
+    EXPECT_EQ(hits, 30u);
+  }
+}
+
+TEST_F(SampleEndpointTest, UnknownEngineOrEmptyKeywordFindsNothing) {
+  for (const auto& [keyword, engine] : std::vector<std::pair<std::string, std::string>>{
+           {"分享", "partner-pub-0000000000000000:0000000000"}, {"分享", ""}, {"", cx(0)}}) {
+    SCOPED_TRACE(engine + " / " + keyword);
+    json reply = endpoint.searchReply(keyword, 0, engine);
+    EXPECT_TRUE(results(reply).is_array());
+    EXPECT_TRUE(results(reply).empty());
+    EXPECT_EQ(reply["responseData"]["cursor"]["resultCount"], "0");
+  }
+}
+
+TEST_F(SampleEndpointTest, MatchIgnoresAsciiCaseAndMarksOriginalText) {
+  json reply = endpoint.searchReply("python", 0, cx(7));
+  ASSERT_EQ(results(reply).size(), 5u);
+  for (const json& result : results(reply)) {
+    std::string title = result["title"];
+    std::string content = result["content"];
+    EXPECT_TRUE(title.find("<b>Python</b>") != std::string::npos || content.find("<b>Python</b>") != std::string::npos)
+        << title;
+    EXPECT_EQ(title.find("<b>python</b>"), std::string::npos);
+  }
+  EXPECT_EQ(endpoint.searchReply("PYTHON", 0, cx(7)), reply);
+}
+
+TEST_F(SampleEndpointTest, ResultCarriesPlainAndMarkedFields) {
+  json reply = endpoint.searchReply(movie, 0, cx(0));
+  const json& first = results(reply).at(0);
+  EXPECT_EQ(first["GsearchResultClass"], "GwebSearch");
+  EXPECT_EQ(first["titleNoFormatting"], "[电影] 辛德勒的名单 HD 国英双语_免费高速下载|百度云");
+  EXPECT_EQ(first["title"], "[<b>电影</b>] 辛德勒的名单 HD 国英双语_免费高速下载|百度云");
+  EXPECT_EQ(first["content"],
+            "文件名: 辛德勒的名单.HD.mkv 文件大小: 1.5G 分享者: <b>电影</b>天堂 分享时间: 2013-04-09 "
+            "辛德勒的名单，经典<b>电影</b>HD 国英双语版本，画质清晰无水印。");
+  EXPECT_EQ(first["unescapedUrl"], "http://pan.baidu.com/s/1GOcdmRR");
+  EXPECT_EQ(first["url"], "http%3A%2F%2Fpan.baidu.com%2Fs%2F1GOcdmRR");
+  EXPECT_EQ(first["visibleUrl"], "pan.baidu.com");
+  EXPECT_EQ(first["cacheUrl"], "");
+
+  const json& second = results(reply).at(1);
+  EXPECT_EQ(second["unescapedUrl"], "http://pan.baidu.com/share/link?shareid=840439390&uk=4209548835");
+  EXPECT_EQ(second["url"], "http%3A%2F%2Fpan.baidu.com%2Fshare%2Flink%3Fshareid%3D840439390%26uk%3D4209548835");
+  EXPECT_EQ(second["visibleUrl"], "pan.baidu.com");
+}
+
+TEST(SampleEndpointHighlight, WrapsEachNonOverlappingMatch) {
+  struct Case {
+    std::string text;
+    std::string keyword;
+    std::string marked;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Learn Python now", "python", "Learn <b>Python</b> now"},
+           {"PyThOn and python", "PYTHON", "<b>PyThOn</b> and <b>python</b>"},
+           {"经典电影HD电影", "电影", "经典<b>电影</b>HD<b>电影</b>"},
+           {"aaaa", "aa", "<b>aa</b><b>aa</b>"},
+           {"aaa", "aa", "<b>aa</b>a"},
+           {"HD 电影", "hd 电", "<b>HD 电</b>影"},
+           {"no hit here", "python", "no hit here"},
+           {"Émile émile", "émile", "Émile <b>émile</b>"},
+           {"电影", "\xB5", "电影"},
+           {"电影", "\xE7\x94", "电影"},
+       }) {
+    SCOPED_TRACE(c.text + " / " + c.keyword);
+    EXPECT_EQ(SampleEndpoint::highlight(c.text, c.keyword), c.marked);
+  }
+}
+
+TEST(SampleEndpointEscape, EscapesEverythingButUnreservedBytes) {
+  EXPECT_EQ(SampleEndpoint::escapeComponent("http://pan.baidu.com/s/1abc"), "http%3A%2F%2Fpan.baidu.com%2Fs%2F1abc");
+  EXPECT_EQ(SampleEndpoint::escapeComponent("a-b_c.d~e f+g"), "a-b_c.d~e%20f%2Bg");
+  EXPECT_EQ(SampleEndpoint::escapeComponent("网"), "%E7%BD%91");
+  EXPECT_EQ(SampleEndpoint::escapeComponent("%"), "%25");
+}
+
+TEST(SampleEndpointEscape, EveryCorpusUrlRoundTrips) {
+  const std::string allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~%";
+  for (const json& record : corpusRecords()) {
+    std::string url = record["url"];
+    std::string escaped = SampleEndpoint::escapeComponent(url);
+    EXPECT_EQ(escaped.find_first_not_of(allowed), std::string::npos) << escaped;
+    EXPECT_EQ(percentDecode(escaped), url);
+  }
+}
+
+TEST(SampleEndpointStart, ParsesDecimalOffsetsOnly) {
+  for (const auto& [text, start] : std::vector<std::pair<std::string, long long>>{
+           {"", 0},
+           {"0", 0},
+           {"10", 10},
+           {"007", 7},
+           {"-10", 0},
+           {"abc", 0},
+           {"12abc", 0},
+           {"+3", 0},
+           {" 4", 0},
+           {"99999999999999999999999", std::numeric_limits<long long>::max()}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(SampleEndpoint::parseStart(text), start);
+  }
+}
+
+TEST(SampleEndpointLoad, RejectsMissingOrMalformedFiles) {
+  std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("sample-endpoint-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(directory / name) << text; };
+  const std::string apps = R"({"apps": []})";
+  const std::string record = R"({"type": 0, "title": "t", "content": "c", "url": "u"})";
+  struct Case {
+    std::string corpus;
+    std::string apps;
+    std::string mentions;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{\"records\": [" + record + "]}", "", "sample-apps.json"},
+           {"", apps, "sample-corpus.json"},
+           {"{\"records\": [", apps, "sample-corpus.json"},
+           {"{\"items\": []}", apps, "sample-corpus.json"},
+           {R"({"records": [{"type": 10, "title": "t", "content": "c", "url": "u"}]})", apps, "type"},
+           {R"({"records": [{"type": 1, "title": "t", "url": "u"}]})", apps, "content"},
+           {"{\"records\": [" + record + "]}", "[1, 2]", "sample-apps.json"},
+       }) {
+    std::filesystem::remove(directory / "sample-corpus.json");
+    std::filesystem::remove(directory / "sample-apps.json");
+    if (!c.corpus.empty()) write("sample-corpus.json", c.corpus);
+    if (!c.apps.empty()) write("sample-apps.json", c.apps);
+    SCOPED_TRACE(c.corpus + " / " + c.apps);
+    try {
+      SampleEndpoint endpoint(directory.string());
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+    }
+  }
+  std::filesystem::remove_all(directory);
+}
+
+TEST(SampleEndpointLoad, ServesTheAppListVerbatim) {
+  EXPECT_EQ(SampleEndpoint(resources).appListBody(), readFile(resources + "/sample-apps.json"));
+}
+
+class SampleEndpointHttpTest : public SampleEndpointTest {
+ protected:
+  void SetUp() override { endpoint.mount(server.server()); }
+
+  httplib::Result get(const std::string& target) {
+    httplib::Client client(server.url(""));
+    return client.Get(target.c_str());
+  }
+
+  LoopbackServer server;
+};
+
+TEST_F(SampleEndpointHttpTest, SearchRouteAnswersWithJavascriptJson) {
+  std::string target = "/uds/GwebSearch?rsz=filtered_cse&num=10&hl=zh_CN&source=gcsc&gss=.com&start=10&cx=" +
+                       httplib::detail::encode_query_param(cx(0)) + "&q=" + httplib::detail::encode_query_param(movie) +
+                       "&safe=off&filter=1&nocache=1";
+  httplib::Result response = get(target);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(response->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(json::parse(response->body), endpoint.searchReply(movie, 10, cx(0)));
+}
+
+TEST_F(SampleEndpointHttpTest, MissingOrJunkStartServesFirstPage) {
+  json firstPage = endpoint.searchReply("python", 0, cx(7));
+  std::string query = "/uds/GwebSearch?q=Python&cx=" + httplib::detail::encode_query_param(cx(7));
+  for (const char* suffix : {"", "&start=", "&start=-20", "&start=x1"}) {
+    SCOPED_TRACE(suffix);
+    httplib::Result response = get(query + suffix);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(json::parse(response->body)["responseData"]["results"], firstPage["responseData"]["results"]);
+  }
+}
+
+TEST_F(SampleEndpointHttpTest, AppListRouteServesTheFile) {
+  httplib::Result response = get("/myAppList.php");
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(response->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(response->body, readFile(resources + "/sample-apps.json"));
+}
+
+TEST_F(SampleEndpointHttpTest, OtherPathsAreJsonNotFound) {
+  for (const char* path : {"/", "/uds/GimageSearch?q=a", "/myAppList"}) {
+    SCOPED_TRACE(path);
+    httplib::Result response = get(path);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 404);
+    json body = json::parse(response->body);
+    EXPECT_TRUE(body["responseData"].is_null());
+    EXPECT_EQ(body["responseDetails"], "not found");
+    EXPECT_EQ(body["responseStatus"], 404);
+  }
+  httplib::Client client(server.url(""));
+  httplib::Result posted = client.Post("/myAppList.php", "", "text/plain");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 404);
+}
+
+}  // namespace

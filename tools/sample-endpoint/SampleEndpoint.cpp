@@ -1,0 +1,209 @@
+#include "SampleEndpoint.h"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* searchContentType = "text/javascript; charset=utf-8";
+constexpr const char* appListContentType = "text/html; charset=utf-8";
+constexpr long long pageSize = 10;
+
+std::string readFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) throw std::runtime_error("cannot read " + path);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+nlohmann::json parseFile(const std::string& path, const std::string& text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw std::runtime_error(path + " is not valid JSON: " + error.what());
+  }
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+bool matchesAt(const std::string& text, std::size_t position, const std::string& keyword) {
+  if (position + keyword.size() > text.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    if (lowerAscii(text[position + i]) != lowerAscii(keyword[i])) return false;
+  }
+  // Only whole UTF-8 sequences count as a match.
+  std::size_t end = position + keyword.size();
+  return !isContinuationByte(text[position]) && (end == text.size() || !isContinuationByte(text[end]));
+}
+
+std::size_t findKeyword(const std::string& text, const std::string& keyword, std::size_t from) {
+  for (std::size_t position = from; position + keyword.size() <= text.size(); ++position) {
+    if (matchesAt(text, position, keyword)) return position;
+  }
+  return std::string::npos;
+}
+
+bool contains(const std::string& text, const std::string& keyword) {
+  return findKeyword(text, keyword, 0) != std::string::npos;
+}
+
+std::string hostOf(const std::string& url) {
+  std::size_t scheme = url.find("://");
+  std::size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
+  std::size_t end = url.find_first_of("/?#", begin);
+  return url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+const std::string& requiredString(const nlohmann::json& record, const char* key, const std::string& path) {
+  auto field = record.find(key);
+  if (field == record.end() || !field->is_string()) {
+    throw std::runtime_error(path + ": a record lacks a string \"" + key + "\"");
+  }
+  return field->get_ref<const std::string&>();
+}
+
+std::size_t requiredType(const nlohmann::json& record, const std::string& path) {
+  auto field = record.find("type");
+  if (field == record.end() || !field->is_number_integer() || field->get<long long>() < 0 ||
+      field->get<long long>() >= static_cast<long long>(VXEndpoints::panTypeCount)) {
+    throw std::runtime_error(path + ": a record lacks a \"type\" from 0 to 9");
+  }
+  return field->get<std::size_t>();
+}
+
+nlohmann::json notFoundReply() {
+  return {{"responseData", nullptr}, {"responseDetails", "not found"}, {"responseStatus", 404}};
+}
+
+}  // namespace
+
+SampleEndpoint::SampleEndpoint(const std::string& resourcesDirectory) {
+  loadCorpus(resourcesDirectory + "/sample-corpus.json");
+  loadAppList(resourcesDirectory + "/sample-apps.json");
+}
+
+void SampleEndpoint::loadCorpus(const std::string& path) {
+  nlohmann::json corpus = parseFile(path, readFile(path));
+  if (!corpus.is_object() || !corpus.contains("records") || !corpus["records"].is_array()) {
+    throw std::runtime_error(path + ": expected an object with a \"records\" array");
+  }
+  for (const nlohmann::json& record : corpus["records"]) {
+    if (!record.is_object()) throw std::runtime_error(path + ": a record is not an object");
+    std::size_t type = requiredType(record, path);
+    recordsByType_[type].push_back({requiredString(record, "title", path), requiredString(record, "content", path),
+                                    requiredString(record, "url", path)});
+  }
+}
+
+void SampleEndpoint::loadAppList(const std::string& path) {
+  appListBody_ = readFile(path);
+  nlohmann::json apps = parseFile(path, appListBody_);
+  if (!apps.is_object() || !apps.contains("apps") || !apps["apps"].is_array()) {
+    throw std::runtime_error(path + ": expected an object with an \"apps\" array");
+  }
+}
+
+void SampleEndpoint::mount(httplib::Server& server) const {
+  server.Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
+    std::string start = request.has_param("start") ? request.get_param_value("start") : "";
+    nlohmann::json reply = searchReply(request.get_param_value("q"), parseStart(start), request.get_param_value("cx"));
+    response.set_content(reply.dump(), searchContentType);
+  });
+  server.Get("/myAppList.php", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(appListBody_, appListContentType);
+  });
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+        if (response.status != 404) return httplib::Server::HandlerResponse::Unhandled;
+        response.set_content(notFoundReply().dump(), "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+}
+
+nlohmann::json SampleEndpoint::searchReply(const std::string& keyword, long long start, const std::string& cx) const {
+  if (start < 0) start = 0;
+  std::vector<const Record*> hits = matches(keyword, cx);
+  nlohmann::json results = nlohmann::json::array();
+  for (long long i = start; i < static_cast<long long>(hits.size()) && i - start < pageSize; ++i) {
+    results.push_back(resultFor(*hits[i], keyword));
+  }
+  std::string count = std::to_string(hits.size());
+  nlohmann::json cursor = {{"resultCount", count},
+                           {"estimatedResultCount", count},
+                           {"currentPageIndex", start / pageSize},
+                           {"moreResultsUrl", ""}};
+  return {{"responseData", {{"results", results}, {"cursor", cursor}}},
+          {"responseDetails", nullptr},
+          {"responseStatus", 200}};
+}
+
+std::vector<const SampleEndpoint::Record*> SampleEndpoint::matches(const std::string& keyword,
+                                                                   const std::string& cx) const {
+  std::vector<const Record*> hits;
+  if (keyword.empty()) return hits;
+  for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+    if (VXEndpoints::engineIdentifierForPanType(type) != cx) continue;
+    for (const Record& record : recordsByType_[type]) {
+      if (contains(record.title, keyword) || contains(record.content, keyword)) hits.push_back(&record);
+    }
+  }
+  return hits;
+}
+
+nlohmann::json SampleEndpoint::resultFor(const Record& record, const std::string& keyword) {
+  return {{"GsearchResultClass", "GwebSearch"},
+          {"unescapedUrl", record.url},
+          {"url", escapeComponent(record.url)},
+          {"visibleUrl", hostOf(record.url)},
+          {"cacheUrl", ""},
+          {"title", highlight(record.title, keyword)},
+          {"titleNoFormatting", record.title},
+          {"content", highlight(record.content, keyword)}};
+}
+
+const std::string& SampleEndpoint::appListBody() const { return appListBody_; }
+
+std::string SampleEndpoint::escapeComponent(const std::string& text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                      byte == '-' || byte == '_' || byte == '.' || byte == '~';
+    if (unreserved) {
+      escaped += c;
+    } else {
+      escaped += {'%', hex[byte >> 4], hex[byte & 0x0F]};
+    }
+  }
+  return escaped;
+}
+
+std::string SampleEndpoint::highlight(const std::string& text, const std::string& keyword) {
+  if (keyword.empty()) return text;
+  std::string marked;
+  std::size_t copied = 0;
+  for (std::size_t at = findKeyword(text, keyword, 0); at != std::string::npos;
+       at = findKeyword(text, keyword, copied)) {
+    marked.append(text, copied, at - copied);
+    marked += "<b>" + text.substr(at, keyword.size()) + "</b>";
+    copied = at + keyword.size();
+  }
+  marked.append(text, copied, std::string::npos);
+  return marked;
+}
+
+long long SampleEndpoint::parseStart(const std::string& value) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return 0;
+  long long start = 0;
+  std::from_chars_result parsed = std::from_chars(value.data(), value.data() + value.size(), start);
+  // Too many digits still means "past every result".
+  if (parsed.ec == std::errc::result_out_of_range) return std::numeric_limits<long long>::max();
+  return start;
+}
