@@ -79,6 +79,7 @@ void BM_BareCurlGet(benchmark::State& state) {
   CURL* easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");  // as the HTTP client asks
   for (auto _ : state)
     if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
   curl_easy_cleanup(easy);

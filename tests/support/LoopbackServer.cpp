@@ -16,6 +16,7 @@ LoopbackServer::LoopbackServer() {
   // One request per connection, so that stopping never waits on an idle
   // keep-alive connection; a test of connection reuse turns this back up.
   server_.set_keep_alive_max_count(1);
+  server_.set_tcp_nodelay(true);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind");
   // The socket already listens, so clients may connect before the thread runs.

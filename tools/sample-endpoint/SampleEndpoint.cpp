@@ -110,6 +110,9 @@ void SampleEndpoint::loadAppList(const std::string& path) {
 }
 
 void SampleEndpoint::mount(httplib::Server& server) const {
+  // A reply leaves in two writes (head, body); without TCP_NODELAY the body of
+  // a reply on a reused connection waits for the client's delayed ACK.
+  server.set_tcp_nodelay(true);
   server.Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
     std::string start = request.has_param("start") ? request.get_param_value("start") : "";
     nlohmann::json reply = searchReply(request.get_param_value("q"), parseStart(start), request.get_param_value("cx"));
