@@ -9,9 +9,12 @@
 #include <stdexcept>
 
 LoopbackServer::LoopbackServer() {
-  server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+  // Recorded before the handler runs: the logger would run only after the
+  // reply has gone, when the client may already have looked.
+  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(mutex_);
     requests_.push_back({request.method, request.path, request.target, request.headers, request.body});
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   // One request per connection, so that stopping never waits on an idle
   // keep-alive connection; a test of connection reuse turns this back up.
