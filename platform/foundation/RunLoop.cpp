@@ -68,6 +68,8 @@ bool RunLoop::runTurn() {
     }
   }
   for (auto& task : due) task();
+  // By index: an observer may add another.
+  for (std::size_t i = 0; i < endOfTurnObservers_.size(); ++i) endOfTurnObservers_[i]();
   return ran || !due.empty();
 }
 
@@ -141,6 +143,8 @@ void RunLoop::stop() {
   }
   wakeup_.notify_all();
 }
+
+void RunLoop::addEndOfTurnObserver(Task observer) { endOfTurnObservers_.push_back(std::move(observer)); }
 
 std::size_t RunLoop::scheduledCount() const {
   std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // The main thread's run loop: a main queue that any thread may post to, and
 // delayed work on the shared Clock. One turn runs the tasks queued at its start,
@@ -48,6 +49,10 @@ class RunLoop {
 
   std::size_t scheduledCount() const;
 
+  // Work run at the end of every turn (the interface's layout pass); main
+  // thread only. Observers stay for the process's life.
+  void addEndOfTurnObserver(Task observer);
+
   // Drops all queued and delayed work (test isolation).
   void reset();
 
@@ -69,5 +74,6 @@ class RunLoop {
   std::map<TimerKey, Task> timers_;
   std::map<TimerID, double> dueTimes_;
   TimerID nextTimer_ = 1;
+  std::vector<Task> endOfTurnObservers_;
   bool stopped_ = false;
 };
