@@ -13,6 +13,13 @@ std::size_t length(std::string_view text) {
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))).length());
 }
 
+std::string substringWithRange(std::string_view text, std::size_t location, std::size_t length) {
+  auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string piece;
+  utf16.tempSubString(static_cast<int32_t>(location), static_cast<int32_t>(length)).toUTF8String(piece);
+  return piece;
+}
+
 std::string describe(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
 
 std::string stringByAddingPercentEncodingForQueryComponent(std::string_view text) {
