@@ -1,6 +1,12 @@
 #pragma once
 
+#include <any>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+struct NSKeyValueObservationRecord;
 
 // Root of the platform's object model. Objects are made in two phases:
 // alloc<T>() constructs the fields only, then the caller runs the virtual
@@ -14,12 +20,46 @@ class NSObject : public std::enable_shared_from_this<NSObject> {
 
   virtual void init() {}
 
+  // The dynamic class name; every platform class answers its own.
+  virtual std::string className() const { return "NSObject"; }
+
+  // Associated values: a keyed store freed with the object. Keys are addresses
+  // of process-wide variables, as on the platform; an empty value removes the key.
+  void setAssociatedObject(const void* key, std::any value) {
+    if (value.has_value()) {
+      associatedObjects_[key] = std::move(value);
+    } else {
+      associatedObjects_.erase(key);
+    }
+  }
+  // The stored value, or an empty one.
+  std::any associatedObject(const void* key) const {
+    auto found = associatedObjects_.find(key);
+    return found == associatedObjects_.end() ? std::any() : found->second;
+  }
+
+  // Tells the observers of `key` that its setter ran. Setters call it after the
+  // store, on every call, equal value or not (see NSKeyValueObserving.h).
+  void didChangeValueForKey(const std::string& key);
+
  protected:
   // shared_from_this() typed as the caller's class.
   template <class T>
   std::shared_ptr<T> self() {
     return std::static_pointer_cast<T>(shared_from_this());
   }
+  // Getters hand out the object itself, which stays mutable as on the platform.
+  template <class T>
+  std::shared_ptr<T> self() const {
+    return std::static_pointer_cast<T>(std::const_pointer_cast<NSObject>(shared_from_this()));
+  }
+
+ private:
+  friend class NSKeyValueObservation;
+
+  std::map<const void*, std::any> associatedObjects_;
+  // Weak: an observation ends when its token goes, whichever side dies first.
+  std::vector<std::weak_ptr<NSKeyValueObservationRecord>> observations_;
 };
 
 template <class T>

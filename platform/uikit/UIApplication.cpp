@@ -1,0 +1,66 @@
+#include "platform/uikit/UIApplication.h"
+
+#include <algorithm>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/UIWindow.h"
+
+std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
+  static std::shared_ptr<UIApplication> application = [] {
+    auto made = alloc<UIApplication>();
+    made->init();
+    return made;
+  }();
+  return application;
+}
+
+std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
+  std::vector<std::shared_ptr<UIWindow>> live;
+  for (const auto& window : windows_) {
+    if (auto strong = window.lock()) live.push_back(std::move(strong));
+  }
+  std::stable_sort(live.begin(), live.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+  return live;
+}
+
+void UIApplication::registerWindow(const std::shared_ptr<UIWindow>& window) {
+  std::erase_if(windows_, [](const auto& entry) { return entry.expired(); });
+  windows_.push_back(window);
+}
+
+void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
+  auto old = keyWindow();
+  if (!window || old == window) return;
+  keyWindow_ = window;
+  auto& center = NSNotificationCenter::defaultCenter();
+  if (old) {
+    old->resignKeyWindow();
+    center.postNotificationName(UIWindowDidResignKeyNotification, old);
+  }
+  window->becomeKeyWindow();
+  center.postNotificationName(UIWindowDidBecomeKeyNotification, window);
+}
+
+bool UIApplication::openURL(const std::optional<std::string>& url) {
+  if (!url) return false;
+  openedURLs_.push_back(*url);
+  return openURLAnswer_;
+}
+
+bool UIApplication::openURL(const std::shared_ptr<NSURL>& url) {
+  return url ? openURL(std::optional<std::string>(url->absoluteString())) : false;
+}
+
+std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
+  return std::dynamic_pointer_cast<UIResponder>(delegate());
+}
+
+void UIApplication::reset() {
+  windows_.clear();
+  keyWindow_.reset();
+  delegate_.reset();
+  openedURLs_.clear();
+  openURLAnswer_ = true;
+  forgetFirstResponder();
+}

@@ -1,0 +1,363 @@
+// Draws every picture the application loads from its bundle, flat shapes in the
+// application's palette, at 1x and 2x. Usage: make-images <resources-dir>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+void setHex(cairo_t* cr, const char* hex, double alpha = 1) {
+  unsigned value = std::stoul(hex, nullptr, 16);
+  cairo_set_source_rgba(cr, ((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0,
+                        alpha);
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+  cairo_close_path(cr);
+}
+
+void disc(cairo_t* cr, double cx, double cy, double r, const char* hex) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * pi);
+  setHex(cr, hex);
+  cairo_fill(cr);
+}
+
+void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+// A filled rounded rectangle with a one-point border inside its bounds.
+void framedRect(cairo_t* cr, double w, double h, double r, const char* fill, const char* border) {
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r - 0.5);
+  setHex(cr, fill);
+  cairo_fill_preserve(cr);
+  setHex(cr, border);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+// Search button: light grey, rounded, stretched from its middle.
+void searchButton(cairo_t* cr) { framedRect(cr, 20, 20, 5, "f2f2f2", "c8c8c8"); }
+
+void downloadButton(cairo_t* cr) {
+  roundedRect(cr, 0, 0, 11, 11, 4);
+  setHex(cr, "6abfde");
+  cairo_fill(cr);
+}
+
+void downloadButtonPressed(cairo_t* cr) {
+  roundedRect(cr, 0, 0, 11, 11, 4);
+  setHex(cr, "4c9fc4");
+  cairo_fill(cr);
+}
+
+void searchFieldFrame(cairo_t* cr) { framedRect(cr, 41, 31, 5, "ffffff", "c8c8c8"); }
+
+void magnifier(cairo_t* cr) {
+  setHex(cr, "888888");
+  cairo_arc(cr, 6.75, 6.75, 4.5, 0, 2 * pi);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  strokeLine(cr, 10.2, 10.2, 13.8, 13.8, 2);
+}
+
+void clearCross(cairo_t* cr) {
+  disc(cr, 8, 8, 7, "c4c4c4");
+  setHex(cr, "ffffff");
+  strokeLine(cr, 5.4, 5.4, 10.6, 10.6, 1.5);
+  strokeLine(cr, 10.6, 5.4, 5.4, 10.6, 1.5);
+}
+
+// Share sheet panel: the dark grey of the application's titles.
+void sheetPanel(cairo_t* cr) {
+  roundedRect(cr, 0, 0, 11, 11, 4);
+  setHex(cr, "313746");
+  cairo_fill(cr);
+}
+
+void sheetCancelButton(cairo_t* cr) { framedRect(cr, 11, 11, 4, "454c5f", "5a6278"); }
+
+void loadMoreArrow(cairo_t* cr) {
+  setHex(cr, "6abfde");
+  roundedRect(cr, 11.5, 5, 7, 30, 2);
+  cairo_fill(cr);
+  cairo_move_to(cr, 3, 32);
+  cairo_line_to(cr, 27, 32);
+  cairo_line_to(cr, 15, 50);
+  cairo_close_path(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 2);
+  cairo_fill_preserve(cr);
+  cairo_stroke(cr);
+}
+
+void checkBoxOff(cairo_t* cr) {
+  roundedRect(cr, 0.75, 0.75, 12.5, 12.5, 2);
+  setHex(cr, "ffffff", 0.9);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+void checkBoxOn(cairo_t* cr) {
+  roundedRect(cr, 0, 0, 14, 14, 2.5);
+  setHex(cr, "6abfde");
+  cairo_fill(cr);
+  cairo_move_to(cr, 3.5, 7.2);
+  cairo_line_to(cr, 6.1, 9.8);
+  cairo_line_to(cr, 10.6, 4.4);
+  setHex(cr, "ffffff");
+  cairo_set_line_width(cr, 1.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+void cameraPlaceholder(cairo_t* cr) {
+  setHex(cr, "f2f2f2");
+  cairo_paint(cr);
+  setHex(cr, "c4c4c4");
+  roundedRect(cr, 17, 12, 10, 5, 1.5);
+  cairo_fill(cr);
+  roundedRect(cr, 10, 15, 24, 17, 3);
+  cairo_fill(cr);
+  disc(cr, 22, 23.5, 5.5, "f2f2f2");
+  disc(cr, 22, 23.5, 3.5, "c4c4c4");
+  disc(cr, 30, 18.5, 1, "f2f2f2");
+}
+
+// White outside a rounded square, clear inside: rounds the corners of the icon under it.
+void cornerMask(cairo_t* cr) {
+  setHex(cr, "ffffff");
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  roundedRect(cr, 0, 0, 44, 44, 9);
+  cairo_fill(cr);
+}
+
+void refreshBase(cairo_t* cr) { disc(cr, 20, 20, 15, "6abfde"); }
+
+void refreshLoadingMark(cairo_t* cr) {
+  setHex(cr, "ffffff");
+  cairo_arc(cr, 20, 20, 8, -pi / 2 + 0.35, 3 * pi / 2 - 0.35);
+  cairo_set_line_width(cr, 2.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void refreshPullMark(cairo_t* cr) {
+  setHex(cr, "ffffff");
+  strokeLine(cr, 20, 12, 20, 27, 2.5);
+  cairo_move_to(cr, 14.5, 21.5);
+  cairo_line_to(cr, 20, 27);
+  cairo_line_to(cr, 25.5, 21.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+void browserIcon(cairo_t* cr) {
+  disc(cr, 30, 30, 27, "2f8ded");
+  setHex(cr, "ffffff", 0.85);
+  cairo_arc(cr, 30, 30, 19, 0, 2 * pi);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  // The compass needle, red towards the north-east.
+  cairo_move_to(cr, 41, 19);
+  cairo_line_to(cr, 32.5, 32.5);
+  cairo_line_to(cr, 27.5, 27.5);
+  cairo_close_path(cr);
+  setHex(cr, "ff5a4f");
+  cairo_fill(cr);
+  cairo_move_to(cr, 19, 41);
+  cairo_line_to(cr, 27.5, 27.5);
+  cairo_line_to(cr, 32.5, 32.5);
+  cairo_close_path(cr);
+  setHex(cr, "ffffff");
+  cairo_fill(cr);
+}
+
+void copyLinkIcon(cairo_t* cr) {
+  disc(cr, 30, 30, 27, "69b1db");
+  cairo_save(cr);
+  cairo_translate(cr, 30, 30);
+  cairo_rotate(cr, -pi / 4);
+  setHex(cr, "ffffff");
+  cairo_set_line_width(cr, 3);
+  roundedRect(cr, -17, -5.5, 20, 11, 5.5);
+  cairo_stroke(cr);
+  roundedRect(cr, -3, -5.5, 20, 11, 5.5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void speechBubble(cairo_t* cr, double cx, double cy, double rx, double ry, double tailX) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+  cairo_restore(cr);
+  cairo_move_to(cr, cx + tailX * rx * 0.2, cy + ry * 0.7);
+  cairo_line_to(cr, cx + tailX * rx * 0.55, cy + ry * 1.25);
+  cairo_line_to(cr, cx + tailX * rx * 0.55, cy + ry * 0.6);
+  cairo_close_path(cr);
+}
+
+void weChatIcon(cairo_t* cr) {
+  disc(cr, 30, 30, 27, "2aae3e");
+  speechBubble(cr, 25, 26, 12.5, 10, -1);
+  setHex(cr, "ffffff");
+  cairo_fill(cr);
+  disc(cr, 21, 23, 1.7, "2aae3e");
+  disc(cr, 29, 23, 1.7, "2aae3e");
+  speechBubble(cr, 36.5, 35, 10.5, 8.5, 1);
+  setHex(cr, "ffffff");
+  cairo_fill_preserve(cr);
+  setHex(cr, "2aae3e");
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  disc(cr, 33, 33.5, 1.3, "2aae3e");
+  disc(cr, 40, 33.5, 1.3, "2aae3e");
+}
+
+// Moments: an aperture of six coloured blades on white.
+void momentsIcon(cairo_t* cr) {
+  disc(cr, 30, 30, 27, "ffffff");
+  const char* colours[] = {"ff6159", "ffbd2e", "7ed321", "28c9a0", "27a9e1", "8e6cd8"};
+  for (int i = 0; i < 6; ++i) {
+    double start = i * pi / 3;
+    cairo_move_to(cr, 30 + 6 * std::cos(start), 30 + 6 * std::sin(start));
+    cairo_arc(cr, 30, 30, 19, start - 0.45, start + pi / 3 - 0.1);
+    cairo_line_to(cr, 30 + 6 * std::cos(start + pi / 3), 30 + 6 * std::sin(start + pi / 3));
+    cairo_close_path(cr);
+    setHex(cr, colours[i]);
+    cairo_fill(cr);
+  }
+  disc(cr, 30, 30, 6, "ffffff");
+}
+
+void qZoneIcon(cairo_t* cr) {
+  disc(cr, 30, 30, 27, "12b7f5");
+  for (int i = 0; i < 10; ++i) {
+    double radius = i % 2 ? 6.8 : 16;
+    double angle = -pi / 2 + i * pi / 5;
+    cairo_line_to(cr, 30 + radius * std::cos(angle), 31.5 + radius * std::sin(angle));
+  }
+  cairo_close_path(cr);
+  setHex(cr, "ffcd2b");
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 2);
+  cairo_fill_preserve(cr);
+  cairo_stroke(cr);
+}
+
+// A white cloud with a dark magnifier, on a 60-point square.
+void cloudSearch(cairo_t* cr) {
+  setHex(cr, "ffffff");
+  disc(cr, 22, 32, 8.5, "ffffff");
+  disc(cr, 32, 26, 11, "ffffff");
+  disc(cr, 42, 33, 7.5, "ffffff");
+  roundedRect(cr, 13.5, 30, 36, 10.5, 5.25);
+  cairo_fill(cr);
+  disc(cr, 37, 37, 8, "313746");
+  disc(cr, 37, 37, 5.2, "ffffff");
+  setHex(cr, "313746");
+  strokeLine(cr, 43, 43, 49, 49, 4);
+}
+
+void appIcon(cairo_t* cr) {
+  setHex(cr, "6abfde");
+  cairo_paint(cr);
+  cloudSearch(cr);
+}
+
+void shareThumbnail(cairo_t* cr) {
+  setHex(cr, "ffffff");
+  cairo_paint(cr);
+  cairo_translate(cr, 15, 15);
+  roundedRect(cr, 0, 0, 70, 70, 14);
+  setHex(cr, "6abfde");
+  cairo_fill(cr);
+  cairo_translate(cr, 5, 5);
+  cloudSearch(cr);
+}
+
+struct Picture {
+  const char* name;   // without ".png"
+  int width, height;  // points
+  bool bothScales;    // false: the name already says "@2x" and only that file ships
+  void (*draw)(cairo_t*);
+};
+
+const Picture pictures[] = {
+    {"button", 20, 20, true, searchButton},
+    {"button1", 11, 11, true, downloadButton},
+    {"button1_h", 11, 11, true, downloadButtonPressed},
+    {"搜索底框_", 41, 31, true, searchFieldFrame},
+    {"放大镜_", 16, 16, true, magnifier},
+    {"搜索框内的叉号_", 16, 16, true, clearCross},
+    {"更多_bg", 11, 11, true, sheetPanel},
+    {"广场模块bg", 11, 11, true, sheetCancelButton},
+    {"blueArrow", 30, 55, true, loadMoreArrow},
+    {"劳资兹盗啦_", 14, 14, true, checkBoxOff},
+    {"劳资兹盗啦_s", 14, 14, true, checkBoxOn},
+    {"camera_bg_2", 44, 44, true, cameraPlaceholder},
+    {"4号圆角屏蔽", 44, 44, true, cornerMask},
+    {"刷新底_", 40, 40, true, refreshBase},
+    {"刷新logo0_", 40, 40, true, refreshLoadingMark},
+    {"刷新下拉_", 40, 40, true, refreshPullMark},
+    {"更多_icon_safari", 60, 60, true, browserIcon},
+    {"更多_复制链接", 60, 60, true, copyLinkIcon},
+    {"更多_icon_微信", 60, 60, true, weChatIcon},
+    {"更多_icon_朋友圈", 60, 60, true, momentsIcon},
+    {"更多_icon_QQ空间", 60, 60, true, qZoneIcon},
+    {"Icon@2x", 60, 60, false, appIcon},
+    {"Default_share@2x", 100, 100, false, shareThumbnail},
+};
+
+bool write(const Picture& picture, int scale, const std::string& path) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width * scale, picture.height * scale);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  picture.draw(cr);
+  cairo_destroy(cr);
+  bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!written) std::fprintf(stderr, "make-images: cannot write %s\n", path.c_str());
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make-images <resources-dir>\n");
+    return 2;
+  }
+  std::string directory = argv[1];
+  bool ok = true;
+  for (const Picture& picture : pictures) {
+    std::string base = directory + "/" + picture.name;
+    if (picture.bothScales) {
+      ok = write(picture, 1, base + ".png") && ok;
+      ok = write(picture, 2, base + "@2x.png") && ok;
+    } else {
+      ok = write(picture, 2, base + ".png") && ok;
+    }
+  }
+  return ok ? 0 : 1;
+}
