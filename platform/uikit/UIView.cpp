@@ -1,5 +1,7 @@
 #include "platform/uikit/UIView.h"
 
+#include "platform/uikit/UIGraphics.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -358,4 +360,10 @@ std::shared_ptr<UIResponder> UIView::nextResponder() const { return superview();
 bool UIView::becomeFirstResponder() {
   if (!window()) return false;
   return UIResponder::becomeFirstResponder();
+}
+
+void UIView::drawContentInContext(cairo_t* context) {
+  UIGraphicsPushContext(context);
+  drawRect(bounds());
+  UIGraphicsPopContext();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,6 +166,10 @@ class UIView : public UIResponder {
 
   // The renderer calls it with the dirty rectangle; nothing by default.
   virtual void drawRect(const CGRect& /*rect*/) {}
+  // Draws this view's own content (not its background, border or subviews)
+  // into `context`, set up in the view's bounds coordinates. Platform classes
+  // override it; the default makes `context` current and calls drawRect.
+  virtual void drawContentInContext(cairo_t* context);
 
   std::shared_ptr<UIResponder> nextResponder() const override;
   // Only a view in a window becomes first responder; leaving it resigns.
