@@ -2,48 +2,70 @@
 
 #include <ostream>
 
-#include "core/VXSearchURLRequest.h"
-#include "platform/foundation/NSString.h"
+#include "core/VXFunction.h"
+#include "core/VXSearchService.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
 
-std::string stringOrEmpty(const nlohmann::json& object, const char* key) {
-  auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-void printHits(const std::optional<nlohmann::json>& reply, std::ostream& out) {
-  if (!reply || !reply->is_object()) return;
-  auto data = reply->find("responseData");
-  if (data == reply->end() || !data->is_object()) return;
-  auto results = data->find("results");
-  if (results == data->end() || !results->is_array()) return;
-  for (const auto& item : *results) {
-    if (!item.is_object()) continue;
-    std::string url = stringOrEmpty(item, "url");
-    out << stringOrEmpty(item, "titleNoFormatting") << '\t'
-        << NSString::stringByReplacingPercentEscapes(url).value_or(url) << '\n';
-  }
+// A field of one output line: tabs and line breaks inside it would split the
+// line, so they print as spaces.
+std::string field(const std::optional<std::string>& text) {
+  std::string printed = text.value_or("");
+  for (char& c : printed)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return printed;
 }
 
 }  // namespace
 
 int SearchCommand::run(std::ostream& out, std::ostream& err) {
-  RunLoop& loop = RunLoop::main();
-  int exitCode = 0;
-  VXSearchURLRequest::apiSearchWithSouceType(
-      0, panType_, keyWord_, 0,
-      [&](const auto&, const std::optional<nlohmann::json>& reply) {
-        printHits(reply, out);
-        loop.stop();
-      },
-      [&](const auto&, const std::optional<NSError>& error) {
-        err << "vexlo: search failed: " << (error ? error->localizedDescription() : "no answer") << '\n';
-        exitCode = 1;
-        loop.stop();
-      });
-  loop.run();
+  out_ = &out;
+  err_ = &err;
+  service_ = alloc<VXSearchService>();
+  service_->init();
+  VXFunction::ToastPresenter previous = VXFunction::toastPresenter();
+  VXFunction::setToastPresenter([&err](const std::string& text) { err << text << '\n'; });
+  searchPage(1);
+  // A request the client refuses has already ended the search.
+  if (!finished_) RunLoop::main().run();
+  VXFunction::setToastPresenter(previous);
   out.flush();
-  return exitCode;
+  return exitCode_;
+}
+
+void SearchCommand::searchPage(std::size_t page) {
+  auto success = [this, page] {
+    std::size_t before = printed_;
+    printNewHits();
+    // A page without hits is the last one.
+    if (page < pages_ && printed_ > before) {
+      searchPage(page + 1);
+    } else {
+      finish(0);
+    }
+  };
+  auto fail = [this](const std::optional<NSError>& error) {
+    *err_ << "vexlo: search failed: " << (error ? error->localizedDescription() : "no answer") << '\n';
+    finish(1);
+  };
+  if (page == 1) {
+    service_->firstSearchWithSouceType(0, panType_, keyWord_, success, fail);
+  } else {
+    service_->moreSearchWithSouceType(0, panType_, keyWord_, success, fail);
+  }
+}
+
+void SearchCommand::printNewHits() {
+  const auto& hits = service_->results()[panType_];
+  for (; printed_ < hits.size(); ++printed_) {
+    const auto& hit = hits[printed_];
+    *out_ << field(hit->title()) << '\t' << field(hit->url()) << '\t' << field(hit->desc()) << '\n';
+  }
+}
+
+void SearchCommand::finish(int exitCode) {
+  exitCode_ = exitCode;
+  finished_ = true;
+  RunLoop::main().stop();
 }

@@ -1,4 +1,4 @@
-// The vexlo executable. `vexlo search KEYWORD [--type N]` runs one search.
+// The vexlo executable. `vexlo search KEYWORD [--type N] [--pages N]` runs one search.
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: vexlo search KEYWORD [--type N]";
+constexpr const char* usage = "usage: vexlo search KEYWORD [--type N] [--pages N]";
 
 int usageError(const std::string& reason) {
   std::cerr << "vexlo: " << reason << "\n" << usage << "\n";
@@ -39,6 +39,12 @@ bool parsePanType(const std::string& text, std::size_t& panType) {
   return panType < VXEndpoints::panTypeCount;
 }
 
+bool parsePages(const std::string& text, std::size_t& pages) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  pages = std::stoul(text);
+  return pages > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,13 +55,16 @@ int main(int argc, char** argv) {
 
   std::string keyWord = args[1];
   std::size_t panType = 0;
+  std::size_t pages = 1;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--type" && i + 1 < args.size()) {
       if (!parsePanType(args[++i], panType)) return usageError("--type takes a number from 0 to 9");
+    } else if (args[i] == "--pages" && i + 1 < args.size()) {
+      if (!parsePages(args[++i], pages)) return usageError("--pages takes a number from 1 to 999999");
     } else {
       return usageError("unexpected argument " + args[i]);
     }
   }
   logToSandbox();
-  return SearchCommand(keyWord, panType).run(std::cout, std::cerr);
+  return SearchCommand(keyWord, panType, pages).run(std::cout, std::cerr);
 }

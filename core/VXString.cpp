@@ -1,9 +1,127 @@
 #include "core/VXString.h"
 
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <ctime>
+
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/CommonDigest.h"
 #include "platform/foundation/NSJSONSerialization.h"
+#include "platform/foundation/NSString.h"
 
 namespace VXString {
+
+namespace {
+
+icu::UnicodeString utf16(const std::string& text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string converted;
+  text.toUTF8String(converted);
+  return converted;
+}
+
+bool needsEscape(unsigned char byte) {
+  static constexpr std::string_view reserved = " #%&/:;=@";
+  return byte >= 0x80 || reserved.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// The platform's whitespaceAndNewlineCharacterSet.
+bool isWhiteSpaceOrNewline(UChar32 c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// A piece of the chunked text, in UTF-16 units.
+struct Span {
+  std::size_t location;
+  std::size_t length;
+};
+
+// Splits [begin, end) after every `separator`, which stays with the piece
+// before it; the last piece may be empty.
+std::vector<Span> splitAfter(const icu::UnicodeString& text, std::size_t begin, std::size_t end, char16_t separator) {
+  std::vector<Span> pieces;
+  std::size_t start = begin;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (text.charAt(static_cast<int32_t>(i)) != separator) continue;
+    pieces.push_back({start, i + 1 - start});
+    start = i + 1;
+  }
+  pieces.push_back({start, end - start});
+  return pieces;
+}
+
+// Cuts text into pieces of at most 299 units grown from lines or sentences,
+// or of exactly 300 where a sentence is longer than that.
+class WordChunker {
+ public:
+  explicit WordChunker(const icu::UnicodeString& text) : text_(text) {}
+
+  std::vector<NSRange> chunk(std::size_t location) {
+    auto end = static_cast<std::size_t>(text_.length());
+    std::vector<Span> lines = splitAfter(text_, location, end, u'\n');
+    Span piece{location, 0};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Span& line = lines[i];
+      bool last = i + 1 == lines.size();
+      if (piece.length + line.length <= grownLimit) {
+        piece.length += line.length;
+        if (last) emit(piece);
+        continue;
+      }
+      emit(piece);
+      piece = line;
+      if (line.length <= grownLimit) {
+        if (last) emit(piece);
+        continue;
+      }
+      piece = {line.location + line.length, 0};
+      cutSentences(line);
+    }
+    return std::move(ranges_);
+  }
+
+ private:
+  static constexpr std::size_t grownLimit = 299;
+  static constexpr std::size_t hardCut = 300;
+
+  void cutSentences(const Span& line) {
+    std::vector<Span> sentences = splitAfter(text_, line.location, line.location + line.length, u'。');
+    Span piece{line.location, 0};
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+      const Span& sentence = sentences[i];
+      bool last = i + 1 == sentences.size();
+      if (piece.length + sentence.length <= grownLimit) {
+        piece.length += sentence.length;
+        if (last) emit(piece);
+        continue;
+      }
+      emit(piece);
+      piece = sentence.length <= grownLimit ? sentence : cutHard(sentence);
+      if (last) emit(piece);
+    }
+  }
+
+  // Emits the whole 300-unit pieces of a long sentence; gives the rest.
+  Span cutHard(const Span& sentence) {
+    std::size_t whole = sentence.length / hardCut * hardCut;
+    for (std::size_t offset = 0; offset < whole; offset += hardCut) emit({sentence.location + offset, hardCut});
+    return {sentence.location + whole, sentence.length - whole};
+  }
+
+  void emit(const Span& piece) {
+    if (piece.length > 0) ranges_.push_back({piece.location, piece.length});
+  }
+
+  const icu::UnicodeString& text_;
+  std::vector<NSRange> ranges_;
+};
+
+}  // namespace
 
 std::string md5Encode(const std::string& text) {
   std::string_view bytes(text.c_str());  // stops at the first zero byte
@@ -19,6 +137,78 @@ std::string md5Encode(const std::string& text) {
 
 std::optional<nlohmann::json> objectValue(const std::string& text) {
   return NSJSONSerialization::JSONObjectWithData(text);
+}
+
+std::string URLString(const std::string& text) {
+  if (!NSString::isValidUTF8(text)) return text;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (needsEscape(byte)) {
+      escaped += {'%', hex[byte >> 4], hex[byte & 0x0F]};
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::optional<std::string> aliasDecode(const std::string& text) {
+  static constexpr int32_t extensionLength = 4;
+  static constexpr int32_t shortest = 11;
+  icu::UnicodeString alias = utf16(text);
+  alias.findAndReplace(u"_", u"%");
+  if (alias.length() < extensionLength + shortest) return std::nullopt;
+  alias.truncate(alias.length() - extensionLength);
+  while (alias.length() >= shortest) {
+    if (auto decoded = NSString::stringByReplacingPercentEscapes(utf8(alias))) return decoded;
+    int32_t lastEscape = alias.lastIndexOf(u'%');
+    if (lastEscape < 0) return std::nullopt;
+    alias.truncate(lastEscape);
+  }
+  return std::nullopt;
+}
+
+std::string dateFormat(const std::string& text) {
+  auto now = static_cast<std::time_t>(Clock::shared().now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return text + date;
+}
+
+std::string stringWithTrim(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  auto length = static_cast<int32_t>(text.size());
+  int32_t begin = -1, end = 0;
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (isWhiteSpaceOrNewline(c)) continue;
+    if (begin < 0) begin = start;
+    end = i;
+  }
+  return begin < 0 ? std::string() : text.substr(begin, end - begin);
+}
+
+std::vector<NSRange> intelligentWordRangeWithBeginLocation(const std::string& text, std::size_t location) {
+  icu::UnicodeString whole = utf16(text);
+  if (location >= static_cast<std::size_t>(whole.length())) return {};
+  return WordChunker(whole).chunk(location);
+}
+
+void addStringRangeToArray(const std::string& text, std::vector<NSRange>& array, const std::string& piece) {
+  if (piece.empty()) return;
+  std::size_t from = array.empty() ? 0 : NSMaxRange(array.back());
+  icu::UnicodeString whole = utf16(text);
+  if (from > static_cast<std::size_t>(whole.length())) return;
+  icu::UnicodeString needle = utf16(piece);
+  int32_t found = whole.indexOf(needle, static_cast<int32_t>(from));
+  if (found >= 0) array.push_back({static_cast<std::size_t>(found), static_cast<std::size_t>(needle.length())});
 }
 
 }  // namespace VXString

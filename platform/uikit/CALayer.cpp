@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/uikit/CATransition.h"
+#include "platform/uikit/ViewRenderer.h"
 
 namespace {
 
@@ -232,3 +233,5 @@ std::shared_ptr<CALayer> CALayer::presentationLayer() const {
 CAAnimationValue CALayer::presentationValueForKeyPath(const std::string& keyPath) const {
   return presentationLayer()->valueForKeyPath(keyPath);
 }
+
+void CALayer::renderInContext(cairo_t* context) const { ViewRenderer::drawLayer(*this, context); }

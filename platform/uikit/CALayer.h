@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,6 +80,10 @@ class CALayer : public NSObject {
   CGFloat contentsScale() const { return contentsScale_; }
   void setContentsScale(CGFloat scale) { contentsScale_ = scale; }
 
+  // The view that owns this layer, if any; not owned.
+  std::shared_ptr<NSObject> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::weak_ptr<NSObject>& delegate) { delegate_ = delegate; }
+
   // Back to front.
   const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
   std::shared_ptr<CALayer> superlayer() const { return superlayer_.lock(); }
@@ -112,6 +118,10 @@ class CALayer : public NSObject {
   std::shared_ptr<CALayer> presentationLayer() const;
   CAAnimationValue presentationValueForKeyPath(const std::string& keyPath) const;
 
+  // Draws the layer as shown now into `context`, its bounds at the context's origin: a view's layer with its
+  // view's whole tree (when the view is in a window), any other layer with its sublayers.
+  void renderInContext(cairo_t* context) const;
+
  private:
   struct Attached {
     std::optional<std::string> key;
@@ -141,6 +151,7 @@ class CALayer : public NSObject {
   std::shared_ptr<UIImage> contents_;
   std::string contentsGravity_ = kCAGravityResize;
   CGFloat contentsScale_ = 1;
+  std::weak_ptr<NSObject> delegate_;
 
   std::vector<std::shared_ptr<CALayer>> sublayers_;
   std::weak_ptr<CALayer> superlayer_;

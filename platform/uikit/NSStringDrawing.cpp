@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/uikit/TextLayout.h"
+#include "platform/uikit/UIGraphics.h"
 
 namespace NSString {
 
@@ -37,6 +38,7 @@ CGSize sizeWithFont(const std::optional<std::string>& text, const std::shared_pt
 CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std::shared_ptr<UIFont>& font,
                   cairo_t* context) {
   if (!drawable(text, font) || !context) return CGSizeZero;
+  UIGraphicsRecordTextDraw(context, *text, rect, font);
   TextLayout layout(*text, font);
   layout.setMaxSize(rect.size);
   layout.drawAtPoint(context, rect.origin);
@@ -48,7 +50,17 @@ CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const 
   if (!drawable(text, font) || !context) return CGSizeZero;
   TextLayout layout(*text, font);
   layout.drawAtPoint(context, point);
-  return roundedUp(layout.size());
+  CGSize drawn = roundedUp(layout.size());
+  UIGraphicsRecordTextDraw(context, *text, {point, drawn}, font);
+  return drawn;
+}
+
+CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std::shared_ptr<UIFont>& font) {
+  return drawInRect(text, rect, font, UIGraphicsGetCurrentContext());
+}
+
+CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const std::shared_ptr<UIFont>& font) {
+  return drawAtPoint(text, point, font, UIGraphicsGetCurrentContext());
 }
 
 }  // namespace NSString

@@ -31,4 +31,9 @@ CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std
 CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const std::shared_ptr<UIFont>& font,
                    cairo_t* context);
 
+// The same in UIGraphicsGetCurrentContext(); nothing without one. Every draw is also recorded
+// (UIGraphicsTextDrawRecords), whichever context it went to.
+CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std::shared_ptr<UIFont>& font);
+CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const std::shared_ptr<UIFont>& font);
+
 }  // namespace NSString

@@ -1,8 +1,13 @@
 #include "platform/uikit/UIApplication.h"
 
 #include <algorithm>
+#include <cassert>
+#include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIEvent.h"
+#include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIWindow.h"
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
@@ -54,6 +59,24 @@ bool UIApplication::openURL(const std::shared_ptr<NSURL>& url) {
 
 std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
   return std::dynamic_pointer_cast<UIResponder>(delegate());
+}
+
+std::shared_ptr<UIView> UIApplication::hitTest(const CGPoint& point, const std::shared_ptr<UIEvent>& event) const {
+  auto windows = this->windows();
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    if (auto hit = (*window)->hitTest((*window)->convertPointFromWindow(point, nullptr), event)) return hit;
+  }
+  return nullptr;
+}
+
+void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
+  assert(RunLoop::main().isMainThread());
+  if (!event) return;
+  std::set<std::shared_ptr<UIWindow>> windows;
+  for (const auto& touch : event->allTouches()) {
+    if (touch->window()) windows.insert(touch->window());
+  }
+  for (const auto& window : windows) window->sendEvent(event);
 }
 
 void UIApplication::reset() {

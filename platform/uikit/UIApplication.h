@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSURL.h"
+#include "platform/uikit/CGGeometry.h"
 #include "platform/uikit/UIResponder.h"
 
 class UIApplication;
+class UIView;
 class UIWindow;
 
 // What the application's delegate may answer. Methods returning
@@ -65,6 +67,13 @@ class UIApplication : public UIResponder {
 
   // The delegate, when it is a responder.
   std::shared_ptr<UIResponder> nextResponder() const override;
+
+  // The view a touch at `point` (screen coordinates) lands on: the one found
+  // by the topmost window whose hit test finds any; hidden and transparent
+  // windows find nothing. For the event source.
+  std::shared_ptr<UIView> hitTest(const CGPoint& point, const std::shared_ptr<UIEvent>& event) const;
+  // Hands the event to the windows its touches landed in.
+  virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
 
   // Forgets windows, key window, delegate, opened URLs, the answer (YES) and
   // the first responder.

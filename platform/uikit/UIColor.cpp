@@ -1,5 +1,7 @@
 #include "platform/uikit/UIColor.h"
 
+#include "platform/uikit/UIGraphics.h"
+
 std::shared_ptr<UIColor> UIColor::colorWithRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
   return std::make_shared<UIColor>(red, green, blue, alpha);
 }
@@ -19,6 +21,10 @@ std::shared_ptr<UIColor> UIColor::darkGrayColor() { return colorWithWhite(1.0 / 
 
 std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(CGFloat alpha) const {
   return colorWithRed(red_, green_, blue_, alpha);
+}
+
+void UIColor::setFill() const {
+  if (cairo_t* context = UIGraphicsGetCurrentContext()) cairo_set_source_rgba(context, red_, green_, blue_, alpha_);
 }
 
 bool UIColor::isEqual(const UIColor& other) const {

@@ -28,6 +28,9 @@ class UIColor : public NSObject {
 
   std::shared_ptr<UIColor> colorWithAlphaComponent(CGFloat alpha) const;
 
+  // Makes this the fill colour (the source) of UIGraphicsGetCurrentContext(); nothing without one.
+  void setFill() const;
+
   bool isEqual(const UIColor& other) const;
 
  private:

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIWindow.h"
 
 namespace {
@@ -42,6 +43,7 @@ void UIView::init() { initWithFrame(CGRectZero); }
 void UIView::initWithFrame(const CGRect& frame) {
   assert(RunLoop::main().isMainThread());
   UIResponder::init();
+  layer_->setDelegate(weak_from_this());
   layer_->setFrame(frame);
 }
 
@@ -353,13 +355,35 @@ void UIView::sizeToFit() {
   setFrame({frame().origin, size});
 }
 
+// Gesture recognisers
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  auto owner = recognizer->view();
+  if (owner.get() == this) return;
+  if (owner) owner->removeGestureRecognizer(recognizer);
+  gestureRecognizers_.push_back(recognizer);
+  recognizer->view_ = self<UIView>();
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  auto removed = recognizer;  // the caller's reference may point into the list
+  if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), removed) == gestureRecognizers_.end()) return;
+  removed->stop();
+  removed->view_.reset();
+  std::erase(gestureRecognizers_, removed);
+}
+
 // Responder chain
 
 std::shared_ptr<UIResponder> UIView::nextResponder() const { return superview(); }
 
 bool UIView::becomeFirstResponder() {
-  if (!window()) return false;
-  return UIResponder::becomeFirstResponder();
+  auto window = this->window();
+  if (!window || !UIResponder::becomeFirstResponder()) return false;
+  // Keys go to the key window, so focusing a view in another window moves it.
+  window->makeKeyWindow();
+  return true;
 }
 
 void UIView::drawContentInContext(cairo_t* context) {

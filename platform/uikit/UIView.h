@@ -13,6 +13,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIResponder.h"
 
+class UIGestureRecognizer;
 class UIWindow;
 
 enum class UIViewContentMode {
@@ -171,8 +172,17 @@ class UIView : public UIResponder {
   // override it; the default makes `context` current and calls drawRect.
   virtual void drawContentInContext(cairo_t* context);
 
+  // Gesture recognisers, owned, in the order added. They see the touches of
+  // this view and its subviews before the touched view does. Adding one that
+  // belongs to another view moves it here.
+  void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  // A begun gesture is cancelled, one under way fails.
+  void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+
   std::shared_ptr<UIResponder> nextResponder() const override;
-  // Only a view in a window becomes first responder; leaving it resigns.
+  // Only a view in a window becomes first responder, and its window becomes
+  // the key window; leaving the window resigns.
   bool becomeFirstResponder() override;
 
   // Block animations: the block runs at once, so model values are final after
@@ -208,6 +218,12 @@ class UIView : public UIResponder {
 
   UIViewAnimationTransition lastAnimationTransition() const { return lastAnimationTransition_; }
 
+ protected:
+  // One step between this view's coordinates and its superview's (for a
+  // window: the screen's).
+  CGPoint pointToSuperview(const CGPoint& point) const;
+  CGPoint pointFromSuperview(const CGPoint& point) const;
+
  private:
   void insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index);
   void reorderSubview(const std::shared_ptr<UIView>& view, std::size_t index);
@@ -219,8 +235,6 @@ class UIView : public UIResponder {
   void boundsSizeChanged(const CGSize& oldSize);
   void autoresizeWithOldSuperviewSize(const CGSize& oldSize, const CGSize& newSize);
 
-  CGPoint pointToSuperview(const CGPoint& point) const;
-  CGPoint pointFromSuperview(const CGPoint& point) const;
   // Up to `ancestor`'s coordinates, or through the root's frame when null.
   CGPoint pointToAncestor(CGPoint point, const UIView* ancestor) const;
   CGPoint pointFromAncestor(CGPoint point, const UIView* ancestor) const;
@@ -240,4 +254,5 @@ class UIView : public UIResponder {
   bool autoresizesSubviews_ = true;
   bool needsLayout_ = true;
   UIViewAnimationTransition lastAnimationTransition_ = UIViewAnimationTransition::None;
+  std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/UITouch.h"
 #include "platform/uikit/UIView.h"
 
 using UIWindowLevel = CGFloat;
@@ -39,6 +40,22 @@ class UIWindow : public UIView {
   // The application.
   std::shared_ptr<UIResponder> nextResponder() const override;
 
+  // Between this window's coordinates and another window's; nullptr stands
+  // for the screen.
+  CGPoint convertPointToWindow(const CGPoint& point, const std::shared_ptr<UIWindow>& window) const;
+  CGPoint convertPointFromWindow(const CGPoint& point, const std::shared_ptr<UIWindow>& window) const;
+
+  // Delivers the event's touches that landed in this window. At touch down
+  // the recognisers of the touched view and its ancestors (this window
+  // included) whose delegate lets them receive it are attached to the touch;
+  // each phase goes to them first, then to the touched view unless a
+  // recogniser has taken the touch. Once the touch is over they start again.
+  virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
+
  private:
+  void deliverTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+  static void attachGestureRecognizers(const std::shared_ptr<UITouch>& touch);
+  static void deliverToView(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+
   UIWindowLevel windowLevel_ = UIWindowLevelNormal;
 };

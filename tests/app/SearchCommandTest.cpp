@@ -6,43 +6,98 @@
 
 #include "LoopbackServer.h"
 #include "PlatformTest.h"
+#include "core/VXFunction.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
+
+namespace {
+
+std::string withoutBoldTags(std::string text) {
+  for (const std::string tag : {"<b>", "</b>"})
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
+  return text;
+}
+
+std::size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+}  // namespace
 
 class SearchCommandTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
+    VXFunction::reset();
     endpoint.mount(server.server());
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("VEXLO_SEARCH_HOST");
+    VXFunction::reset();
     PlatformTest::TearDown();
   }
 
-  int run(const std::string& keyWord, std::size_t panType) { return SearchCommand(keyWord, panType).run(out, err); }
+  int run(const std::string& keyWord, std::size_t panType, std::size_t pages = 1) {
+    return SearchCommand(keyWord, panType, pages).run(out, err);
+  }
+
+  // The lines the sample endpoint's pages from `firstStart` to `lastStart` should print.
+  std::string expectedLines(const std::string& keyWord, std::size_t panType, long long firstStart,
+                            long long lastStart) {
+    std::ostringstream expected;
+    for (long long start = firstStart; start <= lastStart; start += 10) {
+      auto reply = endpoint.searchReply(keyWord, start, VXEndpoints::engineIdentifierForPanType(panType));
+      for (const auto& hit : reply["responseData"]["results"])
+        expected << hit["titleNoFormatting"].get<std::string>() << '\t' << hit["unescapedUrl"].get<std::string>()
+                 << '\t' << withoutBoldTags(hit["content"]) << '\n';
+    }
+    return expected.str();
+  }
+
+  std::vector<std::string> requestedStarts() {
+    std::vector<std::string> starts;
+    for (const auto& request : server.requests()) {
+      std::size_t at = request.target.find("&start=");
+      starts.push_back(request.target.substr(at + 7, request.target.find('&', at + 1) - at - 7));
+    }
+    return starts;
+  }
 
   SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
   LoopbackServer server;
   std::ostringstream out, err;
 };
 
-TEST_F(SearchCommandTest, PrintsTitleTabDecodedURLPerHitOfTheFirstPage) {
+TEST_F(SearchCommandTest, PrintsTitleURLAndDescriptionPerHitOfTheFirstPage) {
   EXPECT_EQ(run("电影", 0), 0);
-  std::ostringstream expected;
-  auto reply = endpoint.searchReply("电影", 0, VXEndpoints::engineIdentifierForPanType(0));
-  for (const auto& hit : reply["responseData"]["results"])
-    expected << hit["titleNoFormatting"].get<std::string>() << '\t' << hit["unescapedUrl"].get<std::string>() << '\n';
-  EXPECT_EQ(out.str(), expected.str());
-  std::string printed = out.str();
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 10);
+  EXPECT_EQ(out.str(), expectedLines("电影", 0, 0, 0));
+  EXPECT_EQ(lineCount(out.str()), 10u);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(requestedStarts(), std::vector<std::string>{"0"});
+}
+
+TEST_F(SearchCommandTest, ThreePagesPrintTheirHitsInOrder) {
+  EXPECT_EQ(run("下载", 0, 3), 0);
+  EXPECT_EQ(requestedStarts(), (std::vector<std::string>{"0", "10", "20"}));
+  EXPECT_EQ(out.str(), expectedLines("下载", 0, 0, 20));
+  EXPECT_EQ(lineCount(out.str()), 30u);
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(SearchCommandTest, NoHitsPrintNothingAndSucceed) {
-  EXPECT_EQ(run("no such thing at all", 4), 0);
-  EXPECT_EQ(out.str(), "");
+TEST_F(SearchCommandTest, APageWithoutHitsEndsTheRunEarly) {
+  EXPECT_EQ(run("电影", 0, 5), 0);
+  EXPECT_EQ(requestedStarts(), (std::vector<std::string>{"0", "10", "20"}));
+  EXPECT_EQ(out.str(), expectedLines("电影", 0, 0, 10));
   EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(SearchCommandTest, AnEmptyFirstPagePrintsTheToastOnStderrAndSucceeds) {
+  EXPECT_EQ(run("no such thing at all", 4, 3), 0);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "查无结果\n");
+  EXPECT_EQ(VXFunction::shownToasts(), std::vector<std::string>{"查无结果"});
+  EXPECT_EQ(requestedStarts(), std::vector<std::string>{"0"});
+  // The command's presenter writes to its own stream and goes with the run.
+  showToast("later");
+  EXPECT_EQ(err.str(), "查无结果\n");
 }
 
 TEST_F(SearchCommandTest, AStoppedEndpointGivesOneErrorLineAndExitCodeOne) {
@@ -51,5 +106,35 @@ TEST_F(SearchCommandTest, AStoppedEndpointGivesOneErrorLineAndExitCodeOne) {
   EXPECT_EQ(out.str(), "");
   std::string printed = err.str();
   EXPECT_EQ(printed.rfind("vexlo: search failed: ", 0), 0u) << printed;
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+  EXPECT_EQ(lineCount(printed), 1u);
+}
+
+TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheHitsPrintedSoFarAndExitsOne) {
+  LoopbackServer failing;
+  failing.server().Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_param_value("start") != "0") {
+      response.status = 500;
+      return;
+    }
+    response.set_content(R"({"responseData":{"results":[{"titleNoFormatting":"a\tb","url":"u","content":"x\ny"}]}})",
+                         "text/javascript");
+  });
+  setenv("VEXLO_SEARCH_HOST", failing.hostAndPort().c_str(), 1);
+  EXPECT_EQ(run("kw", 0, 3), 1);
+  // Tabs and line breaks inside a field would break the line format.
+  EXPECT_EQ(out.str(), "a b\tu\tx y\n");
+  EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
+  EXPECT_EQ(lineCount(err.str()), 1u);
+}
+
+TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
+  LoopbackServer broken;
+  broken.server().Get("/uds/GwebSearch", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"responseData":null,"responseStatus":403})", "text/javascript");
+  });
+  setenv("VEXLO_SEARCH_HOST", broken.hostAndPort().c_str(), 1);
+  EXPECT_EQ(run("kw", 0), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
+  EXPECT_TRUE(VXFunction::shownToasts().empty());
 }

@@ -1,0 +1,166 @@
+#include "core/DataBaseIO.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <utility>
+
+#include "core/VXFileManager.h"
+#include "platform/foundation/NSException.h"
+#include "platform/foundation/NSLog.h"
+
+namespace {
+
+void logError(sqlite3* handle, const std::string& what) {
+  NSLog("DataBaseIO: " + what + ": " + (handle ? sqlite3_errmsg(handle) : "no database"));
+}
+
+// One prepared statement, finalised when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* handle, const std::string& sql) {
+    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
+      logError(handle, "cannot prepare \"" + sql + "\"");
+      finalize();
+    }
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { finalize(); }
+
+  bool isReady() const { return statement_ != nullptr; }
+
+  bool bind(const DataBaseIO::Arguments& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      if (bindAt(static_cast<int>(i) + 1, arguments[i]) != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return sqlite3_step(statement_); }
+
+  DataBaseIO::Row row() const {
+    DataBaseIO::Row row;
+    for (int column = 0; column < sqlite3_column_count(statement_); ++column)
+      row[sqlite3_column_name(statement_, column)] = valueAt(column);
+    return row;
+  }
+
+ private:
+  int bindAt(int index, const DataBaseIO::Value& value) {
+    if (auto* text = std::get_if<std::string>(&value))
+      return sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (auto* integer = std::get_if<std::int64_t>(&value)) return sqlite3_bind_int64(statement_, index, *integer);
+    if (auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement_, index, *real);
+    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value))
+      return sqlite3_bind_blob64(statement_, index, bytes->data(), bytes->size(), SQLITE_TRANSIENT);
+    return sqlite3_bind_null(statement_, index);
+  }
+
+  DataBaseIO::Value valueAt(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+      case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(statement_, column));
+      case SQLITE_FLOAT:
+        return sqlite3_column_double(statement_, column);
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+      }
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+        return std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(statement_, column));
+      }
+      default:
+        return nullptr;
+    }
+  }
+
+  void finalize() {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// Prepares and binds; nothing when the statement cannot run.
+std::unique_ptr<Statement> prepare(const DataBaseIO::Database& database, const std::string& sql,
+                                   const DataBaseIO::Arguments& arguments) {
+  if (!database.handle()) return nullptr;
+  auto statement = std::make_unique<Statement>(database.handle(), sql);
+  if (!statement->isReady()) return nullptr;
+  if (!statement->bind(arguments)) {
+    logError(database.handle(), "cannot bind the arguments of \"" + sql + "\"");
+    return nullptr;
+  }
+  return statement;
+}
+
+}  // namespace
+
+DataBaseIO::Database::Database(Database&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+bool DataBaseIO::Database::open() {
+  close();
+  if (sqlite3_open_v2(path_.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK)
+    return true;
+  logError(handle_, "cannot open " + path_);
+  close();
+  return false;
+}
+
+void DataBaseIO::Database::close() {
+  // Every statement is finalised by the time its call returns, so the file
+  // really closes here.
+  sqlite3_close(handle_);
+  handle_ = nullptr;
+}
+
+DataBaseIO::Database DataBaseIO::getDB() { return Database(VXFileManager::getFilePath(databaseFileName)); }
+
+bool DataBaseIO::executeUpdate(const std::string& sql, const Arguments& arguments) {
+  Database database = getDB();
+  database.open();
+  bool ran = false;
+  try {
+    if (auto statement = prepare(database, sql, arguments)) {
+      int result = statement->step();
+      ran = result == SQLITE_DONE || result == SQLITE_ROW;
+      if (!ran) logError(database.handle(), "cannot run \"" + sql + "\"");
+    }
+  } catch (const NSException&) {
+    ran = false;
+  }
+  database.close();
+  return ran;
+}
+
+std::vector<DataBaseIO::Row> DataBaseIO::executeQuery(const std::string& sql, const Arguments& arguments) {
+  std::vector<Row> rows;
+  Database database = getDB();
+  database.open();
+  try {
+    if (auto statement = prepare(database, sql, arguments)) {
+      int result;
+      while ((result = statement->step()) == SQLITE_ROW) rows.push_back(statement->row());
+      if (result != SQLITE_DONE) logError(database.handle(), "cannot read the rows of \"" + sql + "\"");
+    }
+  } catch (const NSException&) {
+    // The rows read so far stand.
+  }
+  database.close();
+  return rows;
+}
+
+void DataBaseIO::backUp() {
+  std::string database = VXFileManager::getFilePath(databaseFileName);
+  std::string backup = VXFileManager::getFilePath(backupFileName);
+  if (VXFileManager::isFileExists(databaseFileName)) {
+    VXFileManager::copyFileFromFilePath(database, backup);
+  } else if (VXFileManager::isFileExists(backupFileName)) {
+    VXFileManager::copyFileFromFilePath(backup, database);
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/foundation/NSObject.h"
+
+struct sqlite3;
+
+// The settings database "BOOKINFO.db" in the Documents directory. Every call
+// opens the file, runs one prepared statement and closes the file again, so
+// nothing is held between calls. Failures are written to the system log and
+// never raised.
+class DataBaseIO : public NSObject {
+ public:
+  // A column's value by its storage class; nullptr for NULL.
+  using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
+  // One result row, keyed by column name.
+  using Row = std::map<std::string, Value>;
+  // Values bound to the statement's parameters, in order.
+  using Arguments = std::vector<Value>;
+
+  // A database handle bound to a path; opened and closed explicitly, and
+  // closed when it goes.
+  class Database {
+   public:
+    explicit Database(std::string path) : path_(std::move(path)) {}
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&&) = delete;
+    ~Database() { close(); }
+
+    // Opens for reading and writing, creating the file when it is missing.
+    bool open();
+    void close();
+
+    const std::string& path() const { return path_; }
+    sqlite3* handle() const { return handle_; }
+
+   private:
+    std::string path_;
+    sqlite3* handle_ = nullptr;
+  };
+
+  static constexpr const char* databaseFileName = "BOOKINFO.db";
+  static constexpr const char* backupFileName = "WorldInfo_2.db.bk";
+
+  // A new, unopened handle on the database file.
+  static Database getDB();
+
+  // Runs one statement; false when it could not run.
+  static bool executeUpdate(const std::string& sql, const Arguments& arguments = {});
+  // Every row of one query; empty when it could not run.
+  static std::vector<Row> executeQuery(const std::string& sql, const Arguments& arguments = {});
+
+  // Copies the database to the backup file, or restores the database from the
+  // backup when only the backup exists. A database that cannot be read never
+  // replaces the backup.
+  static void backUp();
+
+  std::string className() const override { return "DataBaseIO"; }
+};

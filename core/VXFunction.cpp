@@ -1,0 +1,70 @@
+#include "core/VXFunction.h"
+
+#include "platform/uikit/NSStringDrawing.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace {
+
+constexpr double toastFadeDuration = 3.0;
+
+// A dark rounded label centred across the screen, its top 40 points above the
+// middle, on the application's first window; it fades out and goes away.
+void presentOnFirstWindow(const std::string& text) {
+  auto windows = UIApplication::sharedApplication()->windows();
+  if (windows.empty()) return;
+  const std::shared_ptr<UIWindow>& window = windows.front();
+  auto font = UIFont::fontWithName("Helvetica", 13);
+  CGSize size = NSString::sizeWithFont(text, font, window->frame().size, NSLineBreakByWordWrapping);
+  CGSize screen = UIScreen::mainScreen().bounds().size;
+
+  auto label = alloc<UILabel>();
+  label->initWithFrame(
+      CGRectMake((screen.width - (size.width + 20)) / 2, screen.height / 2 - 40, size.width + 20, size.height + 20));
+  label->setText(text);
+  label->setFont(font);
+  label->setTextAlignment(NSTextAlignmentCenter);
+  label->setNumberOfLines(0);
+  label->setLineBreakMode(NSLineBreakByWordWrapping);
+  label->setTextColor(UIColor::whiteColor());
+  label->setBackgroundColor(UIColor::colorWithWhite(0.2, 1.0));
+  label->layer()->setCornerRadius(5);
+  label->setClipsToBounds(true);
+  window->addSubview(label);
+
+  UIView::animateWithDuration(
+      toastFadeDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
+}
+
+// Main thread only, as every caller of showToast is.
+VXFunction::ToastPresenter& presenter() {
+  static VXFunction::ToastPresenter current = presentOnFirstWindow;
+  return current;
+}
+
+std::vector<std::string>& shown() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+}  // namespace
+
+void showToast(const std::string& text) {
+  shown().push_back(text);
+  // A copy, so that a presenter may replace itself while it runs.
+  if (VXFunction::ToastPresenter present = presenter()) present(text);
+}
+
+void VXFunction::setToastPresenter(ToastPresenter newPresenter) { presenter() = std::move(newPresenter); }
+
+const VXFunction::ToastPresenter& VXFunction::toastPresenter() { return presenter(); }
+
+const std::vector<std::string>& VXFunction::shownToasts() { return shown(); }
+
+void VXFunction::reset() {
+  shown().clear();
+  presenter() = presentOnFirstWindow;
+}

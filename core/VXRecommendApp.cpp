@@ -1,0 +1,14 @@
+#include "core/VXRecommendApp.h"
+
+#include "core/VXDictionary.h"
+#include "core/VXValue.h"
+
+void VXRecommendApp::initWithDictionary(const nlohmann::json& dictionary) {
+  NSObject::init();
+  const nlohmann::json* id = VXDictionary::safeObjectForKey(dictionary, "id");
+  id_ = id ? VXValue::integerValue(*id) : 0;
+  appName_ = VXDictionary::safeStringForKey(dictionary, "appName");
+  appIcon_ = VXDictionary::safeStringForKey(dictionary, "appIcon");
+  appDesc_ = VXDictionary::safeStringForKey(dictionary, "appDesc");
+  url_ = VXDictionary::safeStringForKey(dictionary, "url");
+}

@@ -1,0 +1,21 @@
+#include "core/VXRecommendAppURLRequest.h"
+
+#include "core/VXEndpoints.h"
+#include "platform/foundation/NSException.h"
+
+std::string VXRecommendAppURLRequest::appListURL() { return "http://" + VXEndpoints::appsHost() + "/myAppList.php"; }
+
+const std::set<std::string>& VXRecommendAppURLRequest::acceptedContentTypes() {
+  static const std::set<std::string> types = {"application/json", "text/json", "text/plain", "text/html"};
+  return types;
+}
+
+void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, Failure failure) {
+  try {
+    auto manager = VXHTTPRequestOperationManager::manager();
+    manager->setAcceptableContentTypes(acceptedContentTypes());
+    manager->GET(appListURL(), std::nullopt, CacheMethodNetworkElseCache, std::move(success), failure);
+  } catch (const NSException&) {
+    if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
+  }
+}

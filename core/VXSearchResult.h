@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/NSObject.h"
+
+// One hit of a search reply.
+class VXSearchResult : public NSObject {
+ public:
+  // From one element of the reply's `results`: "titleNoFormatting" as it is,
+  // "content" without its "<b>" and "</b>" tags, and "url" with its percent
+  // escapes decoded (kept as received when they are not UTF-8). A value that
+  // is missing, null or not a string leaves its field absent.
+  virtual void initWithDictionary(const nlohmann::json& dictionary);
+
+  const std::optional<std::string>& title() const { return title_; }
+  void setTitle(std::optional<std::string> title) { title_ = std::move(title); }
+  const std::optional<std::string>& desc() const { return desc_; }
+  void setDesc(std::optional<std::string> desc) { desc_ = std::move(desc); }
+  const std::optional<std::string>& url() const { return url_; }
+  void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
+
+  std::string className() const override { return "VXSearchResult"; }
+
+ private:
+  std::optional<std::string> title_;
+  std::optional<std::string> desc_;
+  std::optional<std::string> url_;
+};

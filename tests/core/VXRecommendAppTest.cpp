@@ -1,0 +1,70 @@
+#include "core/VXRecommendApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+struct IdCase {
+  const char* name;
+  nlohmann::json app;
+  std::int64_t id;
+};
+
+class AppIds : public ::testing::TestWithParam<IdCase> {};
+
+TEST_P(AppIds, ReadAsTheIntegerValue) {
+  auto app = alloc<VXRecommendApp>();
+  app->initWithDictionary(GetParam().app);
+  EXPECT_EQ(app->_id(), GetParam().id);
+}
+
+using nlohmann::json;
+constexpr auto maximum = std::numeric_limits<std::int64_t>::max();
+constexpr auto minimum = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppIds,
+    ::testing::Values(IdCase{"Number", json{{"id", 7}}, 7}, IdCase{"Text", json{{"id", "7"}}, 7},
+                      IdCase{"NegativeNumber", json{{"id", -12}}, -12},
+                      IdCase{"FractionKeepsItsIntegerPart", json{{"id", 7.9}}, 7},
+                      IdCase{"NegativeFraction", json{{"id", -7.9}}, -7},
+                      IdCase{"TextWithBlanksSignAndTail", json{{"id", " \t-42abc"}}, -42},
+                      IdCase{"TextWithPlus", json{{"id", "+5"}}, 5}, IdCase{"TextFraction", json{{"id", "3.9"}}, 3},
+                      IdCase{"JunkText", json{{"id", "abc7"}}, 0}, IdCase{"EmptyText", json{{"id", ""}}, 0},
+                      IdCase{"SignAlone", json{{"id", "-"}}, 0}, IdCase{"Missing", json::object(), 0},
+                      IdCase{"Null", json{{"id", nullptr}}, 0}, IdCase{"True", json{{"id", true}}, 1},
+                      IdCase{"False", json{{"id", false}}, 0}, IdCase{"Object", json{{"id", {{"a", 1}}}}, 0},
+                      IdCase{"Array", json{{"id", json::array({7})}}, 0},
+                      IdCase{"HugeTextSaturates", json{{"id", "99999999999999999999"}}, maximum},
+                      IdCase{"HugeNegativeTextSaturates", json{{"id", "-99999999999999999999"}}, minimum},
+                      IdCase{"SmallestText", json{{"id", "-9223372036854775808"}}, minimum},
+                      IdCase{"HugeNumberSaturates", json{{"id", 1e30}}, maximum},
+                      IdCase{"HugeUnsignedSaturates", json{{"id", 18446744073709551615u}}, maximum},
+                      IdCase{"NotANumberAtAll", json{{"id", std::numeric_limits<double>::quiet_NaN()}}, 0}),
+    [](const ::testing::TestParamInfo<IdCase>& id) { return std::string(id.param.name); });
+
+TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
+  auto app = alloc<VXRecommendApp>();
+  app->initWithDictionary(json{{"id", 3},
+                               {"appName", "网盘搜索"},
+                               {"appIcon", "http://img.example/icon.png"},
+                               {"appDesc", " <b>说明</b> "},
+                               {"url", "https://itunes.example/id1"},
+                               {"extra", "ignored"}});
+  EXPECT_EQ(app->appName(), "网盘搜索");
+  EXPECT_EQ(app->appIcon(), "http://img.example/icon.png");
+  EXPECT_EQ(app->appDesc(), " <b>说明</b> ");
+  EXPECT_EQ(app->url(), "https://itunes.example/id1");
+
+  auto odd = alloc<VXRecommendApp>();
+  odd->initWithDictionary(json{{"appName", 5}, {"appIcon", nullptr}, {"appDesc", json::array()}});
+  EXPECT_FALSE(odd->appName());
+  EXPECT_FALSE(odd->appIcon());
+  EXPECT_FALSE(odd->appDesc());
+  EXPECT_FALSE(odd->url());
+}
+
+}  // namespace

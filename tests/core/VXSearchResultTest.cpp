@@ -1,0 +1,54 @@
+#include "core/VXSearchResult.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ItemCase {
+  const char* name;
+  nlohmann::json item;
+  std::optional<std::string> title;
+  std::optional<std::string> desc;
+  std::optional<std::string> url;
+};
+
+class ResultItems : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ResultItems, BecomeRecords) {
+  auto result = alloc<VXSearchResult>();
+  result->initWithDictionary(GetParam().item);
+  EXPECT_EQ(result->title(), GetParam().title);
+  EXPECT_EQ(result->desc(), GetParam().desc);
+  EXPECT_EQ(result->url(), GetParam().url);
+}
+
+using nlohmann::json;
+const std::nullopt_t none = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultItems,
+    ::testing::Values(
+        ItemCase{"TitleUnchangedBoldTagsLeaveTheDescription",
+                 json{{"titleNoFormatting", "<b>电影</b> 合集"}, {"content", "<b>电影</b> 1080P <b>全</b>"}},
+                 "<b>电影</b> 合集", "电影 1080P 全", none},
+        ItemCase{"OnlyExactLowerCaseTagsGo", json{{"content", "<B>a</B> <i>b</i> <b >c</b >"}}, none,
+                 "<B>a</B> <i>b</i> <b >c</b >", none},
+        // Removal works left to right on the text as received, so a tag that
+        // the removal itself forms stays.
+        ItemCase{"TagsFormedByTheRemovalStay", json{{"content", "<<b>b>x</</b>b>"}}, none, "<b>x</b>", none},
+        ItemCase{"URLEscapesDecodeAsUTF8", json{{"url", "http%3A%2F%2Fpan.baidu.com%2Fs%2F%E7%99%BE%3Fa%3Db"}}, none,
+                 none, "http://pan.baidu.com/s/百?a=b"},
+        ItemCase{"LowerCaseEscapesDecodeToo", json{{"url", "a%2fb%e7%99%be"}}, none, none, "a/b百"},
+        ItemCase{"AnIncompleteCharacterKeepsTheURLAsReceived", json{{"url", "http://x/%E7%99"}}, none, none,
+                 "http://x/%E7%99"},
+        ItemCase{"APercentWithoutTwoHexDigitsKeepsTheURL", json{{"url", "http://x/100%"}}, none, none, "http://x/100%"},
+        ItemCase{"ABadEscapeKeepsTheURL", json{{"url", "http://x/%zz%E7%99%BE"}}, none, none, "http://x/%zz%E7%99%BE"},
+        ItemCase{"NullAndMissingAreAbsent", json{{"titleNoFormatting", nullptr}, {"url", nullptr}}, none, none, none},
+        ItemCase{"OtherTypesAreAbsent", json{{"titleNoFormatting", 1}, {"content", json::array({"a"})}, {"url", false}},
+                 none, none, none},
+        ItemCase{"EmptyTextsStayEmpty", json{{"titleNoFormatting", ""}, {"content", "<b></b>"}, {"url", ""}}, "", "",
+                 ""},
+        ItemCase{"NotAnObject", json::array({"titleNoFormatting", "x"}), none, none, none}),
+    [](const ::testing::TestParamInfo<ItemCase>& item) { return std::string(item.param.name); });
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "core/VXSettingRecode.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlatformTest.h"
+#include "core/VXFileManager.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// How many of this process's open files are the database or its journal.
+int openDatabaseFiles() {
+  std::string database = std::filesystem::weakly_canonical(VXFileManager::getFilePath("BOOKINFO.db"));
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    std::string target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.rfind(database, 0) == 0) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+class VXSettingRecodeTest : public PlatformTest {
+ protected:
+  std::string databasePath() const { return VXFileManager::getFilePath("BOOKINFO.db"); }
+  std::string backupPath() const { return VXFileManager::getFilePath("WorldInfo_2.db.bk"); }
+
+  std::int64_t settingRows() {
+    auto rows = DataBaseIO::executeQuery("select count(*) as n from ZEMO_PUSH_SETTING");
+    return rows.size() == 1 ? std::get<std::int64_t>(rows[0]["n"]) : -1;
+  }
+};
+
+TEST_F(VXSettingRecodeTest, TheFirstStartCreatesTheFileAndTheTableAndLaterStartsKeepTheSettings) {
+  EXPECT_FALSE(std::filesystem::exists(databasePath()));
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  EXPECT_TRUE(std::filesystem::exists(databasePath()));
+  EXPECT_EQ(std::filesystem::path(databasePath()).parent_path().filename(), "Documents");
+
+  VXSettingRecode::initDB();
+  EXPECT_TRUE(VXSettingRecode::hasInstall());
+  EXPECT_EQ(settingRows(), 0);
+  auto schema = DataBaseIO::executeQuery("select sql from sqlite_master where name = 'ZEMO_PUSH_SETTING'");
+  ASSERT_EQ(schema.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(schema[0]["sql"]), VXSettingRecode::createTableStatement);
+
+  VXSettingRecode::set("push", "on");
+  VXSettingRecode::initDB();
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "on");
+}
+
+struct SettingCase {
+  const char* name;
+  std::string setting;
+  std::string value;
+};
+
+class Settings : public VXSettingRecodeTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(Settings, RoundTripUnchanged) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set(GetParam().setting, GetParam().value);
+  EXPECT_EQ(VXSettingRecode::getSet(GetParam().setting), GetParam().value);
+  EXPECT_EQ(settingRows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Settings,
+    ::testing::Values(SettingCase{"Plain", "push", "on"}, SettingCase{"Quotes", "it's", "say 'hi' and ''"},
+                      SettingCase{"DoubleQuotes", "\"a\"", "\"b\""},
+                      SettingCase{"Injection", "x'; drop table ZEMO_PUSH_SETTING; --", "y') --"},
+                      SettingCase{"NullText", "(null)", "(null)"}, SettingCase{"Chinese", "推送", "开启"},
+                      SettingCase{"Empty", "", ""}, SettingCase{"LongerThan255", "long", std::string(1000, 'v')},
+                      SettingCase{"ZeroByte", "zero", std::string("a\0b", 3)},
+                      SettingCase{"LooksLikeANumber", "count", "007"}),
+    [](const ::testing::TestParamInfo<SettingCase>& setting) { return std::string(setting.param.name); });
+
+TEST_F(VXSettingRecodeTest, ASecondWriteReplacesTheValueInTheSameRow) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  VXSettingRecode::set("sound", "off");
+  VXSettingRecode::set("push", "off");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "off");
+  EXPECT_EQ(VXSettingRecode::getSet("sound"), "off");
+  EXPECT_EQ(settingRows(), 2);
+}
+
+TEST_F(VXSettingRecodeTest, ANameNeverSetReadsAsNothing) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("Push"), std::nullopt);
+  EXPECT_EQ(VXSettingRecode::getSet("push "), std::nullopt);
+  EXPECT_EQ(VXSettingRecode::getSet("' or '1'='1"), std::nullopt);
+}
+
+TEST_F(VXSettingRecodeTest, WithoutTheTableNothingIsStoredAndNothingIsRead) {
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+}
+
+TEST_F(VXSettingRecodeTest, ADamagedDatabaseFileIsLoggedLeftAloneAndReadsAsEmpty) {
+  std::filesystem::create_directories(std::filesystem::path(databasePath()).parent_path());
+  std::string garbage(4096, '\x5a');
+  writeFile(databasePath(), garbage);
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  EXPECT_NO_THROW(VXSettingRecode::initDB());
+  EXPECT_NO_THROW(VXSettingRecode::set("push", "on"));
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_FALSE(DataBaseIO::executeUpdate("create table t (a)"));
+  EXPECT_EQ(readFile(databasePath()), garbage);
+  bool logged = false;
+  for (const auto& entry : logEntries()) logged |= entry.find("file is not a database") != std::string::npos;
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+TEST_F(VXSettingRecodeTest, AnUnopenableDatabaseReadsAsEmpty) {
+  std::filesystem::create_directories(databasePath());
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_FALSE(logEntries().empty());
+}
+
+TEST_F(VXSettingRecodeTest, EveryCallClosesTheFile) {
+  EXPECT_EQ(openDatabaseFiles(), 0);
+  VXSettingRecode::initDB();
+  EXPECT_EQ(openDatabaseFiles(), 0);
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(openDatabaseFiles(), 0);
+  VXSettingRecode::getSet("push");
+  EXPECT_EQ(openDatabaseFiles(), 0);
+  DataBaseIO::executeQuery("select * from ZEMO_PUSH_SETTING, ZEMO_PUSH_SETTING");
+  DataBaseIO::executeQuery("select nonsense");
+  EXPECT_FALSE(DataBaseIO::executeUpdate("insert into nowhere values (1)"));
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+TEST_F(VXSettingRecodeTest, RowsComeBackInOrderKeyedByColumnAndTypedByStorageClass) {
+  ASSERT_TRUE(DataBaseIO::executeUpdate("create table t (k, v)"));
+  ASSERT_TRUE(DataBaseIO::executeUpdate("insert into t values (?, ?), (?, ?)",
+                                        {std::int64_t{2}, 2.5, std::int64_t{1}, std::vector<std::uint8_t>{0, 255}}));
+  ASSERT_TRUE(DataBaseIO::executeUpdate("insert into t values (3, null), (4, 'text')"));
+  auto rows = DataBaseIO::executeQuery("select k, v as value from t where k > ? order by k", {std::int64_t{0}});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (DataBaseIO::Row{{"k", std::int64_t{1}}, {"value", std::vector<std::uint8_t>{0, 255}}}));
+  EXPECT_EQ(rows[1], (DataBaseIO::Row{{"k", std::int64_t{2}}, {"value", 2.5}}));
+  EXPECT_EQ(rows[2], (DataBaseIO::Row{{"k", std::int64_t{3}}, {"value", nullptr}}));
+  EXPECT_EQ(rows[3], (DataBaseIO::Row{{"k", std::int64_t{4}}, {"value", std::string("text")}}));
+  EXPECT_TRUE(DataBaseIO::executeQuery("select * from t where k > 10").empty());
+}
+
+TEST_F(VXSettingRecodeTest, BackUpCopiesTheDatabaseOrRestoresItFromTheBackup) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  writeFile(backupPath(), "old backup");
+  DataBaseIO::backUp();
+  EXPECT_EQ(readFile(backupPath()), readFile(databasePath()));
+
+  std::filesystem::remove(databasePath());
+  DataBaseIO::backUp();
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "on");
+
+  std::filesystem::remove(databasePath());
+  std::filesystem::remove(backupPath());
+  DataBaseIO::backUp();
+  EXPECT_FALSE(std::filesystem::exists(databasePath()));
+  EXPECT_FALSE(std::filesystem::exists(backupPath()));
+}
+
+TEST_F(VXSettingRecodeTest, ADatabaseThatCannotBeReadNeverReplacesTheBackup) {
+  std::filesystem::create_directories(databasePath());
+  writeFile(backupPath(), "good backup");
+  DataBaseIO::backUp();
+  EXPECT_EQ(readFile(backupPath()), "good backup");
+  EXPECT_TRUE(std::filesystem::is_directory(databasePath()));
+}

@@ -1,0 +1,284 @@
+#include "platform/uikit/UILabel.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DrawnPixels.h"
+#include "UIKitTest.h"
+#include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/NSKeyValueObserving.h"
+#include "platform/uikit/NSMutableAttributedString.h"
+#include "platform/uikit/NSMutableParagraphStyle.h"
+#include "platform/uikit/NSStringDrawing.h"
+
+namespace {
+
+std::shared_ptr<UILabel> makeLabel(const CGRect& frame = CGRectMake(0, 0, 200, 40)) {
+  auto label = alloc<UILabel>();
+  label->initWithFrame(frame);
+  return label;
+}
+
+std::shared_ptr<UIColor> colorAt(const UILabel& label, std::size_t index) {
+  return NSAttributeValueAs<UIColor>(label.attributedText()->attributesAtIndex(index), NSForegroundColorAttributeName);
+}
+
+std::shared_ptr<UIFont> fontAt(const UILabel& label, std::size_t index) {
+  return NSAttributeValueAs<UIFont>(label.attributedText()->attributesAtIndex(index), NSFontAttributeName);
+}
+
+std::shared_ptr<NSParagraphStyle> styleAt(const UILabel& label, std::size_t index) {
+  return NSAttributeValueAs<NSParagraphStyle>(label.attributedText()->attributesAtIndex(index),
+                                              NSParagraphStyleAttributeName);
+}
+
+// "abcdef": red over "ab", Times 20 over "ef", nothing over "cd".
+std::shared_ptr<NSAttributedString> partlyStyled() {
+  auto text = alloc<NSMutableAttributedString>();
+  text->initWithString("abcdef");
+  text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 2));
+  text->addAttribute(NSFontAttributeName, UIFont::fontWithName("TimesNewRomanPSMT", 20), NSMakeRange(4, 2));
+  return text;
+}
+
+bool isRed(const DrawnPixels::Pixel& pixel) {
+  return pixel.alpha > 150 && pixel.red > 150 && pixel.green < 80 && pixel.blue < 80;
+}
+
+bool isDark(const DrawnPixels::Pixel& pixel) {
+  return pixel.alpha > 150 && pixel.red < 80 && pixel.green < 80 && pixel.blue < 80;
+}
+
+}  // namespace
+
+class LabelTest : public UIKitTest {};
+
+TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInteraction) {
+  auto label = makeLabel();
+  EXPECT_FALSE(label->text());
+  EXPECT_FALSE(label->attributedText());
+  EXPECT_TRUE(UIFontEqual(label->font(), UIFont::systemFontOfSize(17)));
+  EXPECT_TRUE(UIColorEqual(label->textColor(), UIColor::blackColor()));
+  EXPECT_EQ(label->textAlignment(), NSTextAlignmentLeft);
+  EXPECT_EQ(label->lineBreakMode(), NSLineBreakByTruncatingTail);
+  EXPECT_EQ(label->numberOfLines(), 1u);
+  EXPECT_FALSE(label->backgroundColor());
+  EXPECT_FALSE(label->isUserInteractionEnabled());
+  EXPECT_EQ(NSClassFromString("UILabel")()->className(), "UILabel");
+}
+
+TEST_F(LabelTest, SettingTextRebuildsTheAttributedTextAndDropsEarlierColouring) {
+  auto label = makeLabel();
+  label->setTextAlignment(NSTextAlignmentCenter);
+  label->setAttributedText(partlyStyled());
+  ASSERT_TRUE(UIColorEqual(colorAt(*label, 0), UIColor::redColor()));
+
+  label->setText("reused");
+  EXPECT_EQ(label->attributedText()->string(), "reused");
+  NSRange run;
+  label->attributedText()->attributesAtIndex(0, &run);
+  EXPECT_EQ(run, NSMakeRange(0, 6)) << "one look over the whole text";
+  EXPECT_TRUE(UIColorEqual(colorAt(*label, 0), UIColor::blackColor()));
+  EXPECT_TRUE(UIFontEqual(fontAt(*label, 0), UIFont::systemFontOfSize(17)));
+  EXPECT_EQ(styleAt(*label, 0)->alignment(), NSTextAlignmentCenter);
+  EXPECT_EQ(styleAt(*label, 0)->lineBreakMode(), NSLineBreakByTruncatingTail);
+
+  label->setText(std::nullopt);
+  EXPECT_FALSE(label->attributedText());
+}
+
+TEST_F(LabelTest, AttributedTextKeepsItsAttributesAndTakesTheLabelsWhereItHasNone) {
+  auto label = makeLabel();
+  label->setFont(UIFont::boldSystemFontOfSize(14));
+  label->setTextColor(UIColor::blueColor());
+  label->setAttributedText(partlyStyled());
+
+  EXPECT_EQ(label->text(), "abcdef");
+  EXPECT_TRUE(UIColorEqual(colorAt(*label, 0), UIColor::redColor()));
+  EXPECT_TRUE(UIFontEqual(fontAt(*label, 0), UIFont::boldSystemFontOfSize(14)));
+  EXPECT_TRUE(UIColorEqual(colorAt(*label, 2), UIColor::blueColor()));
+  EXPECT_TRUE(UIFontEqual(fontAt(*label, 4), UIFont::fontWithName("TimesNewRomanPSMT", 20)));
+  EXPECT_TRUE(UIColorEqual(colorAt(*label, 4), UIColor::blueColor()));
+  EXPECT_TRUE(UIFontEqual(label->font(), UIFont::boldSystemFontOfSize(14))) << "the label's own font stays";
+}
+
+TEST_F(LabelTest, TheFirstParagraphStyleOfAttributedTextBecomesTheLabels) {
+  auto label = makeLabel();
+  auto style = alloc<NSMutableParagraphStyle>();
+  style->setAlignment(NSTextAlignmentRight);
+  style->setLineBreakMode(NSLineBreakByWordWrapping);
+  auto text = alloc<NSAttributedString>();
+  text->initWithString("styled", {{NSParagraphStyleAttributeName, style}});
+  label->setAttributedText(text);
+  EXPECT_EQ(label->textAlignment(), NSTextAlignmentRight);
+  EXPECT_EQ(label->lineBreakMode(), NSLineBreakByWordWrapping);
+}
+
+struct ReapplyCase {
+  const char* name;
+  std::function<void(UILabel&)> change;
+  std::function<void(const UILabel&, std::size_t index)> check;
+};
+
+class LabelReapplyTest : public LabelTest, public ::testing::WithParamInterface<ReapplyCase> {};
+
+TEST_P(LabelReapplyTest, ANewLookCoversTheWholeText) {
+  auto label = makeLabel();
+  label->setAttributedText(partlyStyled());
+  GetParam().change(*label);
+  for (std::size_t index = 0; index < 6; ++index) GetParam().check(*label, index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LabelReapplyTest,
+    ::testing::Values(ReapplyCase{"Font", [](UILabel& l) { l.setFont(UIFont::systemFontOfSize(30)); },
+                                  [](const UILabel& l, std::size_t i) {
+                                    EXPECT_TRUE(UIFontEqual(fontAt(l, i), UIFont::systemFontOfSize(30))) << i;
+                                    if (i < 2) {
+                                      EXPECT_TRUE(UIColorEqual(colorAt(l, i), UIColor::redColor())) << "colour stays";
+                                    }
+                                  }},
+                      ReapplyCase{"Colour", [](UILabel& l) { l.setTextColor(UIColor::blueColor()); },
+                                  [](const UILabel& l, std::size_t i) {
+                                    EXPECT_TRUE(UIColorEqual(colorAt(l, i), UIColor::blueColor())) << i;
+                                  }},
+                      ReapplyCase{"Alignment", [](UILabel& l) { l.setTextAlignment(NSTextAlignmentCenter); },
+                                  [](const UILabel& l, std::size_t i) {
+                                    EXPECT_EQ(styleAt(l, i)->alignment(), NSTextAlignmentCenter) << i;
+                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakByTruncatingTail) << i;
+                                  }},
+                      ReapplyCase{"LineBreak", [](UILabel& l) { l.setLineBreakMode(NSLineBreakByWordWrapping); },
+                                  [](const UILabel& l, std::size_t i) {
+                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakByWordWrapping) << i;
+                                  }}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+struct ObservedCase {
+  const char* key;
+  std::function<void(UILabel&)> change;
+};
+
+class LabelObservationTest : public LabelTest, public ::testing::WithParamInterface<ObservedCase> {};
+
+TEST_P(LabelObservationTest, EachSetterTellsItsOwnKeyOnEveryCall) {
+  auto label = makeLabel();
+  std::map<std::string, int> calls;
+  std::vector<NSKeyValueObservation> observations;
+  for (const char* key : {"text", "attributedText", "font"}) {
+    observations.push_back(observe(label, key, [&calls, key] { ++calls[key]; }));
+  }
+  GetParam().change(*label);
+  GetParam().change(*label);
+  EXPECT_EQ(calls, (std::map<std::string, int>{{GetParam().key, 2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LabelObservationTest,
+    ::testing::Values(ObservedCase{"text", [](UILabel& l) { l.setText("same"); }},
+                      ObservedCase{"attributedText", [](UILabel& l) { l.setAttributedText(partlyStyled()); }},
+                      ObservedCase{"font", [](UILabel& l) { l.setFont(UIFont::systemFontOfSize(12)); }}),
+    [](const auto& instance) { return std::string(instance.param.key); });
+
+// Measuring
+
+TEST_F(LabelTest, SizeToFitTakesTheSizeOfTheTextOnOneLine) {
+  auto label = makeLabel(CGRectMake(10, 20, 30, 5));
+  label->setText("A line longer than the label");
+  label->sizeToFit();
+  EXPECT_EQ(label->frame().origin, CGPointMake(10, 20));
+  EXPECT_EQ(label->frame().size, NSString::sizeWithFont("A line longer than the label", label->font()));
+}
+
+TEST_F(LabelTest, SizeThatFitsWrapsWithinTheWidthUpToTheNumberOfLines) {
+  auto label = makeLabel();
+  std::string text = "Several words that cannot fit on one line of a hundred points";
+  label->setText(text);
+  CGSize oneLine = NSString::sizeWithFont(text, label->font());
+  CGSize wrapped = NSString::sizeWithFont(text, label->font(), {100, 1e6}, NSLineBreakByWordWrapping);
+  ASSERT_GT(wrapped.height, 2 * oneLine.height);
+
+  label->setNumberOfLines(0);
+  EXPECT_EQ(label->sizeThatFits({100, 10}), wrapped) << "the height given does not limit it";
+  label->setNumberOfLines(2);
+  CGSize two = label->sizeThatFits({100, 10});
+  EXPECT_GT(two.height, oneLine.height);
+  EXPECT_LT(two.height, wrapped.height);
+  EXPECT_LE(two.width, 100);
+  label->setText("");
+  EXPECT_EQ(label->sizeThatFits({100, 10}), CGSizeZero);
+}
+
+// Drawing
+
+TEST_F(LabelTest, AColouredRangeIsDrawnInItsColour) {
+  auto label = makeLabel(CGRectMake(0, 0, 240, 40));
+  auto text = alloc<NSMutableAttributedString>();
+  text->initWithString("Hello red world");
+  text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(6, 3));
+  label->setAttributedText(text);
+
+  CGFloat redStart = NSString::sizeWithFont("Hello ", label->font()).width;
+  CGFloat redEnd = NSString::sizeWithFont("Hello red", label->font()).width;
+  DrawnPixels pixels(*label);
+  EXPECT_TRUE(pixels.any(CGRectMake(redStart, 0, redEnd - redStart, 40), isRed));
+  EXPECT_FALSE(pixels.any(CGRectMake(0, 0, redStart - 1, 40), isRed));
+  EXPECT_TRUE(pixels.any(CGRectMake(0, 0, redStart - 1, 40), isDark));
+}
+
+struct AlignmentCase {
+  NSTextAlignment alignment;
+};
+
+class LabelAlignmentTest : public LabelTest, public ::testing::WithParamInterface<AlignmentCase> {};
+
+TEST_P(LabelAlignmentTest, TextIsAlignedAndCentredVertically) {
+  auto label = makeLabel(CGRectMake(0, 0, 200, 60));
+  label->setText("Word");
+  label->setTextAlignment(GetParam().alignment);
+  CGFloat width = NSString::sizeWithFont("Word", label->font()).width;
+  CGFloat expected = GetParam().alignment == NSTextAlignmentCenter  ? 100
+                     : GetParam().alignment == NSTextAlignmentRight ? 200 - width / 2
+                                                                    : width / 2;
+  CGRect ink = DrawnPixels(*label).inkBounds();
+  EXPECT_NEAR(CGRectGetMidX(ink), expected, 3);
+  EXPECT_NEAR(CGRectGetMidY(ink), 30, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, LabelAlignmentTest,
+                         ::testing::Values(AlignmentCase{NSTextAlignmentLeft}, AlignmentCase{NSTextAlignmentCenter},
+                                           AlignmentCase{NSTextAlignmentRight}));
+
+TEST_F(LabelTest, WrappingShowsUpToTheNumberOfLinesAndTruncationStaysInside) {
+  auto label = makeLabel(CGRectMake(0, 0, 100, 200));
+  label->setText("Several words that cannot fit on one line of a hundred points");
+  CGFloat oneLine = DrawnPixels(*label).inkBounds().size.height;
+  EXPECT_LE(CGRectGetMaxX(DrawnPixels(*label).inkBounds()), 100) << "the tail is cut, not drawn past the edge";
+
+  label->setLineBreakMode(NSLineBreakByWordWrapping);
+  label->setNumberOfLines(0);
+  CGFloat all = DrawnPixels(*label).inkBounds().size.height;
+  label->setNumberOfLines(2);
+  CGFloat two = DrawnPixels(*label).inkBounds().size.height;
+  EXPECT_GT(two, oneLine + 10);
+  EXPECT_GT(all, two + 10);
+}
+
+TEST_F(LabelTest, HighlightedTextColourAndShadowColourReplaceTheTextsColours) {
+  auto label = makeLabel();
+  label->setText("Shadowed");
+  label->setShadowColor(UIColor::redColor());
+  label->setShadowOffset({3, 3});
+  DrawnPixels shadowed(*label);
+  EXPECT_TRUE(shadowed.any(CGRectMake(0, 0, 200, 40), isRed));
+  EXPECT_TRUE(shadowed.any(CGRectMake(0, 0, 200, 40), isDark));
+
+  label->setShadowColor(nullptr);
+  label->setHighlightedTextColor(UIColor::redColor());
+  label->setHighlighted(true);
+  DrawnPixels highlighted(*label);
+  EXPECT_TRUE(highlighted.any(CGRectMake(0, 0, 200, 40), isRed));
+  EXPECT_FALSE(highlighted.any(CGRectMake(0, 0, 200, 40), isDark));
+}

@@ -1,0 +1,192 @@
+#include "platform/uikit/UITouch.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TouchRecording.h"
+#include "UIDriver.h"
+#include "UIKitTest.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIEvent.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace {
+
+using Log = TouchLog;
+
+using RecordingView = TouchRecording<UIView>;
+using RecordingWindow = TouchRecording<UIWindow>;
+
+// The application's delegate, last in the responder chain.
+class RecordingDelegate : public UIResponder, public UIApplicationDelegate {
+ public:
+  std::shared_ptr<Log> log;
+  void touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { log->push_back("delegate began"); }
+};
+
+}  // namespace
+
+class TouchTest : public UIKitTest {
+ protected:
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+  UIDriver driver;
+
+  template <class View>
+  std::shared_ptr<View> make(const std::string& name, const CGRect& frame) {
+    auto view = alloc<View>();
+    view->initWithFrame(frame);
+    view->name = name;
+    view->log = log;
+    return view;
+  }
+
+  std::shared_ptr<RecordingWindow> makeWindow(const std::string& name, const CGRect& frame,
+                                              UIWindowLevel level = UIWindowLevelNormal) {
+    auto window = make<RecordingWindow>(name, frame);
+    window->setWindowLevel(level);
+    window->setHidden(false);
+    return window;
+  }
+};
+
+// Which view a tap at (160, 100) lands on, with a main window under an overlay
+// window (frame (0, 0, 320, 200)) holding a view at (0, 50, 320, 100).
+struct OverlayCase {
+  const char* name;
+  std::function<void(UIWindow& overlay)> arrange;
+  const char* expectedFirst;
+};
+
+void PrintTo(const OverlayCase& value, std::ostream* out) { *out << value.name; }
+
+class TouchOverlayTest : public TouchTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(TouchOverlayTest, TheTopmostVisibleWindowThatFindsAViewTakesTheTouch) {
+  auto main = makeWindow("main", CGRectMake(0, 0, 320, 568));
+  main->makeKeyWindow();
+  main->addSubview(make<RecordingView>("content", CGRectMake(0, 0, 320, 568)));
+  auto overlay = makeWindow("overlay", CGRectMake(0, 0, 320, 200), UIWindowLevelStatusBar);
+  overlay->addSubview(make<RecordingView>("panel", CGRectMake(0, 50, 320, 100)));
+  GetParam().arrange(*overlay);
+
+  ASSERT_TRUE(driver.tap(CGPointMake(160, 100)));
+  ASSERT_FALSE(log->empty());
+  EXPECT_EQ(log->front().substr(0, log->front().find(' ')), GetParam().expectedFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TouchOverlayTest,
+    ::testing::Values(
+        OverlayCase{"OverlayAbove", [](UIWindow&) {}, "panel"},
+        OverlayCase{"OverlayHidden", [](UIWindow& overlay) { overlay.setHidden(true); }, "content"},
+        OverlayCase{"OverlayFadedOut", [](UIWindow& overlay) { overlay.setAlpha(0); }, "content"},
+        OverlayCase{"OverlayAlmostTransparent", [](UIWindow& overlay) { overlay.setAlpha(0.005); }, "content"},
+        OverlayCase{"OverlayRefusingInteraction", [](UIWindow& overlay) { overlay.setUserInteractionEnabled(false); },
+                    "content"},
+        OverlayCase{"OverlayAtALowerLevel", [](UIWindow& overlay) { overlay.setWindowLevel(-1); }, "content"},
+        // Equal levels: the window made later lies on top.
+        OverlayCase{"OverlayAtTheSameLevelMadeLater",
+                    [](UIWindow& overlay) { overlay.setWindowLevel(UIWindowLevelNormal); }, "panel"},
+        OverlayCase{"OverlayOwnBackgroundTakesIt",
+                    [](UIWindow& overlay) { overlay.subviews().front()->setHidden(true); }, "overlay"},
+        // Screen points reach a window through its frame.
+        OverlayCase{"OverlayRaisedSoItsPanelMissesThePoint",
+                    [](UIWindow& overlay) { overlay.setFrame(CGRectMake(0, -60, 320, 200)); }, "overlay"},
+        OverlayCase{"OverlayMovedAwayFromThePoint",
+                    [](UIWindow& overlay) { overlay.setFrame(CGRectMake(0, 300, 320, 200)); }, "content"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST_F(TouchTest, BeganReachesTheHitViewThenPassesUpTheResponderChainToTheApplicationDelegate) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  delegate->log = log;
+  UIApplication::sharedApplication()->setDelegate(delegate);
+  auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
+  auto outer = make<RecordingView>("outer", CGRectMake(20, 30, 200, 200));
+  auto inner = make<RecordingView>("inner", CGRectMake(5, 5, 50, 50));
+  window->addSubview(outer);
+  outer->addSubview(inner);
+
+  driver.touchDown(CGPointMake(35, 45));
+  EXPECT_EQ(*log, (Log{"inner began (10,10)", "outer began (15,15)", "window began (35,45)", "delegate began"}));
+
+  log->clear();
+  driver.touchUp(CGPointMake(35, 45));
+  inner->passesOn = false;
+  driver.tap(CGPointMake(35, 45));
+  EXPECT_EQ(*log, (Log{"inner ended (10,10)", "outer ended (15,15)", "window ended (35,45)", "inner began (10,10)",
+                       "inner ended (10,10)"}))
+      << "a view that handles the touch itself ends the chain";
+}
+
+TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
+  // A window below the status bar, so screen and window coordinates differ.
+  auto window = makeWindow("window", CGRectMake(0, 20, 320, 548));
+  auto button = make<RecordingView>("button", CGRectMake(100, 100, 100, 40));
+  window->addSubview(button);
+
+  driver.touchDown(CGPointMake(110, 130));
+  driver.advance(0.1);
+  driver.touchMove(CGPointMake(300, 400));
+  driver.advance(0.1);
+  driver.touchUp(CGPointMake(310, 410));
+
+  EXPECT_EQ(*log, (Log{"button began (10,10)", "window began (110,110)", "button moved (200,280)",
+                       "window moved (300,380)", "button ended (210,290)", "window ended (310,390)"}));
+  ASSERT_EQ(button->touches.size(), 3u);
+  const auto& touch = button->touches.front();
+  EXPECT_EQ(touch, button->touches.back()) << "one touch object from down to up";
+  EXPECT_EQ(touch->view(), button);
+  EXPECT_EQ(touch->window(), window);
+  EXPECT_EQ(touch->phase(), UITouchPhase::Ended);
+  EXPECT_EQ(touch->locationInView(nullptr), CGPointMake(310, 390));
+  EXPECT_EQ(touch->previousLocationInView(button), CGPointMake(200, 280));
+  EXPECT_EQ(touch->tapCount(), 1u);
+  EXPECT_DOUBLE_EQ(touch->timestamp(), startTime + 0.2);
+
+  const auto& event = button->events.back();
+  EXPECT_EQ(event->type(), UIEventType::Touches);
+  EXPECT_EQ(event->allTouches(), UITouchSet{touch});
+  EXPECT_EQ(event->touchesForView(button), UITouchSet{touch});
+  EXPECT_TRUE(event->touchesForView(window).empty());
+  EXPECT_EQ(event->touchesForWindow(window), UITouchSet{touch});
+  EXPECT_DOUBLE_EQ(event->timestamp(), startTime + 0.2);
+}
+
+TEST_F(TouchTest, TapsInARowCountUp) {
+  auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
+  ASSERT_TRUE(driver.tap(CGPointMake(10, 10), 3));
+  std::vector<std::size_t> tapCounts;
+  for (std::size_t began = 0; began < window->touches.size(); began += 2) {
+    tapCounts.push_back(window->touches[began]->tapCount());
+  }
+  EXPECT_EQ(tapCounts, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(*log, (Log{"window began (10,10)", "window ended (10,10)", "window began (10,10)", "window ended (10,10)",
+                       "window began (10,10)", "window ended (10,10)"}));
+  ASSERT_TRUE(driver.tap(CGPointMake(10, 10)));
+  EXPECT_EQ(window->touches.back()->tapCount(), 1u) << "a new tap starts counting again";
+}
+
+TEST_F(TouchTest, ATouchNoWindowTakesGoesNowhere) {
+  auto hidden = makeWindow("hidden", CGRectMake(0, 0, 320, 568));
+  hidden->setHidden(true);
+  auto small = makeWindow("small", CGRectMake(0, 0, 100, 100));
+
+  EXPECT_FALSE(driver.tap(CGPointMake(200, 300)));
+  EXPECT_FALSE(driver.touchMove(CGPointMake(10, 10)));
+  EXPECT_FALSE(driver.touchUp(CGPointMake(10, 10)));
+  EXPECT_TRUE(log->empty());
+  EXPECT_EQ(UIApplication::sharedApplication()->hitTest(CGPointMake(50, 50), nullptr), small);
+}
+
+TEST_F(TouchTest, ANewFingerCancelsTheOneStillDown) {
+  auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
+  driver.touchDown(CGPointMake(10, 10));
+  driver.touchMove(CGPointMake(20, 20));
+  driver.touchDown(CGPointMake(30, 30));
+  EXPECT_EQ(*log,
+            (Log{"window began (10,10)", "window moved (20,20)", "window cancelled (20,20)", "window began (30,30)"}));
+  EXPECT_EQ(driver.touchedView(), window);
+}

@@ -1,0 +1,33 @@
+#include "toolkit/VXTextFieldQuickSetup.h"
+
+#include "platform/foundation/NSException.h"
+#include "platform/uikit/UIFont.h"
+#include "tests/platform/uikit/UIKitTest.h"
+#include "toolkit/VXColor.h"
+
+class VXTextFieldQuickSetupTest : public UIKitTest {
+ protected:
+  void SetUp() override {
+    UIKitTest::SetUp();
+    field = alloc<UITextField>();
+    field->initWithFrame(CGRectMake(0, 0, 200, 30));
+    field->setBackgroundColor(UIColor::redColor());
+  }
+  std::shared_ptr<UITextField> field;
+};
+
+TEST_F(VXTextFieldQuickSetupTest, SetsBackgroundFontColourAndAlignment) {
+  VXTextFieldQuickSetup::quicklySetFontPoint(field, 14, "abc0c6", 1);
+  EXPECT_TRUE(UIColorEqual(field->backgroundColor(), UIColor::clearColor()));
+  EXPECT_TRUE(UIFontEqual(field->font(), UIFont::systemFontOfSize(14)));
+  EXPECT_TRUE(UIColorEqual(field->textColor(), VXColor::colorWithHex("abc0c6")));
+  EXPECT_EQ(field->textAlignment(), NSTextAlignmentCenter);
+  VXTextFieldQuickSetup::quicklySetBoldFontPoint(field, 16, "313746", 0);
+  EXPECT_TRUE(UIFontEqual(field->font(), UIFont::boldSystemFontOfSize(16)));
+}
+
+TEST_F(VXTextFieldQuickSetupTest, NoColourRaisesAfterBackgroundAndFont) {
+  EXPECT_THROW(VXTextFieldQuickSetup::quicklySetBoldFontPoint(field, 13, std::nullopt, 0), NSException);
+  EXPECT_TRUE(UIColorEqual(field->backgroundColor(), UIColor::clearColor()));
+  EXPECT_TRUE(UIFontEqual(field->font(), UIFont::boldSystemFontOfSize(13)));
+}
