@@ -214,8 +214,12 @@ std::size_t TextLayout::linesWithinLimits() const {
 void TextLayout::truncateTo(std::size_t lines) const {
   PangoEllipsizeMode mode = ellipsizeMode(lineBreakMode_);
   if (mode == PANGO_ELLIPSIZE_NONE || !wraps()) return;
-  // A height in units rather than a line count: a negative height counts lines per paragraph.
-  int height = lineBottoms(layout_)[lines - 1];
+  // One line: a height of -1 (one line per paragraph; only the first is drawn).
+  // More: a height in units, since a negative one counts lines per paragraph,
+  // set halfway into the next line so that laying out again for another
+  // surface's scale cannot lose the last line and its ellipsis.
+  std::vector<int> bottoms = lineBottoms(layout_);
+  int height = lines == 1 ? -1 : bottoms[lines - 1] + (bottoms[lines] - bottoms[lines - 1]) / 2;
   pango_layout_set_ellipsize(layout_, mode);
   pango_layout_set_height(layout_, height);
 }

@@ -13,6 +13,7 @@
 #include "platform/uikit/NSMutableAttributedString.h"
 #include "platform/uikit/NSMutableParagraphStyle.h"
 #include "platform/uikit/NSStringDrawing.h"
+#include "platform/uikit/ViewRenderer.h"
 
 namespace {
 
@@ -264,6 +265,32 @@ TEST_F(LabelTest, WrappingShowsUpToTheNumberOfLinesAndTruncationStaysInside) {
   CGFloat two = DrawnPixels(*label).inkBounds().size.height;
   EXPECT_GT(two, oneLine + 10);
   EXPECT_GT(all, two + 10);
+}
+
+// At the screen's scale the text is laid out again for the surface; a tail cut
+// must still end in an ellipsis, whose dots sit low, not in a clipped glyph.
+TEST_F(LabelTest, ATruncatedLineEndsInAnEllipsisAtScaleTwo) {
+  auto label = makeLabel(CGRectMake(0, 0, 200, 30));
+  label->setBackgroundColor(UIColor::whiteColor());
+  label->setText("电影 肖申克的救赎 1080P 高清_免费高速下载|百度云 网盘-分享无限制");
+  auto surface = ViewRenderer::renderToSurface(label, 2);
+  ASSERT_TRUE(surface);
+  int width = cairo_image_surface_get_width(surface.get()), height = cairo_image_surface_get_height(surface.get());
+  auto dark = [&](int x, int y) {
+    const unsigned char* pixel =
+        cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get()) + 4 * x;
+    return pixel[1] < 128;
+  };
+  int right = -1, textTop = height, textBottom = -1;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      if (dark(x, y)) right = x, textTop = std::min(textTop, y), textBottom = std::max(textBottom, y);
+  ASSERT_GE(right, 0);
+  int tailTop = height;
+  for (int x = std::max(0, right - 8); x <= right; ++x)
+    for (int y = 0; y < height; ++y)
+      if (dark(x, y)) tailTop = std::min(tailTop, y);
+  EXPECT_GT(tailTop, textTop + (textBottom - textTop) / 2) << "the last glyph reaches up: no ellipsis";
 }
 
 TEST_F(LabelTest, HighlightedTextColourAndShadowColourReplaceTheTextsColours) {

@@ -372,6 +372,16 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
     EXPECT_EQ(pango_layout_is_ellipsized(layout.pangoLayout()), c.ellipsized);
     EXPECT_LE(layout.size().width, 120);
     EXPECT_NEAR(layout.size().height, c.lines * font->lineHeight(), 0.01);
+    // Drawing lays the text out again for the surface's scale; the cut stays.
+    for (double scale : {1.0, 2.0}) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240 * scale, 200 * scale);
+      cairo_t* context = cairo_create(surface);
+      cairo_scale(context, scale, scale);
+      layout.drawAtPoint(context, CGPointZero);
+      EXPECT_EQ(pango_layout_is_ellipsized(layout.pangoLayout()), c.ellipsized) << "scale " << scale;
+      cairo_destroy(context);
+      cairo_surface_destroy(surface);
+    }
   }
 }
 
