@@ -52,6 +52,11 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
 
 class DriverTest : public UIKitTest {
  protected:
+  void TearDown() override {
+    forgetRecordedTouches();
+    UIKitTest::TearDown();
+  }
+
   std::shared_ptr<UIWindow> makeWindow(const CGRect& frame, UIWindowLevel level = UIWindowLevelNormal) {
     auto window = alloc<UIWindow>();
     window->initWithFrame(frame);

@@ -77,6 +77,11 @@ class SwipeRecognizer : public UIGestureRecognizer {
 // A window filled by a container; a 100 x 50 "button" view at (100, 100) in it.
 class GestureTest : public UIKitTest {
  protected:
+  void TearDown() override {
+    forgetRecordedTouches();
+    UIKitTest::TearDown();
+  }
+
   void SetUp() override {
     UIKitTest::SetUp();
     window = make<RecordingWindow>("window", CGRectMake(0, 0, 320, 568));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,45 @@ inline std::string describePoint(const CGPoint& point) {
   return "(" + std::to_string(static_cast<int>(point.x)) + "," + std::to_string(static_cast<int>(point.y)) + ")";
 }
 
+// Recorded touches hold their views, and the views hold the records: the
+// fixtures using recording views call forgetRecordedTouches() in TearDown so
+// that the views can go.
+class TouchRecords {
+ public:
+  std::vector<std::shared_ptr<UITouch>> touches;
+  std::vector<std::shared_ptr<UIEvent>> events;
+
+  static std::set<TouchRecords*>& live() {
+    static std::set<TouchRecords*> records;
+    return records;
+  }
+
+ protected:
+  TouchRecords() { live().insert(this); }
+  ~TouchRecords() { live().erase(this); }
+};
+
+inline void forgetRecordedTouches() {
+  // Gathered first and dropped after the walk: views may go with their touches.
+  std::vector<std::shared_ptr<UITouch>> touches;
+  std::vector<std::shared_ptr<UIEvent>> events;
+  for (TouchRecords* records : TouchRecords::live()) {
+    touches.insert(touches.end(), records->touches.begin(), records->touches.end());
+    events.insert(events.end(), records->events.begin(), records->events.end());
+    records->touches.clear();
+    records->events.clear();
+  }
+}
+
 // A view (or window) writing each touch it gets to a shared log as
 // "name phase (x,y)" in its own coordinates, then passing it on as the
 // platform does unless told to keep it.
 template <class Base>
-class TouchRecording : public Base {
+class TouchRecording : public Base, public TouchRecords {
  public:
   std::string name;
   std::shared_ptr<TouchLog> log;
   bool passesOn = true;
-  std::vector<std::shared_ptr<UITouch>> touches;
-  std::vector<std::shared_ptr<UIEvent>> events;
   std::vector<double> times;  // the touch's timestamp at each call
 
   void touchesBegan(const UITouchSet& t, const std::shared_ptr<UIEvent>& e) override {

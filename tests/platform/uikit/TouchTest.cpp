@@ -31,6 +31,11 @@ class RecordingDelegate : public UIResponder, public UIApplicationDelegate {
 
 class TouchTest : public UIKitTest {
  protected:
+  void TearDown() override {
+    forgetRecordedTouches();
+    UIKitTest::TearDown();
+  }
+
   std::shared_ptr<Log> log = std::make_shared<Log>();
   UIDriver driver;
 
