@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs vexlo: ./run.sh search KEYWORD [--type N]. With no arguments it searches
+# Runs vexlo: ./run.sh search KEYWORD [--type N] [--pages N]. With no arguments it searches
 # a sample keyword. Unless VEXLO_SEARCH_HOST names an endpoint, a sample
 # endpoint is started on a free loopback port for the run.
 set -euo pipefail
