@@ -96,11 +96,7 @@ class GestureTest : public UIKitTest {
 
   template <class View>
   std::shared_ptr<View> make(const std::string& name, const CGRect& frame) {
-    auto view = alloc<View>();
-    view->initWithFrame(frame);
-    view->name = name;
-    view->log = log;
-    return view;
+    return makeRecording<View>(name, frame, log);
   }
 
   template <class Recognizer = UITapGestureRecognizer>

@@ -9,6 +9,7 @@
 
 #include "DrawnPixels.h"
 #include "UIDriver.h"
+#include "SolidImage.h"
 #include "UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -71,17 +72,6 @@ class PlaceholderRecordingField : public UITextField {
   }
 };
 
-std::shared_ptr<UIImage> solidImage(CGSize size, double red, double green, double blue) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width), static_cast<int>(size.height));
-  cairo_t* context = cairo_create(surface);
-  cairo_set_source_rgb(context, red, green, blue);
-  cairo_paint(context);
-  cairo_destroy(context);
-  auto image = UIImage::imageWithSurface(surface, 1);
-  cairo_surface_destroy(surface);
-  return image;
-}
 
 std::shared_ptr<UIView> makeView(const CGRect& frame) {
   auto view = alloc<UIView>();

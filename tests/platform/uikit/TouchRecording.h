@@ -80,3 +80,13 @@ class TouchRecording : public Base, public TouchRecords {
     return passesOn;
   }
 };
+
+// A recording view of class View (a TouchRecording) named `name`, writing to `log`.
+template <class View>
+std::shared_ptr<View> makeRecording(const std::string& name, const CGRect& frame, const std::shared_ptr<TouchLog>& log) {
+  auto view = alloc<View>();
+  view->initWithFrame(frame);
+  view->name = name;
+  view->log = log;
+  return view;
+}

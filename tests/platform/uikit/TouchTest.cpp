@@ -41,11 +41,7 @@ class TouchTest : public UIKitTest {
 
   template <class View>
   std::shared_ptr<View> make(const std::string& name, const CGRect& frame) {
-    auto view = alloc<View>();
-    view->initWithFrame(frame);
-    view->name = name;
-    view->log = log;
-    return view;
+    return makeRecording<View>(name, frame, log);
   }
 
   std::shared_ptr<RecordingWindow> makeWindow(const std::string& name, const CGRect& frame,
