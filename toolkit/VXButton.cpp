@@ -52,8 +52,8 @@ void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPo
   button->titleLabel()->setFont(UIFont::systemFontOfSize(fontPoint));
 }
 
-void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex,
-                         int textAlignment, const std::optional<std::string>& title) {
+void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex, int textAlignment,
+                         const std::optional<std::string>& title) {
   quicklySetFontPoint(button, fontPoint, hex, textAlignment);
   button->setTitle(title, UIControlStateNormal);
 }
@@ -88,12 +88,10 @@ void quicklyTopImageBottomTitleType(const std::shared_ptr<UIButton>& button, int
   CGFloat height = button->bounds().size.height;
   auto image = button->imageForState(UIControlStateNormal);
   CGSize imageSize = image ? image->size() : CGSizeZero;
-  CGSize titleSize =
-      NSString::sizeWithFont(button->titleForState(UIControlStateNormal), button->titleLabel()->font());
+  CGSize titleSize = NSString::sizeWithFont(button->titleForState(UIControlStateNormal), button->titleLabel()->font());
   button->setImageEdgeInsets(UIEdgeInsetsMake(2 * (topY - (height - imageSize.height) / 2), 0, 0, -titleSize.width));
-  button->setTitleEdgeInsets(
-      UIEdgeInsetsMake(2 * (padding + imageSize.height + topY - (height - titleSize.height) / 2), -imageSize.width,
-                       0, 0));
+  button->setTitleEdgeInsets(UIEdgeInsetsMake(2 * (padding + imageSize.height + topY - (height - titleSize.height) / 2),
+                                              -imageSize.width, 0, 0));
 }
 
 std::shared_ptr<UIButton> copy(const std::shared_ptr<UIButton>& button) {
@@ -111,8 +109,7 @@ std::shared_ptr<UIButton> copy(const std::shared_ptr<UIButton>& button) {
     made->setTitleColor(own(button->hasOwnTitleColorForState(state)) ? button->titleColorForState(state) : nullptr,
                         state);
     made->setTitleShadowColor(
-        own(button->hasOwnTitleShadowColorForState(state)) ? button->titleShadowColorForState(state) : nullptr,
-        state);
+        own(button->hasOwnTitleShadowColorForState(state)) ? button->titleShadowColorForState(state) : nullptr, state);
     made->setTitleEdgeInsets(button->titleEdgeInsets());
     made->setImageEdgeInsets(button->imageEdgeInsets());
   }

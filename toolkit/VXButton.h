@@ -21,10 +21,9 @@ void quicklySetBoldFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fo
                              int textAlignment, const std::optional<std::string>& title);
 void quicklySetBoldFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, int textAlignment,
                              const std::optional<std::string>& title);
-void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex,
-                         int textAlignment);
-void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex,
-                         int textAlignment, const std::optional<std::string>& title);
+void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex, int textAlignment);
+void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, const Hex& hex, int textAlignment,
+                         const std::optional<std::string>& title);
 void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPoint, int textAlignment,
                          const std::optional<std::string>& title);
 

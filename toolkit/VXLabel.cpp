@@ -58,8 +58,7 @@ void quicklySetBoldFontPoint(const std::shared_ptr<UILabel>& label, CGFloat font
   setUp(label, UIFont::boldSystemFontOfSize(fontPoint), hex, textAlignment, lineBreakMode);
 }
 
-void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex,
-                         int textAlignment) {
+void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex, int textAlignment) {
   quicklySetFontPoint(label, fontPoint, hex, textAlignment, NSLineBreakByTruncatingTail);
 }
 

@@ -12,8 +12,8 @@ bool NSScanner::scanHexInt(unsigned int& value) {
   std::size_t start = at;
   unsigned long long result = 0;
   for (; at < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[at])); ++at) {
-    int digit = std::isdigit(static_cast<unsigned char>(text_[at])) ? text_[at] - '0'
-                                                                     : std::tolower(text_[at]) - 'a' + 10;
+    int digit =
+        std::isdigit(static_cast<unsigned char>(text_[at])) ? text_[at] - '0' : std::tolower(text_[at]) - 'a' + 10;
     result = std::min<unsigned long long>(result * 16 + digit, std::numeric_limits<unsigned int>::max());
   }
   if (at == start) return false;

@@ -76,9 +76,8 @@ CGAffineTransform CGAffineTransformMakeRotation(CGFloat angle) {
 }
 
 CGAffineTransform CGAffineTransformConcat(const CGAffineTransform& t1, const CGAffineTransform& t2) {
-  return {t1.a * t2.a + t1.b * t2.c,           t1.a * t2.b + t1.b * t2.d,
-          t1.c * t2.a + t1.d * t2.c,           t1.c * t2.b + t1.d * t2.d,
-          t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+  return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,           t1.c * t2.a + t1.d * t2.c,
+          t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
 CGAffineTransform CGAffineTransformInvert(const CGAffineTransform& t) {
@@ -124,7 +123,9 @@ std::string shortest(CGFloat value) {
 
 }  // namespace
 
-std::string NSStringFromCGPoint(const CGPoint& point) { return "{" + shortest(point.x) + ", " + shortest(point.y) + "}"; }
+std::string NSStringFromCGPoint(const CGPoint& point) {
+  return "{" + shortest(point.x) + ", " + shortest(point.y) + "}";
+}
 
 std::string NSStringFromCGSize(const CGSize& size) {
   return "{" + shortest(size.width) + ", " + shortest(size.height) + "}";

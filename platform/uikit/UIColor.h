@@ -8,7 +8,8 @@
 // A colour as four components from 0 to 1. Equality compares the components exactly.
 class UIColor : public NSObject {
  public:
-  UIColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) : red_(red), green_(green), blue_(blue), alpha_(alpha) {}
+  UIColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
+      : red_(red), green_(green), blue_(blue), alpha_(alpha) {}
 
   static std::shared_ptr<UIColor> colorWithRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
   static std::shared_ptr<UIColor> colorWithWhite(CGFloat white, CGFloat alpha);

@@ -36,7 +36,8 @@ TEST_P(ButtonFontSetups, SetFontColourAlignmentAndTitleForNormalOnly) {
   EXPECT_EQ(button->contentHorizontalAlignment(), UIControlContentHorizontalAlignment::Center);
   EXPECT_TRUE(UIColorEqual(button->titleColorForState(UIControlStateNormal),
                            c.colourSet ? VXColor::colorWithHex(dark) : before));
-  EXPECT_EQ(button->titleForState(UIControlStateNormal), c.titleSet ? std::optional<std::string>("搜索") : std::nullopt);
+  EXPECT_EQ(button->titleForState(UIControlStateNormal),
+            c.titleSet ? std::optional<std::string>("搜索") : std::nullopt);
   EXPECT_FALSE(button->hasOwnTitleForState(UIControlStateHighlighted));
   EXPECT_FALSE(button->hasOwnTitleColorForState(UIControlStateSelected));
 }
@@ -52,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Plain", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, dark, 1); }, false, true, false},
         FontCase{"PlainTitle", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, dark, 1, "搜索"); }, false, true,
                  true},
-        FontCase{"PlainNoColour", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, 1, "搜索"); }, false, false,
-                 true},
+        FontCase{"PlainNoColour", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, 1, "搜索"); }, false, false, true},
         // Colours that are not six characters long are skipped, never raised.
         FontCase{"ThreeDigits", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, "fff", 1); }, false, false, false},
         FontCase{"NoColour", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, std::nullopt, 1); }, true, false,

@@ -29,7 +29,9 @@ std::shared_ptr<UILabel> makeLabel() {
   return label;
 }
 
-std::shared_ptr<NSAttributedString> attributed(const std::shared_ptr<UILabel>& label) { return label->attributedText(); }
+std::shared_ptr<NSAttributedString> attributed(const std::shared_ptr<UILabel>& label) {
+  return label->attributedText();
+}
 
 std::shared_ptr<UIColor> colourAt(const std::shared_ptr<NSAttributedString>& text, const std::string& key,
                                   std::size_t index) {

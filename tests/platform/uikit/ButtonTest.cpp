@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::shared_ptr<UIButton> makeButton(const CGRect& frame = CGRectMake(0, 0, 200, 60)) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(frame);

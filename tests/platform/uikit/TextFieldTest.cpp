@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DrawnPixels.h"
-#include "UIDriver.h"
 #include "SolidImage.h"
+#include "UIDriver.h"
 #include "UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -71,7 +71,6 @@ class PlaceholderRecordingField : public UITextField {
     deviceOrigins.push_back({x, y});
   }
 };
-
 
 std::shared_ptr<UIView> makeView(const CGRect& frame) {
   auto view = alloc<UIView>();

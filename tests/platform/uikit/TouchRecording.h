@@ -83,7 +83,8 @@ class TouchRecording : public Base, public TouchRecords {
 
 // A recording view of class View (a TouchRecording) named `name`, writing to `log`.
 template <class View>
-std::shared_ptr<View> makeRecording(const std::string& name, const CGRect& frame, const std::shared_ptr<TouchLog>& log) {
+std::shared_ptr<View> makeRecording(const std::string& name, const CGRect& frame,
+                                    const std::shared_ptr<TouchLog>& log) {
   auto view = alloc<View>();
   view->initWithFrame(frame);
   view->name = name;
