@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/foundation/UTF16Index.h"
+
 namespace NSString {
 
 std::size_t length(std::string_view text) {
@@ -14,10 +16,7 @@ std::size_t length(std::string_view text) {
 }
 
 std::string substringWithRange(std::string_view text, std::size_t location, std::size_t length) {
-  auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  std::string piece;
-  utf16.tempSubString(static_cast<int32_t>(location), static_cast<int32_t>(length)).toUTF8String(piece);
-  return piece;
+  return UTF16Index(text).substring(NSMakeRange(location, length));
 }
 
 std::string describe(const std::optional<std::string>& text) { return text ? *text : "(null)"; }

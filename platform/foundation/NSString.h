@@ -12,8 +12,8 @@ namespace NSString {
 // UTF-16 length; invalid UTF-8 bytes count as one replacement character each.
 std::size_t length(std::string_view text);
 
-// The characters [location, location + length) counted in UTF-16 units; a
-// surrogate pair cut in half becomes U+FFFD. The range must lie within the text.
+// The characters [location, location + length) counted in UTF-16 units,
+// clamped to the text; a surrogate pair cut in half becomes U+FFFD.
 std::string substringWithRange(std::string_view text, std::size_t location, std::size_t length);
 
 // How "%@" prints a string that may be absent.

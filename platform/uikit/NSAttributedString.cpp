@@ -4,7 +4,7 @@
 
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/UTF16Index.h"
+#include "platform/foundation/UTF16Index.h"
 
 bool NSAttributeValueEqual(const NSAttributeValue& a, const NSAttributeValue& b) {
   if (a.index() != b.index()) return false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/uikit/FontConfiguration.h"
-#include "platform/uikit/UTF16Index.h"
+#include "platform/foundation/UTF16Index.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/uikit/UTF16Index.h"
+#include "platform/foundation/UTF16Index.h"
 
 #include <unicode/utf8.h>
 
