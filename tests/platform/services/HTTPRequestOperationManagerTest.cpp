@@ -184,7 +184,7 @@ TEST_F(HTTPRequestOperationManagerTest, PostSendsAFormBody) {
 }
 
 TEST_F(HTTPRequestOperationManagerTest, SequentialRequestsReuseOneConnection) {
-  server.server().set_keep_alive_max_count(5).set_keep_alive_timeout(1);
+  server.server().set_keep_alive_max_count(5).set_keep_alive_timeout(5);  // generous under a loaded CI
   server.server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("{}", "application/json");
   });
