@@ -66,11 +66,30 @@ void BM_SearchThroughCachingManager(benchmark::State& state) {
     bool done = false;
     VXHTTPRequestOperationManager::manager()->GET(
         url, std::nullopt, CacheMethodNetworkElseCache, [&](auto&, auto&) { done = true; },
-        [&](auto&, auto&) { state.SkipWithError("search failed"), done = true; });
+        [&](auto&, auto&) {
+          state.SkipWithError("search failed");
+          done = true;
+        });
     RunLoop::main().runUntil([&] { return done; }, 10);
   }
 }
 BENCHMARK(BM_SearchThroughCachingManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The HTTP client alone, without the reply cache, to show what the cache costs.
+void BM_SearchThroughPlainManager(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  for (auto _ : state) {
+    bool done = false;
+    HTTPRequestOperationManager::manager()->GET(
+        url, std::nullopt, [&](auto&, auto&) { done = true; },
+        [&](auto&, auto&) {
+          state.SkipWithError("search failed");
+          done = true;
+        });
+    RunLoop::main().runUntil([&] { return done; }, 10);
+  }
+}
+BENCHMARK(BM_SearchThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
