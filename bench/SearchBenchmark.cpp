@@ -17,6 +17,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/DiskCache.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
@@ -130,6 +131,14 @@ void BM_JSONRoundTrip(benchmark::State& state) {
   state.SetLabel(std::to_string(VXDictionary::stringValue(reply).size()) + " bytes");
 }
 BENCHMARK(BM_JSONRoundTrip);
+
+// One reply-cache store of a ten-hit reply: temporary file, write, rename.
+void BM_CacheStore(benchmark::State& state) {
+  loopback();  // the scratch sandbox
+  std::string text = VXDictionary::stringValue(tenHitReply());
+  for (auto _ : state) DiskCache::sharedCache().setData(text, "bench-entry");
+}
+BENCHMARK(BM_CacheStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
