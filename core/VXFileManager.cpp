@@ -1,10 +1,9 @@
 #include "core/VXFileManager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
 
@@ -22,34 +21,6 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(path, ignored);
 }
 
-std::optional<std::string> contentsOf(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << stream.rdbuf();
-  if (stream.bad()) return std::nullopt;
-  return std::move(bytes).str();
-}
-
-bool writeReplacing(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".partial";
-  {
-    std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-    if (!stream || !stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !stream.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
-}
-
 }  // namespace
 
 std::string getFilePath(const std::string& fileName) { return pathIn(NSDocumentDirectory, fileName); }
@@ -61,8 +32,8 @@ bool isFileExists(const std::string& fileName) { return exists(getFilePath(fileN
 bool isTempFileExists(const std::string& fileName) { return exists(getTempFilePath(fileName)); }
 
 bool copyFileFromFilePath(const std::string& sourcePath, const std::string& destinationPath) {
-  std::optional<std::string> bytes = contentsOf(sourcePath);
-  return bytes && writeReplacing(destinationPath, *bytes);
+  std::optional<std::string> bytes = NSData::dataWithContentsOfFile(sourcePath);
+  return bytes && !NSData::writeToFileAtomically(*bytes, destinationPath);
 }
 
 }  // namespace VXFileManager

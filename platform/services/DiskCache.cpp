@@ -18,6 +18,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CommonDigest.h"
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr std::string_view kMagic = "VXDC";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 24;
-constexpr std::string_view kTemporaryPrefix = ".tmp-";
 
 // Sweeps keep a directory that every search adds to from growing without bound.
 constexpr int kStoresBetweenSweeps = 64;
@@ -79,20 +79,6 @@ std::size_t readFully(int fd, char* out, std::size_t size) {
   return done;
 }
 
-bool writeFully(int fd, const char* in, std::size_t size) {
-  while (size > 0) {
-    ssize_t count = ::write(fd, in, size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = EIO;
-      return false;
-    }
-    in += count;
-    size -= count;
-  }
-  return true;
-}
-
 // The entry in an open file, with or without its payload; nothing if the file is damaged.
 std::optional<Entry> readEntry(int fd, bool withPayload) {
   struct stat info {};
@@ -126,30 +112,20 @@ std::optional<Entry> liveEntry(const std::string& path, bool withPayload, double
   return entry;
 }
 
-int makeTemporaryFile(const std::string& directory, std::string& path) {
-  path = NSString::stringByAppendingPathComponent(directory, std::string(kTemporaryPrefix) + "XXXXXX");
-  return ::mkostemp(path.data(), O_CLOEXEC);
-}
-
-// Writes a temporary file beside `path` and renames it over `path`, so a
-// reader sees either the old entry or the new one, never a partial file.
+// Writes the entry through a temporary file renamed over `path`, so a reader
+// sees either the old entry or the new one, never a partial file.
 std::error_code writeEntry(const std::string& directory, const std::string& path, std::string_view payload,
                            double expiry) {
-  std::string temporary;
-  int fd = makeTemporaryFile(directory, temporary);
-  if (fd < 0 && errno == ENOENT) {
+  std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
+  std::string entry(header.data(), header.size());
+  entry.append(payload);
+  std::error_code error = NSData::writeToFileAtomically(entry, path);
+  if (error == std::errc::no_such_file_or_directory) {
     std::error_code ignored;  // a failure shows up in the retry
     std::filesystem::create_directories(directory, ignored);
-    fd = makeTemporaryFile(directory, temporary);
+    error = NSData::writeToFileAtomically(entry, path);
   }
-  if (fd < 0) return {errno, std::generic_category()};
-  std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
-  int error = 0;
-  if (!writeFully(fd, header.data(), header.size()) || !writeFully(fd, payload.data(), payload.size())) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  return {error, std::generic_category()};
+  return error;
 }
 
 bool isEntryName(std::string_view name) {
@@ -163,7 +139,7 @@ std::vector<std::pair<std::string, bool>> ownFiles(const std::string& directory)
   std::error_code error;
   for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     std::string name = it->path().filename().string();
-    bool temporary = name.starts_with(kTemporaryPrefix);
+    bool temporary = name.starts_with(NSData::temporaryFilePrefix);
     if (temporary || isEntryName(name)) files.emplace_back(it->path().string(), temporary);
   }
   return files;

@@ -2,18 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "PlatformTest.h"
+#include "platform/foundation/NSData.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
 }  // namespace
 

@@ -4,19 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "PlatformTest.h"
 #include "core/VXFileManager.h"
+#include "platform/foundation/NSData.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

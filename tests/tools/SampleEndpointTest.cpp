@@ -5,18 +5,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LoopbackServer.h"
 #include "core/VXEndpoints.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
 
 namespace {
 
@@ -25,12 +25,7 @@ using nlohmann::json;
 const std::string resources = VEXLO_RESOURCES_DIR;
 const std::string movie = "电影";
 
-std::string readFile(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << stream.rdbuf();
-  return contents.str();
-}
+std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
 json corpusRecords() { return json::parse(readFile(resources + "/sample-corpus.json"))["records"]; }
 
@@ -42,21 +37,6 @@ std::vector<std::string> urls(const json& reply) {
   std::vector<std::string> found;
   for (const json& result : results(reply)) found.push_back(result["unescapedUrl"]);
   return found;
-}
-
-int hexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
-
-std::string percentDecode(const std::string& text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
 }
 
 class SampleEndpointTest : public ::testing::Test {
@@ -182,20 +162,25 @@ TEST(SampleEndpointHighlight, WrapsEachNonOverlappingMatch) {
   }
 }
 
-TEST(SampleEndpointEscape, EscapesEverythingButUnreservedBytes) {
-  EXPECT_EQ(SampleEndpoint::escapeComponent("http://pan.baidu.com/s/1abc"), "http%3A%2F%2Fpan.baidu.com%2Fs%2F1abc");
-  EXPECT_EQ(SampleEndpoint::escapeComponent("a-b_c.d~e f+g"), "a-b_c.d~e%20f%2Bg");
-  EXPECT_EQ(SampleEndpoint::escapeComponent("网"), "%E7%BD%91");
-  EXPECT_EQ(SampleEndpoint::escapeComponent("%"), "%25");
-}
-
-TEST(SampleEndpointEscape, EveryCorpusUrlRoundTrips) {
+// Each hit's "url" is its address escaped as one query component, which the
+// client decodes back.
+TEST_F(SampleEndpointTest, EveryServedUrlIsEscapedAndDecodesBack) {
   const std::string allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~%";
   for (const json& record : corpusRecords()) {
     std::string url = record["url"];
-    std::string escaped = SampleEndpoint::escapeComponent(url);
-    EXPECT_EQ(escaped.find_first_not_of(allowed), std::string::npos) << escaped;
-    EXPECT_EQ(percentDecode(escaped), url);
+    bool served = false;
+    for (long long start = 0; !served; start += 10) {
+      json page = results(endpoint.searchReply(record["title"], start, cx(record["type"].get<std::size_t>())));
+      if (page.empty()) break;
+      for (const json& hit : page) {
+        if (hit["unescapedUrl"] != url) continue;
+        std::string escaped = hit["url"];
+        EXPECT_EQ(escaped.find_first_not_of(allowed), std::string::npos) << escaped;
+        EXPECT_EQ(NSString::stringByReplacingPercentEscapes(escaped), url);
+        served = true;
+      }
+    }
+    EXPECT_TRUE(served) << url;
   }
 }
 

@@ -1,10 +1,11 @@
 #include "SampleEndpoint.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
 
 namespace {
 
@@ -13,11 +14,9 @@ constexpr const char* appListContentType = "text/html; charset=utf-8";
 constexpr long long pageSize = 10;
 
 std::string readFile(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) throw std::runtime_error("cannot read " + path);
-  std::ostringstream contents;
-  contents << stream.rdbuf();
-  return contents.str();
+  std::optional<std::string> bytes = NSData::dataWithContentsOfFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *bytes;
 }
 
 nlohmann::json parseFile(const std::string& path, const std::string& text) {
@@ -162,7 +161,7 @@ std::vector<const SampleEndpoint::Record*> SampleEndpoint::matches(const std::st
 nlohmann::json SampleEndpoint::resultFor(const Record& record, const std::string& keyword) {
   return {{"GsearchResultClass", "GwebSearch"},
           {"unescapedUrl", record.url},
-          {"url", escapeComponent(record.url)},
+          {"url", NSString::stringByAddingPercentEncodingForQueryComponent(record.url)},
           {"visibleUrl", hostOf(record.url)},
           {"cacheUrl", ""},
           {"title", highlight(record.title, keyword)},
@@ -171,22 +170,6 @@ nlohmann::json SampleEndpoint::resultFor(const Record& record, const std::string
 }
 
 const std::string& SampleEndpoint::appListBody() const { return appListBody_; }
-
-std::string SampleEndpoint::escapeComponent(const std::string& text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                      byte == '-' || byte == '_' || byte == '.' || byte == '~';
-    if (unreserved) {
-      escaped += c;
-    } else {
-      escaped += {'%', hex[byte >> 4], hex[byte & 0x0F]};
-    }
-  }
-  return escaped;
-}
 
 std::string SampleEndpoint::highlight(const std::string& text, const std::string& keyword) {
   if (keyword.empty()) return text;

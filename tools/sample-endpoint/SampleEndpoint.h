@@ -25,8 +25,6 @@ class SampleEndpoint {
 
   const std::string& appListBody() const;
 
-  // Each byte outside letters, digits and "-_.~" as upper-case %XX.
-  static std::string escapeComponent(const std::string& text);
   // `text` with every non-overlapping occurrence of `keyword` wrapped in <b>…</b>.
   static std::string highlight(const std::string& text, const std::string& keyword);
   // The offset named by a "start" query value: 0 when missing, negative or not decimal.

@@ -15,6 +15,7 @@
 
 #include "PlatformTest.h"
 #include "platform/foundation/CommonDigest.h"
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -32,10 +33,7 @@ std::string hexMD5(const std::string& key) {
   return hex;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// Whole-file reads and writes, as the platform's data class offers them.
+namespace NSData {
+
+// The file's bytes, or nothing when it cannot be read (missing, a directory, ...).
+std::optional<std::string> dataWithContentsOfFile(const std::string& path);
+
+// Temporary files of atomic writes start with this, beside their target.
+inline constexpr std::string_view temporaryFilePrefix = ".tmp-";
+
+// Writes `bytes` to a temporary file beside `path` and renames it over
+// `path`, so a reader sees the old bytes or the new, never part of them. On
+// failure the temporary file is gone and `path` is as it was.
+std::error_code writeToFileAtomically(std::string_view bytes, const std::string& path);
+
+}  // namespace NSData
