@@ -1,5 +1,6 @@
 #include "platform/services/HTTPRequestOperationManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include "PlatformTest.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/HTTPTransport.h"
 
 namespace {
 
@@ -135,6 +137,20 @@ TEST_F(HTTPRequestOperationManagerTest, ConnectionClosedMidReplyFails) {
   Outcome outcome = get(server.url("/cut"));
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->code, NSURLErrorNetworkConnectionLost);
+}
+
+TEST_F(HTTPRequestOperationManagerTest, AReplyLargerThanTheLimitFailsInsteadOfFillingMemory) {
+  const std::size_t size = HTTPTransport::maximumBodySize + 1;
+  server.server().Get("/huge", [size](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(size, "application/json", [](size_t, size_t length, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, ' ');
+      sink.write(chunk.data(), std::min(length, chunk.size()));
+      return true;
+    });
+  });
+  Outcome outcome = get(server.url("/huge"));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, NSURLErrorDataLengthExceedsMaximum);
 }
 
 TEST_F(HTTPRequestOperationManagerTest, ReplySlowerThanTheTimeoutFails) {
