@@ -6,18 +6,14 @@
 
 #include "LoopbackServer.h"
 #include "PlatformTest.h"
+#include "ServiceOutcome.h"
 #include "core/VXRecommendAppURLRequest.h"
 #include "platform/foundation/RunLoop.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
-struct Outcome {
-  int successes = 0;
-  int failures = 0;
-  std::optional<NSError> error;
-  bool done() const { return successes + failures > 0; }
-};
+using Outcome = ServiceOutcome;
 
 }  // namespace
 

@@ -8,19 +8,14 @@
 
 #include "LoopbackServer.h"
 #include "PlatformTest.h"
+#include "ServiceOutcome.h"
 #include "core/VXDictionary.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
 
-// How one search came back to its caller.
-struct Outcome {
-  int successes = 0;
-  int failures = 0;
-  std::optional<NSError> error;
-  bool done() const { return successes + failures > 0; }
-};
+using Outcome = ServiceOutcome;
 
 // A reply the stub endpoint sends instead of its page of hits.
 struct Scripted {
