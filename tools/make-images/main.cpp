@@ -41,6 +41,12 @@ void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double 
 }
 
 // A filled rounded rectangle with a one-point border inside its bounds.
+void filledRect(cairo_t* cr, double w, double h, double r, const char* fill) {
+  roundedRect(cr, 0, 0, w, h, r);
+  setHex(cr, fill);
+  cairo_fill(cr);
+}
+
 void framedRect(cairo_t* cr, double w, double h, double r, const char* fill, const char* border) {
   roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r - 0.5);
   setHex(cr, fill);
@@ -53,17 +59,9 @@ void framedRect(cairo_t* cr, double w, double h, double r, const char* fill, con
 // Search button: light grey, rounded, stretched from its middle.
 void searchButton(cairo_t* cr) { framedRect(cr, 20, 20, 5, "f2f2f2", "c8c8c8"); }
 
-void downloadButton(cairo_t* cr) {
-  roundedRect(cr, 0, 0, 11, 11, 4);
-  setHex(cr, "6abfde");
-  cairo_fill(cr);
-}
+void downloadButton(cairo_t* cr) { filledRect(cr, 11, 11, 4, "6abfde"); }
 
-void downloadButtonPressed(cairo_t* cr) {
-  roundedRect(cr, 0, 0, 11, 11, 4);
-  setHex(cr, "4c9fc4");
-  cairo_fill(cr);
-}
+void downloadButtonPressed(cairo_t* cr) { filledRect(cr, 11, 11, 4, "4c9fc4"); }
 
 void searchFieldFrame(cairo_t* cr) { framedRect(cr, 41, 31, 5, "ffffff", "c8c8c8"); }
 
@@ -83,11 +81,7 @@ void clearCross(cairo_t* cr) {
 }
 
 // Share sheet panel: the dark grey of the application's titles.
-void sheetPanel(cairo_t* cr) {
-  roundedRect(cr, 0, 0, 11, 11, 4);
-  setHex(cr, "313746");
-  cairo_fill(cr);
-}
+void sheetPanel(cairo_t* cr) { filledRect(cr, 11, 11, 4, "313746"); }
 
 void sheetCancelButton(cairo_t* cr) { framedRect(cr, 11, 11, 4, "454c5f", "5a6278"); }
 
@@ -113,9 +107,7 @@ void checkBoxOff(cairo_t* cr) {
 }
 
 void checkBoxOn(cairo_t* cr) {
-  roundedRect(cr, 0, 0, 14, 14, 2.5);
-  setHex(cr, "6abfde");
-  cairo_fill(cr);
+  filledRect(cr, 14, 14, 2.5, "6abfde");
   cairo_move_to(cr, 3.5, 7.2);
   cairo_line_to(cr, 6.1, 9.8);
   cairo_line_to(cr, 10.6, 4.4);
@@ -288,9 +280,7 @@ void shareThumbnail(cairo_t* cr) {
   setHex(cr, "ffffff");
   cairo_paint(cr);
   cairo_translate(cr, 15, 15);
-  roundedRect(cr, 0, 0, 70, 70, 14);
-  setHex(cr, "6abfde");
-  cairo_fill(cr);
+  filledRect(cr, 70, 70, 14, "6abfde");
   cairo_translate(cr, 5, 5);
   cloudSearch(cr);
 }
