@@ -1,11 +1,11 @@
 #include "core/VXFunction.h"
 
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/UIApplication.h"
-#include "platform/uikit/UIFont.h"
-#include "platform/uikit/UILabel.h"
-#include "platform/uikit/UIScreen.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uikit/UIImage.h"
+#include "platform/uikit/drawing/UIImage.h"
 
 // The named bundle image made resizable with caps of half its height at the
 // top and bottom and half its width at the sides, so only its middle

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/NSRange.h"
-#include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/text/NSAttributedString.h"
 
 // `text` with its foreground and background colours cleared over the first
 // `textLength` units and `range` marked white on blue (nothing for an empty

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/UIFont.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/text/UIFont.h"
 #include "toolkit/StretchableImage.h"
 #include "toolkit/VXColor.h"
 

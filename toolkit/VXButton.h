@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uikit/UIButton.h"
+#include "platform/uikit/controls/UIButton.h"
 
 // One-call set-ups of buttons. Alignment codes: 0 left, 1 centre, 2 right,
 // anything else fill. Colours are six hex digits ("313746").

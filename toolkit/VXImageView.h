@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/views/UIImageView.h"
 
 // Helpers on image views.
 namespace VXImageView {

@@ -6,7 +6,7 @@
 
 #include "platform/foundation/NSRange.h"
 #include "platform/services/RichTextLabel.h"
-#include "platform/uikit/UILabel.h"
+#include "platform/uikit/views/UILabel.h"
 
 // One-call set-ups of labels and rich-text labels: clear background, font
 // (bold or plain system font), text colour from six hex digits (unchecked: any

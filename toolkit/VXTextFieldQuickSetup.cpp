@@ -1,6 +1,6 @@
 #include "toolkit/VXTextFieldQuickSetup.h"
 
-#include "platform/uikit/UIFont.h"
+#include "platform/uikit/text/UIFont.h"
 #include "toolkit/VXColor.h"
 
 namespace VXTextFieldQuickSetup {

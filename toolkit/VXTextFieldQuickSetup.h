@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uikit/UITextField.h"
+#include "platform/uikit/controls/UITextField.h"
 
 // The quick set-up pair of text fields (the platform category's name is taken
 // by the padded text field class, hence this namespace's name).

@@ -1,7 +1,7 @@
 #include "toolkit/VXTextView.h"
 
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/UIFont.h"
+#include "platform/uikit/text/UIFont.h"
 #include "toolkit/TextHighlight.h"
 #include "toolkit/VXColor.h"
 

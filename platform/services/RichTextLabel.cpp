@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/TextLayout.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/TextLayout.h"
 
 namespace {
 

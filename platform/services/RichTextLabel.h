@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/uikit/UIColor.h"
-#include "platform/uikit/UIFont.h"
-#include "platform/uikit/UIView.h"
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIView.h"
 
 class NSAttributedString;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "core/VXFunction.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 

@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "core/VXFunction.h"
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/UIFont.h"
-#include "platform/uikit/UILabel.h"
-#include "platform/uikit/UIWindow.h"
-#include "tests/platform/uikit/UIKitTest.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "tests/support/UIKitTest.h"
 
 class ToastTest : public UIKitTest {
  protected:

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSData.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/VXHTTPRequestOperationManager.h"
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "core/VXString.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <mutex>
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
-#include "ServiceOutcome.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/core/ServiceOutcome.h"
 #include "core/VXRecommendAppURLRequest.h"
 #include "platform/foundation/RunLoop.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <set>
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
-#include "ServiceOutcome.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/core/ServiceOutcome.h"
 #include "core/VXDictionary.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/RunLoop.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <regex>
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "core/VXEndpoints.h"
 #include "core/VXString.h"
 #include "platform/foundation/Random.h"

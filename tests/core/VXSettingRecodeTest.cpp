@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "core/VXFileManager.h"
 #include "platform/foundation/NSData.h"
 

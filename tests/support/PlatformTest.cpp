@@ -1,4 +1,4 @@
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 #include <filesystem>
 #include <mutex>

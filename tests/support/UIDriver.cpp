@@ -1,11 +1,11 @@
-#include "UIDriver.h"
+#include "tests/support/UIDriver.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/uikit/UIApplication.h"
-#include "platform/uikit/UIEvent.h"
-#include "platform/uikit/UITextField.h"
-#include "platform/uikit/UIWindow.h"
-#include "platform/uikit/ViewRenderer.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIEvent.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
 
 bool UIDriver::tap(const CGPoint& point, std::size_t count) {
   for (std::size_t tapCount = 1; tapCount <= count; ++tapCount) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/CGGeometry.h"
-#include "platform/uikit/UITouch.h"
+#include "platform/uikit/geometry/CGGeometry.h"
+#include "platform/uikit/views/UITouch.h"
 
 class UIEvent;
 class UITextField;

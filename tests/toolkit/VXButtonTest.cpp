@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "platform/foundation/NSException.h"
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/UIFont.h"
-#include "tests/platform/uikit/UIKitTest.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/text/UIFont.h"
+#include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "toolkit/VXImageView.h"
 
-#include "tests/platform/uikit/UIKitTest.h"
+#include "tests/support/UIKitTest.h"
 
 class VXImageViewTest : public UIKitTest {};
 

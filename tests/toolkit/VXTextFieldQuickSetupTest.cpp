@@ -1,8 +1,8 @@
 #include "toolkit/VXTextFieldQuickSetup.h"
 
 #include "platform/foundation/NSException.h"
-#include "platform/uikit/UIFont.h"
-#include "tests/platform/uikit/UIKitTest.h"
+#include "platform/uikit/text/UIFont.h"
+#include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 
 class VXTextFieldQuickSetupTest : public UIKitTest {

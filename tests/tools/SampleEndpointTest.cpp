@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "core/VXEndpoints.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"

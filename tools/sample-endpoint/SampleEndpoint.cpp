@@ -1,4 +1,4 @@
-#include "SampleEndpoint.h"
+#include "tools/sample-endpoint/SampleEndpoint.h"
 
 #include <charconv>
 #include <limits>

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "SampleEndpoint.h"
+#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 // Sets or unsets environment variables for one test and restores them after.
 class EnvironmentGuard {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSObject.h"

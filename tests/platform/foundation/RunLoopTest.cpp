@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/CommonDigest.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSPathUtilities.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "LoopbackServer.h"
-#include "PlatformTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/HTTPTransport.h"

@@ -8,9 +8,9 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/services/RichTextLabel.h"
-#include "platform/uikit/NSAttributedString.h"
-#include "platform/uikit/ViewRenderer.h"
-#include "tests/platform/uikit/UIKitTest.h"
+#include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/uikit/UIActivityIndicatorView.h"
+#include "platform/uikit/views/UIActivityIndicatorView.h"
 
 #include <memory>
 
-#include "DrawnPixels.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "UIKitTest.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/uikit/CABasicAnimation.h"
-#include "platform/uikit/CALayer.h"
-#include "platform/uikit/CATransaction.h"
-#include "platform/uikit/CATransition.h"
-#include "platform/uikit/UIView.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/layers/CABasicAnimation.h"
+#include "platform/uikit/layers/CALayer.h"
+#include "platform/uikit/layers/CATransaction.h"
+#include "platform/uikit/layers/CATransition.h"
+#include "platform/uikit/views/UIView.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/uikit/UIButton.h"
+#include "platform/uikit/controls/UIButton.h"
 
 #include <cairo.h>
 
@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "DrawnPixels.h"
-#include "SolidImage.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/SolidImage.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/NSStringDrawing.h"
+#include "platform/uikit/text/NSStringDrawing.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "platform/uikit/UIControl.h"
+#include "platform/uikit/controls/UIControl.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "UIDriver.h"
-#include "UIKitTest.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UIDriver.h"
+#include "tests/support/UIDriver.h"
 
 #include <cairo.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "TouchRecording.h"
-#include "UIKitTest.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/uikit/UIButton.h"
-#include "platform/uikit/UITapGestureRecognizer.h"
-#include "platform/uikit/UITextField.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

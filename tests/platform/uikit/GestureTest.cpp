@@ -1,4 +1,4 @@
-#include "platform/uikit/UIGestureRecognizer.h"
+#include "platform/uikit/views/UIGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "TouchRecording.h"
-#include "UIDriver.h"
-#include "UIKitTest.h"
-#include "platform/uikit/UITapGestureRecognizer.h"
-#include "platform/uikit/UIWindow.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

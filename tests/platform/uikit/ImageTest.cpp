@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/uikit/UIImage.h"
+#include "platform/uikit/drawing/UIImage.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/views/UIImageView.h"
 
 #include <cairo.h>
 
 #include <memory>
 #include <string>
 
-#include "DrawnPixels.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 

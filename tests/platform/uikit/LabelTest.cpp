@@ -1,4 +1,4 @@
-#include "platform/uikit/UILabel.h"
+#include "platform/uikit/views/UILabel.h"
 
 #include <functional>
 #include <map>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DrawnPixels.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSKeyValueObserving.h"
-#include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/NSMutableParagraphStyle.h"
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/ViewRenderer.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/NSMutableParagraphStyle.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/text/NSAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/NSMutableParagraphStyle.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/NSMutableParagraphStyle.h"
 
 namespace {
 

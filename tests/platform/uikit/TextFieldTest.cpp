@@ -1,4 +1,4 @@
-#include "platform/uikit/UITextField.h"
+#include "platform/uikit/controls/UITextField.h"
 
 #include <cairo.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "DrawnPixels.h"
-#include "SolidImage.h"
-#include "UIDriver.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/SolidImage.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/UIGraphics.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTest.h"
-#include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/NSMutableParagraphStyle.h"
-#include "platform/uikit/NSStringDrawing.h"
-#include "platform/uikit/TextLayout.h"
-#include "platform/uikit/UIFont.h"
+#include "tests/support/PlatformTest.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/NSMutableParagraphStyle.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/text/TextLayout.h"
+#include "platform/uikit/text/UIFont.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "platform/uikit/UITextView.h"
+#include "platform/uikit/scrolling/UITextView.h"
 
 #include <memory>
 #include <string>
 
-#include "DrawnPixels.h"
-#include "UIKitTest.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/NSMutableAttributedString.h"
-#include "platform/uikit/NSStringDrawing.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/NSStringDrawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/uikit/UITouch.h"
+#include "platform/uikit/views/UITouch.h"
 
 #include <functional>
 #include <memory>
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "TouchRecording.h"
-#include "UIDriver.h"
-#include "UIKitTest.h"
-#include "platform/uikit/UIApplication.h"
-#include "platform/uikit/UIEvent.h"
-#include "platform/uikit/UIWindow.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIEvent.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "platform/uikit/UIView.h"
+#include "platform/uikit/views/UIView.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "UIKitTest.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 

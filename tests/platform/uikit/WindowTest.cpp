@@ -1,15 +1,15 @@
-#include "platform/uikit/UIWindow.h"
+#include "platform/uikit/views/UIWindow.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "UIKitTest.h"
+#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/UIApplication.h"
-#include "platform/uikit/UIScreen.h"
-#include "platform/uikit/UITouch.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UITouch.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "platform/uikit/CATransition.h"
-
-std::shared_ptr<CATransition> CATransition::animation() {
-  auto transition = alloc<CATransition>();
-  transition->init();
-  return transition;
-}

@@ -1,0 +1,117 @@
+#include "platform/uikit/drawing/UIGraphics.h"
+
+#include <cmath>
+
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/geometry/UIScreen.h"
+
+namespace {
+
+// The pixels and context of one bitmap context.
+struct ImageContext {
+  std::shared_ptr<cairo_surface_t> surface;
+  std::shared_ptr<cairo_t> context;
+  CGFloat scale = 1;
+};
+
+struct StackEntry {
+  cairo_t* context = nullptr;
+  bool isImageContext = false;
+  std::shared_ptr<ImageContext> image;  // null for an image context without pixels
+};
+
+std::vector<StackEntry>& contextStack() {
+  static std::vector<StackEntry> stack;
+  return stack;
+}
+
+std::vector<UIGraphicsTextDrawRecord>& textDrawRecords() {
+  static std::vector<UIGraphicsTextDrawRecord> records;
+  return records;
+}
+
+int pixels(CGFloat points, CGFloat scale) {
+  CGFloat length = std::ceil(points * scale);
+  return length > 0 ? static_cast<int>(length) : 0;  // NaN and negatives too
+}
+
+std::shared_ptr<ImageContext> makeImageContext(CGSize size, bool opaque, CGFloat scale) {
+  int width = pixels(size.width, scale), height = pixels(size.height, scale);
+  if (width == 0 || height == 0) return nullptr;
+  auto image = std::make_shared<ImageContext>();
+  image->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  image->context.reset(cairo_create(image->surface.get()), cairo_destroy);
+  image->scale = scale;
+  if (opaque) {
+    cairo_set_source_rgb(image->context.get(), 0, 0, 0);
+    cairo_paint(image->context.get());
+  }
+  cairo_scale(image->context.get(), scale, scale);
+  cairo_set_source_rgb(image->context.get(), 0, 0, 0);
+  return image;
+}
+
+// Later drawing into the context must not change an image already taken.
+std::shared_ptr<cairo_surface_t> copyOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  std::shared_ptr<cairo_surface_t> copy(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                 cairo_image_surface_get_height(surface)),
+      cairo_surface_destroy);
+  cairo_t* context = cairo_create(copy.get());
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(context, surface, 0, 0);
+  cairo_paint(context);
+  cairo_destroy(context);
+  return copy;
+}
+
+std::shared_ptr<UIColor> solidSource(cairo_t* context) {
+  double red, green, blue, alpha;
+  if (cairo_pattern_get_rgba(cairo_get_source(context), &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS) {
+    return nullptr;
+  }
+  return UIColor::colorWithRed(red, green, blue, alpha);
+}
+
+}  // namespace
+
+cairo_t* UIGraphicsGetCurrentContext() { return contextStack().empty() ? nullptr : contextStack().back().context; }
+
+void UIGraphicsPushContext(cairo_t* context) { contextStack().push_back({context, false, nullptr}); }
+
+void UIGraphicsPopContext() {
+  if (!contextStack().empty()) contextStack().pop_back();
+}
+
+void UIGraphicsBeginImageContext(CGSize size) { UIGraphicsBeginImageContextWithOptions(size, false, 1); }
+
+void UIGraphicsBeginImageContextWithOptions(CGSize size, bool opaque, CGFloat scale) {
+  if (!(scale > 0)) scale = UIScreen::mainScreen().scale();
+  auto image = makeImageContext(size, opaque, scale);
+  contextStack().push_back({image ? image->context.get() : nullptr, true, image});
+}
+
+std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext() {
+  if (contextStack().empty() || !contextStack().back().image) return nullptr;
+  const ImageContext& image = *contextStack().back().image;
+  return UIImage::imageWithSurface(copyOf(image.surface.get()).get(), image.scale);
+}
+
+void UIGraphicsEndImageContext() {
+  if (!contextStack().empty() && contextStack().back().isImageContext) contextStack().pop_back();
+}
+
+const std::vector<UIGraphicsTextDrawRecord>& UIGraphicsTextDrawRecords() { return textDrawRecords(); }
+
+void UIGraphicsClearTextDrawRecords() { textDrawRecords().clear(); }
+
+void UIGraphicsRecordTextDraw(cairo_t* context, std::string text, CGRect rect, std::shared_ptr<UIFont> font) {
+  auto& records = textDrawRecords();
+  if (records.size() >= kUIGraphicsTextDrawRecordLimit) {
+    records.erase(records.begin(), records.begin() + kUIGraphicsTextDrawRecordLimit / 2);
+  }
+  records.push_back({std::move(text), rect, std::move(font), context ? solidSource(context) : nullptr});
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/NSObject.h"
+#include "platform/uikit/geometry/CGGeometry.h"
+
+// A decoded picture: premultiplied ARGB pixels, a scale (pixels per point) and,
+// once made resizable, the cap insets that keep the corners from stretching.
+// Images never change; a resizable copy shares the pixels of its original.
+class UIImage : public NSObject {
+ public:
+  // The bundle image of that name: ".png" is added to a name without an
+  // extension, the "@2x" file is preferred on a scale-2 screen, and the same name
+  // answers the same object. Absent, empty, missing or undecodable gives nullptr.
+  static std::shared_ptr<UIImage> imageNamed(const std::optional<std::string>& name);
+  // Scale 2 when the file name ends in "@2x" before its extension, else 1.
+  static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::optional<std::string>& path);
+  // PNG bytes; nullptr for anything Cairo cannot decode.
+  static std::shared_ptr<UIImage> imageWithData(std::string_view bytes, CGFloat scale = 1);
+  // Wraps pixels drawn elsewhere (screenshots); the image takes its own reference.
+  static std::shared_ptr<UIImage> imageWithSurface(cairo_surface_t* surface, CGFloat scale = 1);
+
+  static void clearCacheForTesting();
+
+  std::string className() const override { return "UIImage"; }
+
+  const std::optional<std::string>& name() const { return name_; }
+  CGSize size() const;
+  CGFloat scale() const { return scale_; }
+  UIEdgeInsets capInsets() const { return capInsets_; }
+  bool isResizable() const { return resizable_; }
+
+  std::shared_ptr<UIImage> resizableImageWithCapInsets(const UIEdgeInsets& insets) const;
+
+  // A plain image fills the rectangle; a resizable one is drawn in nine slices:
+  // corners at their own size, edges stretched along their length, the middle
+  // tiled (stretched when it is one pixel or less across).
+  void drawInRect(cairo_t* context, const CGRect& rect, CGFloat alpha = 1) const;
+
+  cairo_surface_t* cairoSurface() const { return surface_.get(); }
+
+ private:
+  static std::shared_ptr<UIImage> make(std::shared_ptr<cairo_surface_t> surface, CGFloat scale,
+                                       std::optional<std::string> name);
+  void drawStretched(cairo_t* context, const CGRect& rect) const;
+  void drawSlices(cairo_t* context, const CGRect& rect) const;
+
+  std::shared_ptr<cairo_surface_t> surface_;
+  CGFloat scale_ = 1;
+  std::optional<std::string> name_;
+  UIEdgeInsets capInsets_;
+  bool resizable_ = false;
+};
+
+// The image's pixels as PNG bytes; empty for no image.
+std::string UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/scrolling/UIScrollViewDelegate.h"
+#include "platform/uikit/views/UIView.h"
+
+// A view whose bounds origin is the offset of its content: contentOffset
+// scrolls, contentSize and contentInset give the range it may rest in. It
+// clips to its bounds.
+//
+// Offsets at rest: x from -inset.left to max(-inset.left, contentSize.width +
+// inset.right - bounds.width), y likewise. A different inset on a scroll view
+// at rest clamps its offset into the new range at once.
+class UIScrollView : public UIView {
+ public:
+  // An animated setContentOffset: ease-in-out over this time, one step a frame.
+  static constexpr double kScrollAnimationDuration = 0.3;
+  static constexpr double kFrameInterval = 1.0 / 60;
+
+  void initWithFrame(const CGRect& frame) override;
+
+  std::string className() const override { return "UIScrollView"; }
+
+  CGPoint contentOffset() const { return bounds().origin; }
+  // Stops a scroll animation; scrollViewDidScroll when the offset changed.
+  virtual void setContentOffset(const CGPoint& offset);
+  // Animated: scrollViewDidScroll at each step, then one
+  // scrollViewDidEndScrollingAnimation. An offset equal to the current one
+  // animates nothing and ends nothing.
+  void setContentOffset(const CGPoint& offset, bool animated);
+  CGSize contentSize() const { return contentSize_; }
+  virtual void setContentSize(const CGSize& size) { contentSize_ = size; }
+  UIEdgeInsets contentInset() const { return contentInset_; }
+  virtual void setContentInset(const UIEdgeInsets& insets);
+
+  std::shared_ptr<UIScrollViewDelegate> delegate() const { return delegate_.lock(); }
+  virtual void setDelegate(const std::weak_ptr<UIScrollViewDelegate>& delegate) { delegate_ = delegate; }
+
+  bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
+  void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalScrollIndicator_ = shows; }
+  bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
+  void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
+
+  bool isScrollAnimating() const { return animation_.has_value(); }
+  // The offset nearest to `offset` within the range at rest.
+  CGPoint clampedContentOffset(const CGPoint& offset) const;
+
+ protected:
+  // The delegate calls go through these, so subclasses can look first.
+  virtual void notifyDidScroll();
+  virtual void notifyDidEndScrollingAnimation();
+  // Neither moving nor being moved: an inset change clamps the offset only then.
+  virtual bool isAtRest() const { return !isScrollAnimating(); }
+
+ private:
+  struct ScrollAnimation {
+    CGPoint from, to;
+    double start;
+  };
+
+  // Moves the content without touching a running animation.
+  void moveContentTo(const CGPoint& offset);
+  void scheduleAnimationStep();
+  void animationStep();
+  void stopScrollAnimation();
+
+  CGSize contentSize_;
+  UIEdgeInsets contentInset_;
+  std::weak_ptr<UIScrollViewDelegate> delegate_;
+  bool showsHorizontalScrollIndicator_ = true;
+  bool showsVerticalScrollIndicator_ = true;
+  std::optional<ScrollAnimation> animation_;
+  std::optional<RunLoop::TimerID> animationTimer_;
+};

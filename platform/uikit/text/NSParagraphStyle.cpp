@@ -1,0 +1,32 @@
+#include "platform/uikit/text/NSParagraphStyle.h"
+
+#include "platform/uikit/text/NSMutableParagraphStyle.h"
+
+std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
+  static const std::shared_ptr<NSParagraphStyle> style = [] {
+    auto made = alloc<NSParagraphStyle>();
+    made->init();
+    return made;
+  }();
+  return style;
+}
+
+std::shared_ptr<NSParagraphStyle> NSParagraphStyle::copy() const {
+  auto style = alloc<NSParagraphStyle>();
+  style->init();
+  style->alignment_ = alignment_;
+  style->lineBreakMode_ = lineBreakMode_;
+  return style;
+}
+
+std::shared_ptr<NSMutableParagraphStyle> NSParagraphStyle::mutableCopy() const {
+  auto style = alloc<NSMutableParagraphStyle>();
+  style->init();
+  style->setAlignment(alignment_);
+  style->setLineBreakMode(lineBreakMode_);
+  return style;
+}
+
+bool NSParagraphStyle::isEqual(const NSParagraphStyle& other) const {
+  return alignment_ == other.alignment_ && lineBreakMode_ == other.lineBreakMode_;
+}

@@ -1,0 +1,89 @@
+#include "platform/uikit/views/UIApplication.h"
+
+#include <algorithm>
+#include <cassert>
+#include <set>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/views/UIEvent.h"
+#include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UIWindow.h"
+
+std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
+  static std::shared_ptr<UIApplication> application = [] {
+    auto made = alloc<UIApplication>();
+    made->init();
+    return made;
+  }();
+  return application;
+}
+
+std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
+  std::vector<std::shared_ptr<UIWindow>> live;
+  for (const auto& window : windows_) {
+    if (auto strong = window.lock()) live.push_back(std::move(strong));
+  }
+  std::stable_sort(live.begin(), live.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+  return live;
+}
+
+void UIApplication::registerWindow(const std::shared_ptr<UIWindow>& window) {
+  std::erase_if(windows_, [](const auto& entry) { return entry.expired(); });
+  windows_.push_back(window);
+}
+
+void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
+  auto old = keyWindow();
+  if (!window || old == window) return;
+  keyWindow_ = window;
+  auto& center = NSNotificationCenter::defaultCenter();
+  if (old) {
+    old->resignKeyWindow();
+    center.postNotificationName(UIWindowDidResignKeyNotification, old);
+  }
+  window->becomeKeyWindow();
+  center.postNotificationName(UIWindowDidBecomeKeyNotification, window);
+}
+
+bool UIApplication::openURL(const std::optional<std::string>& url) {
+  if (!url) return false;
+  openedURLs_.push_back(*url);
+  return openURLAnswer_;
+}
+
+bool UIApplication::openURL(const std::shared_ptr<NSURL>& url) {
+  return url ? openURL(std::optional<std::string>(url->absoluteString())) : false;
+}
+
+std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
+  return std::dynamic_pointer_cast<UIResponder>(delegate());
+}
+
+std::shared_ptr<UIView> UIApplication::hitTest(const CGPoint& point, const std::shared_ptr<UIEvent>& event) const {
+  auto windows = this->windows();
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    if (auto hit = (*window)->hitTest((*window)->convertPointFromWindow(point, nullptr), event)) return hit;
+  }
+  return nullptr;
+}
+
+void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
+  assert(RunLoop::main().isMainThread());
+  if (!event) return;
+  std::set<std::shared_ptr<UIWindow>> windows;
+  for (const auto& touch : event->allTouches()) {
+    if (touch->window()) windows.insert(touch->window());
+  }
+  for (const auto& window : windows) window->sendEvent(event);
+}
+
+void UIApplication::reset() {
+  windows_.clear();
+  keyWindow_.reset();
+  delegate_.reset();
+  openedURLs_.clear();
+  openURLAnswer_ = true;
+  forgetFirstResponder();
+}

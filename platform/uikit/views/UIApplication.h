@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/NSURL.h"
+#include "platform/uikit/geometry/CGGeometry.h"
+#include "platform/uikit/views/UIResponder.h"
+
+class UIApplication;
+class UIView;
+class UIWindow;
+
+// What the application's delegate may answer. Methods returning
+// std::optional are optional on the platform: nothing means "not answered".
+class UIApplicationDelegate {
+ public:
+  virtual ~UIApplicationDelegate() = default;
+
+  virtual bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
+                                             const nlohmann::json& /*launchOptions*/) {
+    return true;
+  }
+  virtual std::optional<bool> openURL(const std::shared_ptr<UIApplication>& /*application*/,
+                                      const std::shared_ptr<NSURL>& /*url*/,
+                                      const std::optional<std::string>& /*sourceApplication*/,
+                                      const nlohmann::json& /*annotation*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<bool> handleOpenURL(const std::shared_ptr<UIApplication>& /*application*/,
+                                            const std::shared_ptr<NSURL>& /*url*/) {
+    return std::nullopt;
+  }
+  virtual void applicationWillResignActive(const std::shared_ptr<UIApplication>& /*application*/) {}
+  virtual void applicationDidEnterBackground(const std::shared_ptr<UIApplication>& /*application*/) {}
+  virtual void applicationWillEnterForeground(const std::shared_ptr<UIApplication>& /*application*/) {}
+  virtual void applicationDidBecomeActive(const std::shared_ptr<UIApplication>& /*application*/) {}
+  virtual void applicationWillTerminate(const std::shared_ptr<UIApplication>& /*application*/) {}
+};
+
+// The shared application: its windows, the key window, the delegate and the
+// URLs it was asked to open (recorded; the answer is settable).
+class UIApplication : public UIResponder {
+ public:
+  static std::shared_ptr<UIApplication> sharedApplication();
+
+  std::string className() const override { return "UIApplication"; }
+
+  // Live windows by level, then creation; hidden ones included.
+  std::vector<std::shared_ptr<UIWindow>> windows() const;
+  std::shared_ptr<UIWindow> keyWindow() const { return keyWindow_.lock(); }
+
+  // Weak, as on the platform: whoever made the delegate keeps it.
+  std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<UIApplicationDelegate>& delegate) { delegate_ = delegate; }
+
+  // Records the URL's text and gives the settable answer; an absent URL
+  // records nothing and gives NO.
+  bool openURL(const std::optional<std::string>& url);
+  bool openURL(const std::shared_ptr<NSURL>& url);
+  const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+  void setOpenURLAnswerForTesting(bool answer) { openURLAnswer_ = answer; }
+
+  // The delegate, when it is a responder.
+  std::shared_ptr<UIResponder> nextResponder() const override;
+
+  // The view a touch at `point` (screen coordinates) lands on: the one found
+  // by the topmost window whose hit test finds any; hidden and transparent
+  // windows find nothing. For the event source.
+  std::shared_ptr<UIView> hitTest(const CGPoint& point, const std::shared_ptr<UIEvent>& event) const;
+  // Hands the event to the windows its touches landed in.
+  virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
+
+  // Forgets windows, key window, delegate, opened URLs, the answer (YES) and
+  // the first responder.
+  void reset();
+
+ private:
+  friend class UIWindow;
+  void registerWindow(const std::shared_ptr<UIWindow>& window);
+  void setKeyWindow(const std::shared_ptr<UIWindow>& window);
+
+  std::vector<std::weak_ptr<UIWindow>> windows_;  // in creation order
+  std::weak_ptr<UIWindow> keyWindow_;
+  std::weak_ptr<UIApplicationDelegate> delegate_;
+  std::vector<std::string> openedURLs_;
+  bool openURLAnswer_ = true;
+};

@@ -1,0 +1,42 @@
+#include "platform/uikit/views/UIEvent.h"
+
+#include <algorithm>
+
+#include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UIWindow.h"
+
+void UIEvent::initWithTouches(const UITouchSet& touches) {
+  init();
+  touches_ = touches;
+  touchesChanged();
+}
+
+void UIEvent::touchesChanged() {
+  timestamp_ = 0;
+  for (const auto& touch : touches_) timestamp_ = std::max(timestamp_, touch->timestamp());
+}
+
+UITouchSet UIEvent::touchesForView(const std::shared_ptr<UIView>& view) const {
+  UITouchSet found;
+  for (const auto& touch : touches_) {
+    if (view && touch->view() == view) found.insert(touch);
+  }
+  return found;
+}
+
+UITouchSet UIEvent::touchesForWindow(const std::shared_ptr<UIWindow>& window) const {
+  UITouchSet found;
+  for (const auto& touch : touches_) {
+    if (window && touch->window() == window) found.insert(touch);
+  }
+  return found;
+}
+
+UITouchSet UIEvent::touchesForGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) const {
+  UITouchSet found;
+  for (const auto& touch : touches_) {
+    const auto& recognizers = touch->gestureRecognizers();
+    if (std::find(recognizers.begin(), recognizers.end(), recognizer) != recognizers.end()) found.insert(touch);
+  }
+  return found;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UIView.h"
+
+using UIWindowLevel = CGFloat;
+inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
+inline constexpr UIWindowLevel UIWindowLevelStatusBar = 1000;
+inline constexpr UIWindowLevel UIWindowLevelAlert = 2000;
+
+inline constexpr const char* UIWindowDidBecomeKeyNotification = "UIWindowDidBecomeKeyNotification";
+inline constexpr const char* UIWindowDidResignKeyNotification = "UIWindowDidResignKeyNotification";
+
+// The root of a view tree on the screen. Hidden until shown. Every window
+// registers with the application when initialised; the first one also starts
+// the run loop's layout pass.
+class UIWindow : public UIView {
+ public:
+  void initWithFrame(const CGRect& frame) override;
+
+  std::string className() const override { return "UIWindow"; }
+
+  std::shared_ptr<UIWindow> window() const override { return self<UIWindow>(); }
+
+  UIWindowLevel windowLevel() const { return windowLevel_; }
+  void setWindowLevel(UIWindowLevel level) { windowLevel_ = level; }
+
+  // The old key window hears resignKeyWindow and the new one becomeKeyWindow;
+  // each change is posted as UIWindowDidResignKey/DidBecomeKey notifications.
+  void makeKeyWindow();
+  // Unhides the window and makes it key.
+  virtual void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  virtual void becomeKeyWindow() {}
+  virtual void resignKeyWindow() {}
+
+  // The application.
+  std::shared_ptr<UIResponder> nextResponder() const override;
+
+  // Between this window's coordinates and another window's; nullptr stands
+  // for the screen.
+  CGPoint convertPointToWindow(const CGPoint& point, const std::shared_ptr<UIWindow>& window) const;
+  CGPoint convertPointFromWindow(const CGPoint& point, const std::shared_ptr<UIWindow>& window) const;
+
+  // Delivers the event's touches that landed in this window. At touch down
+  // the recognisers of the touched view and its ancestors (this window
+  // included) whose delegate lets them receive it are attached to the touch;
+  // each phase goes to them first, then to the touched view unless a
+  // recogniser has taken the touch. Once the touch is over they start again.
+  virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
+
+ private:
+  void deliverTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+  static void attachGestureRecognizers(const std::shared_ptr<UITouch>& touch);
+  static void deliverToView(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+
+  UIWindowLevel windowLevel_ = UIWindowLevelNormal;
+};
