@@ -114,7 +114,7 @@ std::shared_ptr<NSAttributedString> RichTextLabel::displayedText() const {
   return shown;
 }
 
-void RichTextLabel::drawContentInContext(cairo_t* context) {
+void RichTextLabel::drawContentInContext(CGContextRef context) {
   auto shown = displayedText();
   if (!shown) return;
   TextLayout layout(*shown, font_, textColor_);

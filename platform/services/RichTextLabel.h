@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cairo.h>
 
 #include <memory>
 #include <optional>
@@ -40,7 +39,7 @@ class RichTextLabel : public UIView {
   // markup does not parse. Absent for no text.
   std::shared_ptr<NSAttributedString> displayedText() const;
 
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
  private:
   std::shared_ptr<UIFont> font_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/views/UIView.h"
 
 // A view's own content (drawContentInContext, not its background or
@@ -24,7 +25,7 @@ class DrawnPixels {
     cairo_t* context = cairo_create(surface_.get());
     cairo_translate(context, -view.bounds().origin.x, -view.bounds().origin.y);
     cairo_set_source_rgb(context, 0, 0, 0);
-    view.drawContentInContext(context);
+    view.drawContentInContext(CGContextFromCairo(context));
     cairo_destroy(context);
     cairo_surface_flush(surface_.get());
   }

@@ -215,7 +215,7 @@ void UIButton::layoutSubviews() {
   titleLabel_->setFrame(CGRectMake(titleX.origin, titleY.origin, titleX.length, titleY.length));
 }
 
-void UIButton::drawContentInContext(cairo_t* context) {
+void UIButton::drawContentInContext(CGContextRef context) {
   auto background = currentBackgroundImage();
   if (!context || !background) return;
   UIImageView::drawImage(context, *background, bounds(), darkensWhileHighlighted(&StateContent::backgroundImage));

@@ -88,7 +88,7 @@ class UIButton : public UIControl {
 
   void layoutSubviews() override;
   // The current background image stretched over the bounds.
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
  protected:
   void controlStateDidChange() override;

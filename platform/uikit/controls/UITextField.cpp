@@ -199,25 +199,24 @@ void UITextField::pressReturn() {
 // Drawing
 
 void UITextField::drawLine(const std::string& text, const std::shared_ptr<UIColor>& color, const CGRect& rect) const {
-  cairo_t* context = UIGraphicsGetCurrentContext();
+  CGContextRef context = UIGraphicsGetCurrentContext();
   if (!context || text.empty()) return;
   TextLayout layout(text, font_, color);
   layout.setNumberOfLines(1);
   layout.setAlignment(textAlignment_);
   CGFloat width = layout.size().width;
   CGFloat y = verticalOrigin(contentVerticalAlignment(), rect, layout.size().height);
-  cairo_save(context);
+  CGContextSaveGState(context);
   if (editing_ && width > rect.size.width) {
     // The end of the text, where typing goes, stays in sight.
-    cairo_rectangle(context, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_clip(context);
+    CGContextClipToRect(context, rect);
     layout.drawAtPoint(context, {CGRectGetMaxX(rect) - width, y});
   } else {
     layout.setLineBreakMode(NSLineBreakByTruncatingTail);
     layout.setMaxSize({rect.size.width, TextLayout::kUnlimited});
     layout.drawAtPoint(context, {rect.origin.x, y});
   }
-  cairo_restore(context);
+  CGContextRestoreGState(context);
 }
 
 void UITextField::drawTextInRect(const CGRect& rect) { drawLine(text_, textColor_, rect); }
@@ -226,7 +225,7 @@ void UITextField::drawPlaceholderInRect(const CGRect& rect) {
   drawLine(placeholder_.value_or(""), UIColor::colorWithWhite(0.7, 1), rect);
 }
 
-void UITextField::drawContentInContext(cairo_t* context) {
+void UITextField::drawContentInContext(CGContextRef context) {
   if (!context) return;
   if (background_) background_->drawInRect(context, bounds());
   UIGraphicsPushContext(context);
@@ -234,10 +233,10 @@ void UITextField::drawContentInContext(cairo_t* context) {
     drawTextInRect(editing_ ? editingRectForBounds(bounds()) : textRectForBounds(bounds()));
   } else if (placeholder_ && !placeholder_->empty()) {
     CGRect rect = placeholderRectForBounds(bounds());
-    cairo_save(context);
-    cairo_translate(context, rect.origin.x, rect.origin.y);
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, rect.origin.x, rect.origin.y);
     drawPlaceholderInRect({CGPointZero, rect.size});
-    cairo_restore(context);
+    CGContextRestoreGState(context);
   }
   UIGraphicsPopContext();
 }

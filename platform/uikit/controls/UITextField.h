@@ -123,7 +123,7 @@ class UITextField : public UIControl {
   // A tap ending inside starts editing.
   void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
   void layoutSubviews() override;
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
  private:
   bool isShown(UITextFieldViewMode mode) const;

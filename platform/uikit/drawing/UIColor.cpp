@@ -1,6 +1,6 @@
 #include "platform/uikit/drawing/UIColor.h"
 
-#include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/drawing/CGContext.h"
 
 std::shared_ptr<UIColor> UIColor::colorWithRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
   return std::make_shared<UIColor>(red, green, blue, alpha);
@@ -24,7 +24,7 @@ std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(CGFloat alpha) const {
 }
 
 void UIColor::setFill() const {
-  if (cairo_t* context = UIGraphicsGetCurrentContext()) cairo_set_source_rgba(context, red_, green_, blue_, alpha_);
+  CGContextSetRGBFillColor(UIGraphicsGetCurrentContext(), red_, green_, blue_, alpha_);
 }
 
 bool UIColor::isEqual(const UIColor& other) const {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIColor.h"
-#include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/geometry/UIScreen.h"
 
@@ -16,15 +16,22 @@ struct ImageContext {
   CGFloat scale = 1;
 };
 
-struct StackEntry {
-  cairo_t* context = nullptr;
-  bool isImageContext = false;
-  std::shared_ptr<ImageContext> image;  // null for an image context without pixels
+// The bitmap contexts begun and not yet ended, each with the context it made
+// current; the image is null for one without pixels.
+struct ImageContextEntry {
+  CGContextRef context = nullptr;
+  std::shared_ptr<ImageContext> image;
 };
 
-std::vector<StackEntry>& contextStack() {
-  static std::vector<StackEntry> stack;
+std::vector<ImageContextEntry>& imageContexts() {
+  static std::vector<ImageContextEntry> stack;
   return stack;
+}
+
+// The innermost bitmap context, when it is the current context.
+ImageContextEntry* currentImageContext() {
+  if (imageContexts().empty() || imageContexts().back().context != UIGraphicsGetCurrentContext()) return nullptr;
+  return &imageContexts().back();
 }
 
 std::vector<UIGraphicsTextDrawRecord>& textDrawRecords() {
@@ -78,40 +85,37 @@ std::shared_ptr<UIColor> solidSource(cairo_t* context) {
 
 }  // namespace
 
-cairo_t* UIGraphicsGetCurrentContext() { return contextStack().empty() ? nullptr : contextStack().back().context; }
-
-void UIGraphicsPushContext(cairo_t* context) { contextStack().push_back({context, false, nullptr}); }
-
-void UIGraphicsPopContext() {
-  if (!contextStack().empty()) contextStack().pop_back();
-}
-
 void UIGraphicsBeginImageContext(CGSize size) { UIGraphicsBeginImageContextWithOptions(size, false, 1); }
 
 void UIGraphicsBeginImageContextWithOptions(CGSize size, bool opaque, CGFloat scale) {
   if (!(scale > 0)) scale = UIScreen::mainScreen().scale();
   auto image = makeImageContext(size, opaque, scale);
-  contextStack().push_back({image ? image->context.get() : nullptr, true, image});
+  CGContextRef context = image ? CGContextFromCairo(image->context.get()) : nullptr;
+  imageContexts().push_back({context, std::move(image)});
+  UIGraphicsPushContext(context);
 }
 
 std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext() {
-  if (contextStack().empty() || !contextStack().back().image) return nullptr;
-  const ImageContext& image = *contextStack().back().image;
+  ImageContextEntry* entry = currentImageContext();
+  if (!entry || !entry->image) return nullptr;
+  const ImageContext& image = *entry->image;
   return UIImage::imageWithSurface(copyOf(image.surface.get()).get(), image.scale);
 }
 
 void UIGraphicsEndImageContext() {
-  if (!contextStack().empty() && contextStack().back().isImageContext) contextStack().pop_back();
+  if (!currentImageContext()) return;
+  imageContexts().pop_back();
+  UIGraphicsPopContext();
 }
 
 const std::vector<UIGraphicsTextDrawRecord>& UIGraphicsTextDrawRecords() { return textDrawRecords(); }
 
 void UIGraphicsClearTextDrawRecords() { textDrawRecords().clear(); }
 
-void UIGraphicsRecordTextDraw(cairo_t* context, std::string text, CGRect rect, std::shared_ptr<UIFont> font) {
+void UIGraphicsRecordTextDraw(CGContextRef context, std::string text, CGRect rect, std::shared_ptr<UIFont> font) {
   auto& records = textDrawRecords();
   if (records.size() >= kUIGraphicsTextDrawRecordLimit) {
     records.erase(records.begin(), records.begin() + kUIGraphicsTextDrawRecordLimit / 2);
   }
-  records.push_back({std::move(text), rect, std::move(font), context ? solidSource(context) : nullptr});
+  records.push_back({std::move(text), rect, std::move(font), context ? solidSource(CGContextCairo(context)) : nullptr});
 }

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/uikit/drawing/CGContext.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 
 class UIColor;
 class UIFont;
 class UIImage;
-
-// The current drawing context: a stack, so drawing code can make a context
-// current for the views it calls and restore the previous one after.
-cairo_t* UIGraphicsGetCurrentContext();
-void UIGraphicsPushContext(cairo_t* context);
-void UIGraphicsPopContext();
 
 // Bitmap contexts. Beginning one makes a transparent ARGB context of `size`
 // points current, drawing `scale` pixels per point (0 means the screen's
@@ -49,4 +42,4 @@ inline constexpr std::size_t kUIGraphicsTextDrawRecordLimit = 1000;
 const std::vector<UIGraphicsTextDrawRecord>& UIGraphicsTextDrawRecords();
 void UIGraphicsClearTextDrawRecords();
 // Called by the text drawing functions; reads the fill colour from `context`.
-void UIGraphicsRecordTextDraw(cairo_t* context, std::string text, CGRect rect, std::shared_ptr<UIFont> font);
+void UIGraphicsRecordTextDraw(CGContextRef context, std::string text, CGRect rect, std::shared_ptr<UIFont> font);

@@ -1,5 +1,7 @@
 #include "platform/uikit/drawing/UIImage.h"
 
+#include "platform/uikit/drawing/CairoContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -230,7 +232,8 @@ std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets
   return image;
 }
 
-void UIImage::drawInRect(cairo_t* context, const CGRect& rect, CGFloat alpha) const {
+void UIImage::drawInRect(CGContextRef drawingContext, const CGRect& rect, CGFloat alpha) const {
+  cairo_t* context = CGContextCairo(drawingContext);
   CGRect area = CGRectStandardize(rect);
   if (!context || CGRectIsEmpty(area) || alpha <= 0) return;
   cairo_save(context);

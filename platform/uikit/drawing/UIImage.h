@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/uikit/drawing/CGContext.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 
 // A decoded picture: premultiplied ARGB pixels, a scale (pixels per point) and,
@@ -41,7 +42,7 @@ class UIImage : public NSObject {
   // A plain image fills the rectangle; a resizable one is drawn in nine slices:
   // corners at their own size, edges stretched along their length, the middle
   // tiled (stretched when it is one pixel or less across).
-  void drawInRect(cairo_t* context, const CGRect& rect, CGFloat alpha = 1) const;
+  void drawInRect(CGContextRef context, const CGRect& rect, CGFloat alpha = 1) const;
 
   cairo_surface_t* cairoSurface() const { return surface_.get(); }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/uikit/layers/CATransition.h"
-#include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/layers/CALayerRenderer.h"
 
 namespace {
 
@@ -61,6 +61,14 @@ void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t 
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->superlayer_ = self<CALayer>();
+}
+
+void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const std::shared_ptr<CALayer>& sibling) {
+  if (!layer || layer == sibling) return;
+  auto keep = layer;
+  keep->removeFromSuperlayer();  // first, so the sibling's index is final
+  auto found = std::find(sublayers_.begin(), sublayers_.end(), sibling);
+  insertSublayer(keep, static_cast<std::size_t>(found - sublayers_.begin()));
 }
 
 void CALayer::removeFromSuperlayer() {
@@ -234,4 +242,8 @@ CAAnimationValue CALayer::presentationValueForKeyPath(const std::string& keyPath
   return presentationLayer()->valueForKeyPath(keyPath);
 }
 
-void CALayer::renderInContext(cairo_t* context) const { ViewRenderer::drawLayer(*this, context); }
+void CALayer::renderInContext(CGContextRef context) const { CALayerRenderer::render(*this, context); }
+
+void CALayer::drawInContext(CGContextRef context) const {
+  if (auto delegate = delegate_.lock()) delegate->drawLayer(*this, context);
+}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CAAnimation.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
+#include "platform/uikit/layers/CALayerDelegate.h"
 #include "platform/uikit/geometry/CATransform3D.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/drawing/UIColor.h"
@@ -34,8 +33,8 @@ inline constexpr const char* kCAGravityResizeAspectFill = "resizeAspectFill";
 // A layer: geometry, appearance, sublayers and running animations. Every view
 // has one and keeps its geometry and shared appearance (alpha as opacity,
 // hidden, background, clipping) there. The anchor point is the centre, fixed.
-// A view's layer lists only sublayers added to it directly, never the layers of
-// its subviews.
+// A view's layer holds its subviews' layers among its sublayers, in the order
+// the subviews and the extra sublayers were added, so both draw in that order.
 class CALayer : public NSObject {
  public:
   static std::shared_ptr<CALayer> layer();
@@ -80,9 +79,9 @@ class CALayer : public NSObject {
   CGFloat contentsScale() const { return contentsScale_; }
   void setContentsScale(CGFloat scale) { contentsScale_ = scale; }
 
-  // The view that owns this layer, if any; not owned.
-  std::shared_ptr<NSObject> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::weak_ptr<NSObject>& delegate) { delegate_ = delegate; }
+  // The view that owns this layer, if any; not owned. It draws the layer's own content.
+  std::shared_ptr<CALayerDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::weak_ptr<CALayerDelegate>& delegate) { delegate_ = delegate; }
 
   // Back to front.
   const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
@@ -90,6 +89,8 @@ class CALayer : public NSObject {
   // Takes the layer from its old superlayer and puts it on top.
   void addSublayer(const std::shared_ptr<CALayer>& layer);
   void insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index);
+  // A sibling that is not a sublayer puts the layer on top.
+  void insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const std::shared_ptr<CALayer>& sibling);
   void removeFromSuperlayer();
 
   // Replaces the animation under the same key; an absent key never replaces
@@ -118,9 +119,11 @@ class CALayer : public NSObject {
   std::shared_ptr<CALayer> presentationLayer() const;
   CAAnimationValue presentationValueForKeyPath(const std::string& keyPath) const;
 
-  // Draws the layer as shown now into `context`, its bounds at the context's origin: a view's layer with its
-  // view's whole tree (when the view is in a window), any other layer with its sublayers.
-  void renderInContext(cairo_t* context) const;
+  // Draws the layer as shown now with its whole tree into `context`, its bounds at the context's origin. A view's
+  // layer draws its view's tree, in a window or not.
+  void renderInContext(CGContextRef context) const;
+  // Draws this layer's own content: asks the delegate, if any.
+  void drawInContext(CGContextRef context) const;
 
  private:
   struct Attached {
@@ -151,7 +154,7 @@ class CALayer : public NSObject {
   std::shared_ptr<UIImage> contents_;
   std::string contentsGravity_ = kCAGravityResize;
   CGFloat contentsScale_ = 1;
-  std::weak_ptr<NSObject> delegate_;
+  std::weak_ptr<CALayerDelegate> delegate_;
 
   std::vector<std::shared_ptr<CALayer>> sublayers_;
   std::weak_ptr<CALayer> superlayer_;

@@ -74,7 +74,7 @@ void UITextView::layoutSubviews() {
   if (contentSize().width != bounds().size.width) textDidChange();
 }
 
-void UITextView::drawContentInContext(cairo_t* context) {
+void UITextView::drawContentInContext(CGContextRef context) {
   if (!context || text().empty()) return;
   TextLayout layout(*attributedText(), font(), textColor());
   layout.setMaxSize({wrappingWidth(), TextLayout::kUnlimited});

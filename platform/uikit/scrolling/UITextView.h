@@ -44,7 +44,7 @@ class UITextView : public UIScrollView {
   // The width changed: the content size follows.
   void layoutSubviews() override;
   // The text from the top of the content, so the content offset and inset move it.
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
  private:
   void textDidChange();

@@ -36,7 +36,7 @@ CGSize sizeWithFont(const std::optional<std::string>& text, const std::shared_pt
 }
 
 CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std::shared_ptr<UIFont>& font,
-                  cairo_t* context) {
+                  CGContextRef context) {
   if (!drawable(text, font) || !context) return CGSizeZero;
   UIGraphicsRecordTextDraw(context, *text, rect, font);
   TextLayout layout(*text, font);
@@ -46,7 +46,7 @@ CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std
 }
 
 CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const std::shared_ptr<UIFont>& font,
-                   cairo_t* context) {
+                   CGContextRef context) {
   if (!drawable(text, font) || !context) return CGSizeZero;
   TextLayout layout(*text, font);
   layout.drawAtPoint(context, point);

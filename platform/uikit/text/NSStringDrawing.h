@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/NSString.h"
+#include "platform/uikit/drawing/CGContext.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/text/NSParagraphStyle.h"
 #include "platform/uikit/text/UIFont.h"
@@ -26,10 +25,10 @@ CGSize sizeWithFont(const std::optional<std::string>& text, const std::shared_pt
 // Draws in the context's current source colour (the fill colour); returns the size drawn.
 // Word wrapped within the rectangle, whole lines within its height, at least one, from its top-left corner.
 CGSize drawInRect(const std::optional<std::string>& text, CGRect rect, const std::shared_ptr<UIFont>& font,
-                  cairo_t* context);
+                  CGContextRef context);
 // Unwrapped, as sizeWithFont(text, font) measures it, with its top-left corner at `point`.
 CGSize drawAtPoint(const std::optional<std::string>& text, CGPoint point, const std::shared_ptr<UIFont>& font,
-                   cairo_t* context);
+                   CGContextRef context);
 
 // The same in UIGraphicsGetCurrentContext(); nothing without one. Every draw is also recorded
 // (UIGraphicsTextDrawRecords), whichever context it went to.

@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/uikit/drawing/CairoContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -250,7 +252,8 @@ CGFloat TextLayout::alignmentOffset(CGFloat lineWidth) const {
   }
 }
 
-void TextLayout::drawAtPoint(cairo_t* context, CGPoint point) const {
+void TextLayout::drawAtPoint(CGContextRef drawingContext, CGPoint point) const {
+  cairo_t* context = CGContextCairo(drawingContext);
   layOut();
   if (!context || shownLines_ == 0) return;
   cairo_save(context);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cairo.h>
 #include <pango/pango.h>
 
 #include <cstddef>
@@ -9,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/uikit/drawing/CGContext.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/text/NSParagraphStyle.h"
@@ -49,7 +49,7 @@ class TextLayout {
   CGSize size() const;
   std::size_t lineCount() const;
   // The top-left corner of the layout at `point`; with a width limit, lines are aligned within that width.
-  void drawAtPoint(cairo_t* context, CGPoint point) const;
+  void drawAtPoint(CGContextRef context, CGPoint point) const;
 
   // For renderers and tests; laid out on first use.
   PangoLayout* pangoLayout() const;

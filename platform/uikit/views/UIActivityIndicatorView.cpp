@@ -68,25 +68,25 @@ int UIActivityIndicatorView::leadingSpoke() const {
   return static_cast<int>(std::floor((turns - std::floor(turns)) * kSpokes)) % kSpokes;
 }
 
-void UIActivityIndicatorView::drawContentInContext(cairo_t* context) {
+void UIActivityIndicatorView::drawContentInContext(CGContextRef context) {
   if (!context || !color_) return;
   CGRect box = bounds();
   CGFloat radius = std::min(box.size.width, box.size.height) / 2;
   if (radius <= 0) return;
-  cairo_save(context);
-  cairo_translate(context, CGRectGetMidX(box), CGRectGetMidY(box));
-  cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(context, radius * 0.2);
+  CGContextSaveGState(context);
+  CGContextTranslateCTM(context, CGRectGetMidX(box), CGRectGetMidY(box));
+  CGContextSetLineCap(context, CGLineCap::Round);
+  CGContextSetLineWidth(context, radius * 0.2);
   int lead = leadingSpoke();
   for (int spoke = 0; spoke < kSpokes; ++spoke) {
     // The leading spoke is solid; those behind it fade.
     int behind = (lead - spoke + kSpokes) % kSpokes;
     double alpha = color_->alpha() * (1 - 0.75 * behind / (kSpokes - 1));
     double angle = 2 * std::numbers::pi * spoke / kSpokes - std::numbers::pi / 2;
-    cairo_set_source_rgba(context, color_->red(), color_->green(), color_->blue(), alpha);
-    cairo_move_to(context, std::cos(angle) * radius * 0.45, std::sin(angle) * radius * 0.45);
-    cairo_line_to(context, std::cos(angle) * radius * 0.85, std::sin(angle) * radius * 0.85);
-    cairo_stroke(context);
+    CGContextSetRGBStrokeColor(context, color_->red(), color_->green(), color_->blue(), alpha);
+    CGContextMoveToPoint(context, std::cos(angle) * radius * 0.45, std::sin(angle) * radius * 0.45);
+    CGContextAddLineToPoint(context, std::cos(angle) * radius * 0.85, std::sin(angle) * radius * 0.85);
+    CGContextStrokePath(context);
   }
-  cairo_restore(context);
+  CGContextRestoreGState(context);
 }

@@ -35,7 +35,7 @@ class UIActivityIndicatorView : public UIView {
   // The style's size, whatever `size` is.
   CGSize sizeThatFits(const CGSize& size) const override;
 
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
  private:
   static CGSize sizeOfStyle(UIActivityIndicatorViewStyle style);

@@ -74,21 +74,15 @@ CGRect UIImageView::rectForContentMode(UIViewContentMode mode, CGSize imageSize,
   }
 }
 
-void UIImageView::drawImage(cairo_t* context, const UIImage& image, const CGRect& rect, bool darkened) {
+void UIImageView::drawImage(CGContextRef context, const UIImage& image, const CGRect& rect, bool darkened) {
   if (!darkened) return image.drawInRect(context, rect);
-  cairo_save(context);
-  cairo_push_group(context);
+  CGContextBeginTransparencyLayer(context);
   image.drawInRect(context, rect);
   // Black over the image's own pixels only.
-  cairo_set_operator(context, CAIRO_OPERATOR_ATOP);
-  cairo_set_source_rgba(context, 0, 0, 0, kDarkening);
-  cairo_paint(context);
-  cairo_pop_group_to_source(context);
-  cairo_paint(context);
-  cairo_restore(context);
+  CGContextEndTransparencyLayerDarkened(context, kDarkening);
 }
 
-void UIImageView::drawContentInContext(cairo_t* context) {
+void UIImageView::drawContentInContext(CGContextRef context) {
   const auto& shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
   if (!context || !shown) return;
   drawImage(context, *shown, rectForContentMode(contentMode(), shown->size(), bounds()), darkened_);

@@ -30,12 +30,12 @@ class UIImageView : public UIView {
   // The image's size, or the current size without one.
   CGSize sizeThatFits(const CGSize& size) const override;
 
-  void drawContentInContext(cairo_t* context) override;
+  void drawContentInContext(CGContextRef context) override;
 
   // Where an image of `imageSize` goes within `bounds` for `mode`.
   static CGRect rectForContentMode(UIViewContentMode mode, CGSize imageSize, const CGRect& bounds);
   // Draws `image` into `rect`, darkened by a third where it is opaque when asked.
-  static void drawImage(cairo_t* context, const UIImage& image, const CGRect& rect, bool darkened);
+  static void drawImage(CGContextRef context, const UIImage& image, const CGRect& rect, bool darkened);
 
  private:
   std::shared_ptr<UIImage> image_;

@@ -79,7 +79,7 @@ CGRect UILabel::textRectForBounds(const CGRect& bounds, std::size_t numberOfLine
 }
 
 void UILabel::drawTextInRect(const CGRect& rect) {
-  cairo_t* context = UIGraphicsGetCurrentContext();
+  CGContextRef context = UIGraphicsGetCurrentContext();
   auto text = attributedText();
   if (!context || !text || text->length() == 0) return;
   CGRect textRect = textRectForBounds(rect, numberOfLines_);
@@ -95,7 +95,7 @@ void UILabel::drawTextInRect(const CGRect& rect) {
   }
 }
 
-void UILabel::drawText(cairo_t* context, const NSAttributedString& text, std::shared_ptr<UIColor> color,
+void UILabel::drawText(CGContextRef context, const NSAttributedString& text, std::shared_ptr<UIColor> color,
                        const CGRect& rect, CGPoint origin) const {
   TextLayout layout(text, font(), std::move(color));
   configure(layout, rect.size, numberOfLines_);

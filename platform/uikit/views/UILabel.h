@@ -68,7 +68,7 @@ class UILabel : public UIView {
  private:
   // Limits and modes of this label on a layout of its text.
   void configure(TextLayout& layout, CGSize limit, std::size_t lines) const;
-  void drawText(cairo_t* context, const NSAttributedString& text, std::shared_ptr<UIColor> color, const CGRect& rect,
+  void drawText(CGContextRef context, const NSAttributedString& text, std::shared_ptr<UIColor> color, const CGRect& rect,
                 CGPoint origin) const;
 
   StyledText text_;

@@ -43,7 +43,7 @@ void UIView::init() { initWithFrame(CGRectZero); }
 void UIView::initWithFrame(const CGRect& frame) {
   assert(RunLoop::main().isMainThread());
   UIResponder::init();
-  layer_->setDelegate(weak_from_this());
+  layer_->setDelegate(std::weak_ptr<CALayerDelegate>(self<UIView>()));
   layer_->setFrame(frame);
 }
 
@@ -165,6 +165,7 @@ void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t in
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), subview);
   subview->superview_ = self;
+  placeSubviewLayer(index);
   if (newWindow != oldWindow) subview->notifyDidMoveToWindow();
   subview->didMoveToSuperview();
   didAddSubview(subview);
@@ -177,6 +178,18 @@ void UIView::reorderSubview(const std::shared_ptr<UIView>& view, std::size_t ind
   subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(indexOfSubview(subview.get())));
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), subview);
+  placeSubviewLayer(index);
+}
+
+// Just below the layer of the subview that now follows it, else on top, so that
+// sublayers added directly keep their place among the subviews.
+void UIView::placeSubviewLayer(std::size_t index) {
+  const auto& sublayer = subviews_[index]->layer_;
+  if (index + 1 < subviews_.size()) {
+    layer_->insertSublayerBelow(sublayer, subviews_[index + 1]->layer_);
+  } else {
+    layer_->addSublayer(sublayer);
+  }
 }
 
 void UIView::removeFromSuperview() {
@@ -197,6 +210,7 @@ void UIView::detachFromSuperview() {
   std::size_t index = superview->indexOfSubview(this);
   if (index != notFound) superview->subviews_.erase(superview->subviews_.begin() + static_cast<std::ptrdiff_t>(index));
   superview_.reset();
+  layer_->removeFromSuperlayer();
   superview->setNeedsLayout();
 }
 
@@ -386,7 +400,9 @@ bool UIView::becomeFirstResponder() {
   return true;
 }
 
-void UIView::drawContentInContext(cairo_t* context) {
+void UIView::drawLayer(const CALayer& /*layer*/, CGContextRef context) { drawContentInContext(context); }
+
+void UIView::drawContentInContext(CGContextRef context) {
   UIGraphicsPushContext(context);
   drawRect(bounds());
   UIGraphicsPopContext();

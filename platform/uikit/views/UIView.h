@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/uikit/layers/CALayer.h"
+#include "platform/uikit/layers/CALayerDelegate.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/views/UIResponder.h"
@@ -57,7 +56,7 @@ inline constexpr UIViewAnimationOptions UIViewAnimationOptionCurveLinear = 3 << 
 
 // A rectangle of the interface: geometry kept in its layer, appearance, a tree
 // of subviews, layout, hit testing and the animation class methods.
-class UIView : public UIResponder {
+class UIView : public UIResponder, public virtual CALayerDelegate {
  public:
   UIView();
 
@@ -165,12 +164,14 @@ class UIView : public UIResponder {
   // Sets the size sizeThatFits gives, keeping the frame's origin.
   void sizeToFit();
 
-  // The renderer calls it with the dirty rectangle; nothing by default.
+  // Called with the dirty rectangle while the view's layer draws; nothing by default.
   virtual void drawRect(const CGRect& /*rect*/) {}
   // Draws this view's own content (not its background, border or subviews)
   // into `context`, set up in the view's bounds coordinates. Platform classes
   // override it; the default makes `context` current and calls drawRect.
-  virtual void drawContentInContext(cairo_t* context);
+  virtual void drawContentInContext(CGContextRef context);
+  // The layer's request to draw: this view's own content.
+  void drawLayer(const CALayer& layer, CGContextRef context) override;
 
   // Gesture recognisers, owned, in the order added. They see the touches of
   // this view and its subviews before the touched view does. Adding one that
@@ -226,6 +227,8 @@ class UIView : public UIResponder {
 
  private:
   void insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index);
+  // Puts the layer of the subview at `index` among this layer's sublayers.
+  void placeSubviewLayer(std::size_t index);
   void reorderSubview(const std::shared_ptr<UIView>& view, std::size_t index);
   void detachFromSuperview();
   void notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window);

@@ -9,6 +9,7 @@
 
 #include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_P(NineSlices, KeepCornersStretchEdgesAndTileTheMiddle) {
                    ->resizableImageWithCapInsets({2 / scale, 2 / scale, 2 / scale, 2 / scale});
   const int left = 3, top = 2, width = 21, height = 13;
   Canvas canvas(left + width + 2, top + height + 2, scale);
-  image->drawInRect(canvas.context.get(), CGRectMake(left / scale, top / scale, width / scale, height / scale));
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(left / scale, top / scale, width / scale, height / scale));
 
   for (int y = 0; y < top + height + 2; ++y) {
     for (int x = 0; x < left + width + 2; ++x) {
@@ -210,7 +211,7 @@ TEST(NineSlicesOfOnePixel, StretchTheMiddlePixel) {
   Surface source = makeSurface(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 0xff123456u : 0xff000000u; });
   auto image = UIImage::imageWithSurface(source.get())->resizableImageWithCapInsets({2, 2, 2, 2});
   Canvas canvas(12, 12, 1);
-  image->drawInRect(canvas.context.get(), CGRectMake(0, 0, 12, 12));
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(0, 0, 12, 12));
   for (int y = 2; y < 10; ++y)
     for (int x = 2; x < 10; ++x) ASSERT_EQ(canvas.at(x, y), 0xff123456u) << x << ", " << y;
   EXPECT_EQ(canvas.at(0, 0), 0xff000000u);
@@ -235,7 +236,7 @@ TEST_P(DrawingCoverage, FillsExactlyTheRectangle) {
   auto image = UIImage::imageWithSurface(source.get());
   if (c.caps) image = image->resizableImageWithCapInsets(*c.caps);
   Canvas canvas(40, 40, 1);
-  image->drawInRect(canvas.context.get(), c.rect);
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), c.rect);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x) {
       CGRect pixel = CGRectMake(x, y, 1, 1);
@@ -265,7 +266,7 @@ TEST(NineSlicesInASmallRect, ShrinkTheCapsTogether) {
   Surface source = makeSurface(10, 10, [&](int x, int y) { return corners[(y / 5) * 2 + x / 5]; });
   auto image = UIImage::imageWithSurface(source.get())->resizableImageWithCapInsets({5, 5, 5, 5});
   Canvas canvas(4, 4, 1);
-  image->drawInRect(canvas.context.get(), CGRectMake(0, 0, 4, 4));
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(0, 0, 4, 4));
   EXPECT_EQ(canvas.at(0, 0), corners[0]);
   EXPECT_EQ(canvas.at(3, 0), corners[1]);
   EXPECT_EQ(canvas.at(0, 3), corners[2]);
@@ -277,7 +278,7 @@ TEST(PlainDrawing, ScalesToFillAndAppliesAlpha) {
   Surface source = makeSurface(2, 2, [&](int x, int y) { return colours[y * 2 + x]; });
   auto image = UIImage::imageWithSurface(source.get());
   Canvas canvas(12, 12, 1);
-  image->drawInRect(canvas.context.get(), CGRectMake(1, 1, 8, 8));
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(1, 1, 8, 8));
   EXPECT_EQ(canvas.at(1, 1), colours[0]);
   EXPECT_EQ(canvas.at(8, 1), colours[1]);
   EXPECT_EQ(canvas.at(1, 8), colours[2]);
@@ -285,7 +286,7 @@ TEST(PlainDrawing, ScalesToFillAndAppliesAlpha) {
 
   Canvas faded(4, 4, 1);
   UIImage::imageWithSurface(solid(2, 2, 0xffffffff).get())
-      ->drawInRect(faded.context.get(), CGRectMake(0, 0, 4, 4), 0.5);
+      ->drawInRect(CGContextFromCairo(faded.context.get()), CGRectMake(0, 0, 4, 4), 0.5);
   EXPECT_NEAR(static_cast<int>(faded.at(2, 2) >> 24), 128, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/layers/CALayer.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSStringDrawing.h"
@@ -109,13 +110,11 @@ class CaptionView : public UIView {
 class FillingView : public UIView {
  public:
   void drawRect(const CGRect& rect) override {
-    cairo_t* context = UIGraphicsGetCurrentContext();
+    CGContextRef context = UIGraphicsGetCurrentContext();
     UIColor::colorWithRed(0, 1, 0, 1)->setFill();
-    cairo_rectangle(context, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_fill(context);
+    CGContextFillRect(context, rect);
     UIColor::blueColor()->setFill();
-    cairo_rectangle(context, 0, 0, 10, 10);
-    cairo_fill(context);
+    CGContextFillRect(context, CGRectMake(0, 0, 10, 10));
   }
 };
 
@@ -452,9 +451,9 @@ TEST_F(ScreenshotTest, ZeroSizeGivesNoImage) {
 TEST_F(ScreenshotTest, ImageContextsNestAndEndInOrder) {
   cairo_surface_t* outerSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* outer = cairo_create(outerSurface);
-  UIGraphicsPushContext(outer);
+  UIGraphicsPushContext(CGContextFromCairo(outer));
   UIGraphicsBeginImageContextWithOptions(CGSizeMake(10, 5), false, 0);
-  cairo_t* bitmap = UIGraphicsGetCurrentContext();
+  CGContextRef bitmap = UIGraphicsGetCurrentContext();
   ASSERT_NE(bitmap, nullptr);
   UIGraphicsBeginImageContext(CGSizeZero);
   EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
@@ -467,10 +466,10 @@ TEST_F(ScreenshotTest, ImageContextsNestAndEndInOrder) {
   EXPECT_EQ(image->scale(), 2);
   EXPECT_EQ(image->size(), CGSizeMake(10, 5));
   UIGraphicsEndImageContext();
-  EXPECT_EQ(UIGraphicsGetCurrentContext(), outer);
+  EXPECT_EQ(UIGraphicsGetCurrentContext(), CGContextFromCairo(outer));
   // Ending again leaves a context that is not a bitmap context alone.
   UIGraphicsEndImageContext();
-  EXPECT_EQ(UIGraphicsGetCurrentContext(), outer);
+  EXPECT_EQ(UIGraphicsGetCurrentContext(), CGContextFromCairo(outer));
   EXPECT_FALSE(UIGraphicsGetImageFromCurrentImageContext());
   UIGraphicsPopContext();
   cairo_destroy(outer);
@@ -481,7 +480,7 @@ TEST_F(ScreenshotTest, ImageKeepsThePixelsOfWhenItWasTaken) {
   UIGraphicsBeginImageContextWithOptions(CGSizeMake(4, 4), true, 1);
   auto opaque = UIGraphicsGetImageFromCurrentImageContext();
   UIColor::redColor()->setFill();
-  cairo_paint(UIGraphicsGetCurrentContext());
+  cairo_paint(CGContextCairo(UIGraphicsGetCurrentContext()));
   auto painted = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();
   EXPECT_TRUE(hasColor(opaque->cairoSurface(), 2, 2, kBlack));
@@ -491,7 +490,6 @@ TEST_F(ScreenshotTest, ImageKeepsThePixelsOfWhenItWasTaken) {
 TEST_F(ScreenshotTest, RenderingIntoNoContextDoesNothing) {
   auto view = addView(window, CGRectMake(0, 0, 10, 10), red());
   view->layer()->renderInContext(nullptr);
-  ViewRenderer::drawView(*view, nullptr);
   UIColor::redColor()->setFill();
   EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/controls/UITextField.h"
 
 #include <cairo.h>
@@ -67,7 +68,7 @@ class PlaceholderRecordingField : public UITextField {
   void drawPlaceholderInRect(const CGRect& rect) override {
     rects.push_back(rect);
     double x = 0, y = 0;
-    cairo_user_to_device(UIGraphicsGetCurrentContext(), &x, &y);
+    cairo_user_to_device(CGContextCairo(UIGraphicsGetCurrentContext()), &x, &y);
     deviceOrigins.push_back({x, y});
   }
 };

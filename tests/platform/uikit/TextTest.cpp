@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/PlatformTest.h"
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
 #include "platform/uikit/text/NSStringDrawing.h"
@@ -113,7 +114,7 @@ TEST_F(TextTest, AbsentOrEmptyTextMeasuresZero) {
     EXPECT_EQ(NSString::sizeWithFont(text, font), CGSizeZero);
     EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakByWordWrapping), CGSizeZero);
     EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakByTruncatingTail), CGSizeZero);
-    EXPECT_EQ(NSString::drawInRect(text, {0, 0, 20, 20}, font, canvas.context()), CGSizeZero);
+    EXPECT_EQ(NSString::drawInRect(text, {0, 0, 20, 20}, font, CGContextFromCairo(canvas.context())), CGSizeZero);
   }
   EXPECT_EQ(NSString::sizeWithFont(std::string("abc"), nullptr), CGSizeZero);
   EXPECT_EQ(canvas.count(0, 20, 0, 20, [](const auto& p) { return p.isInk(); }), 0);
@@ -284,7 +285,7 @@ TEST_F(TextTest, ForegroundRangeInUTF16UnitsColoursExactlyItsCharacters) {
   TextLayout layout(*text, UIFont::systemFontOfSize(20), UIColor::blackColor());
   Canvas canvas(200, 40);
   cairo_set_source_rgb(canvas.context(), 0, 0, 1);  // the layout's own default colour wins
-  layout.drawAtPoint(canvas.context(), {0, 0});
+  layout.drawAtPoint(CGContextFromCairo(canvas.context()), {0, 0});
 
   auto [blackStart, blackEnd] = byteColumns(layout, 8, 12);
   auto [redStart, redEnd] = byteColumns(layout, 13, 17);
@@ -307,7 +308,7 @@ TEST_F(TextTest, BackgroundRangeFillsBehindItsCharacters) {
   text->addAttribute(NSForegroundColorAttributeName, UIColor::whiteColor(), {3, 4});
   TextLayout layout(*text, UIFont::systemFontOfSize(20));
   Canvas canvas(200, 40);
-  layout.drawAtPoint(canvas.context(), {0, 0});
+  layout.drawAtPoint(CGContextFromCairo(canvas.context()), {0, 0});
 
   auto [start, end] = byteColumns(layout, 7, 11);
   auto isBlue = [](const Canvas::Pixel& p) { return p.isBlue(); };
@@ -321,7 +322,7 @@ TEST_F(TextTest, DrawInRectUsesTheFillColourWithinTheRect) {
   Canvas canvas(120, 200);
   cairo_set_source_rgb(canvas.context(), 0, 0, 1);
   CGRect rect = CGRectMake(10, 20, 80, 150);
-  CGSize drawn = NSString::drawInRect(kLongText, rect, font, canvas.context());
+  CGSize drawn = NSString::drawInRect(kLongText, rect, font, CGContextFromCairo(canvas.context()));
 
   EXPECT_EQ(drawn, NSString::sizeWithFont(kLongText, font, rect.size, NSLineBreakByWordWrapping));
   auto inside = [&](int x0, int x1, int y0, int y1) {
@@ -377,7 +378,7 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240 * scale, 200 * scale);
       cairo_t* context = cairo_create(surface);
       cairo_scale(context, scale, scale);
-      layout.drawAtPoint(context, CGPointZero);
+      layout.drawAtPoint(CGContextFromCairo(context), CGPointZero);
       EXPECT_EQ(pango_layout_is_ellipsized(layout.pangoLayout()), c.ellipsized) << "scale " << scale;
       cairo_destroy(context);
       cairo_surface_destroy(surface);
@@ -409,7 +410,7 @@ TEST_F(TextTest, AlignmentPlacesLinesWithinTheWidth) {
     layout.setLineBreakMode(c.mode);
     layout.setAlignment(c.alignment);
     Canvas canvas(static_cast<int>(width), 30);
-    layout.drawAtPoint(canvas.context(), {0, 0});
+    layout.drawAtPoint(CGContextFromCairo(canvas.context()), {0, 0});
     auto columns = canvas.inkColumns();
     ASSERT_TRUE(columns.has_value());
     double inkWidth = columns->second - columns->first;
@@ -441,7 +442,7 @@ TEST_F(TextTest, DrawingAtAnotherScaleKeepsTheMeasuredLines) {
 
   Canvas canvas(200, 600);
   cairo_scale(canvas.context(), 2, 2);
-  layout.drawAtPoint(canvas.context(), {0, 0});
+  layout.drawAtPoint(CGContextFromCairo(canvas.context()), {0, 0});
   EXPECT_EQ(pango_layout_get_line_count(layout.pangoLayout()), static_cast<int>(lines));
   auto columns = canvas.inkColumns();
   ASSERT_TRUE(columns.has_value());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/uikit/drawing/CGContext.h"
+
+class CALayer;
+
+// What draws a layer's own content: the view that owns it. The layer asks its
+// delegate while it is drawn; the delegate never draws the layer's tree itself.
+class CALayerDelegate {
+ public:
+  virtual ~CALayerDelegate() = default;
+
+  // `context` is set up in the layer's bounds coordinates, its source black.
+  virtual void drawLayer(const CALayer& layer, CGContextRef context) = 0;
+};

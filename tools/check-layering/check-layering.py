@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Keeps the include graph a ladder.
+
+Every source file belongs to a unit (a layer, or a rung of the interface
+stand-ins). A file may include its own unit and the units below it, never a
+unit above it or a peer on the same rung. Components (a header with its
+source) must not include each other in a cycle, even inside one unit. Cairo
+and Pango stay inside the drawing and text rungs' sources and the drawing
+rung's own headers.
+
+Usage: check-layering.py [REPOSITORY_ROOT]; prints each violation and exits 1
+when there is any.
+"""
+import os
+import re
+import sys
+
+# Bottom first. Units on one line are peers: neither may include the other.
+LADDER = [
+    ["platform/foundation"],
+    ["platform/uikit/geometry"],
+    ["platform/uikit/drawing"],
+    ["platform/uikit/text"],
+    ["platform/uikit/layers"],
+    ["platform/uikit/views"],
+    ["platform/uikit/controls"],
+    ["platform/uikit/scrolling"],
+    ["platform/uikit/controllers"],
+    ["platform/uikit/rendering"],
+    ["platform/services"],
+    ["core", "toolkit"],
+    ["screens"],
+    ["app"],
+]
+# Folders that sit on top of everything and are not checked for direction.
+TOP = ("tests/", "bench/", "fuzz/", "tools/")
+SOURCES = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+GRAPHICS_LIBRARY = re.compile(r"^(cairo|pango)")
+GRAPHICS_HOMES = ("platform/uikit/drawing/",)
+GRAPHICS_SOURCE_HOMES = ("platform/uikit/drawing/", "platform/uikit/text/", "platform/uikit/rendering/")
+
+
+def rank_of(path):
+    """(rung, unit) of a file, or None for the folders on top."""
+    best = None
+    for rung, units in enumerate(LADDER):
+        for unit in units:
+            if path.startswith(unit + "/") and (best is None or len(unit) > len(best[1])):
+                best = (rung, unit)
+    return best
+
+
+def source_files(root):
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if not d.startswith((".", "build"))]
+        for name in files:
+            if name.endswith(SOURCES):
+                yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def check_direction(path, included, problems):
+    own, target = rank_of(path), rank_of(included)
+    if own is None or target is None or own[1] == target[1]:
+        return
+    if target[0] > own[0]:
+        problems.append(f"{path}: includes {included}, which is above it ({target[1]} over {own[1]})")
+    elif target[0] == own[0]:
+        problems.append(f"{path}: includes {included}, a peer on its rung ({target[1]} beside {own[1]})")
+
+
+def check_graphics(path, included, problems):
+    if not GRAPHICS_LIBRARY.match(included) or path.startswith(TOP):
+        return
+    homes = GRAPHICS_SOURCE_HOMES if path.endswith(".cpp") else GRAPHICS_HOMES
+    if not path.startswith(homes):
+        problems.append(f"{path}: includes <{included}>; drawing goes through the context type of platform/uikit/drawing")
+
+
+def component(path):
+    return os.path.splitext(path)[0]
+
+
+def cycles(edges):
+    """Strongly connected components with more than one member (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(node):
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        for succ in edges.get(node, ()):
+            if succ not in index:
+                visit(succ)
+                low[node] = min(low[node], low[succ])
+            elif succ in on_stack:
+                low[node] = min(low[node], index[succ])
+        if low[node] == index[node]:
+            members = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                members.append(member)
+                if member == node:
+                    break
+            if len(members) > 1:
+                found.append(sorted(members))
+
+    sys.setrecursionlimit(10000)
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.getcwd()
+    problems, edges = [], {}
+    for path in sorted(source_files(root)):
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            includes = INCLUDE.findall(text.read())
+        for kind, included in includes:
+            if kind == "<":
+                check_graphics(path, included, problems)
+                continue
+            check_direction(path, included, problems)
+            if component(included) != component(path):
+                edges.setdefault(component(path), set()).add(component(included))
+    for members in cycles(edges):
+        if not members[0].startswith(TOP):
+            problems.append("include cycle between " + ", ".join(members))
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"check-layering: {len(problems)} problem(s)")
+        return 1
+    print("check-layering: the include graph is a ladder")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
