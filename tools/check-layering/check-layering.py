@@ -5,8 +5,9 @@ Every source file belongs to a unit (a layer, or a rung of the interface
 stand-ins). A file may include its own unit and the units below it, never a
 unit above it or a peer on the same rung. Components (a header with its
 source) must not include each other in a cycle, even inside one unit. Cairo
-and Pango stay inside the drawing and text rungs' sources and the drawing
-rung's own headers.
+and Pango stay behind the drawing, text and rendering rungs (and the layer
+rung's sources, which draw the layer tree); above them, drawing goes through
+the context type of the drawing rung.
 
 Usage: check-layering.py [REPOSITORY_ROOT]; prints each violation and exits 1
 when there is any.
@@ -35,10 +36,17 @@ LADDER = [
 # Folders that sit on top of everything and are not checked for direction.
 TOP = ("tests/", "bench/", "fuzz/", "tools/")
 SOURCES = (".h", ".cpp")
+# Cycles kept on purpose, each with its reason.
+ACCEPTED_CYCLES = [
+    # A view owns its gesture recognisers, which follow its touches and report
+    # to it: the platform designs the three as one unit.
+    {"platform/uikit/views/UIView", "platform/uikit/views/UIGestureRecognizer", "platform/uikit/views/UITouch"},
+]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# Headers that may name Cairo or Pango, and sources that may call them.
 GRAPHICS_LIBRARY = re.compile(r"^(cairo|pango)")
-GRAPHICS_HOMES = ("platform/uikit/drawing/",)
-GRAPHICS_SOURCE_HOMES = ("platform/uikit/drawing/", "platform/uikit/text/", "platform/uikit/rendering/")
+GRAPHICS_HOMES = ("platform/uikit/drawing/", "platform/uikit/text/", "platform/uikit/rendering/")
+GRAPHICS_SOURCE_HOMES = GRAPHICS_HOMES + ("platform/uikit/layers/",)
 
 
 def rank_of(path):
@@ -78,7 +86,13 @@ def check_graphics(path, included, problems):
 
 
 def component(path):
-    return os.path.splitext(path)[0]
+    """A header with its source. A mutable class belongs with its immutable base
+    (NSMutableAttributedString with NSAttributedString), as the platform pairs
+    them: the base's mutableCopy makes the mutable one."""
+    folder, name = os.path.split(os.path.splitext(path)[0])
+    if name.startswith("NSMutable"):
+        name = "NS" + name[len("NSMutable"):]
+    return os.path.join(folder, name)
 
 
 def cycles(edges):
@@ -129,7 +143,7 @@ def main():
             if component(included) != component(path):
                 edges.setdefault(component(path), set()).add(component(included))
     for members in cycles(edges):
-        if not members[0].startswith(TOP):
+        if not members[0].startswith(TOP) and set(members) not in ACCEPTED_CYCLES:
             problems.append("include cycle between " + ", ".join(members))
     for problem in problems:
         print(problem)

@@ -1,8 +1,8 @@
 #include "platform/uikit/drawing/CGContext.h"
 
-#include <vector>
+#include <cairo.h>
 
-#include "platform/uikit/drawing/CairoContext.h"
+#include <vector>
 
 namespace {
 
@@ -34,8 +34,9 @@ void UIGraphicsPopContext() {
 }
 
 // Each function does nothing without a context, as on the platform.
+// A CGContextRef is the cairo_t pointer itself (CairoContext.h).
 #define VX_WITH_CAIRO(context) \
-  cairo_t* cairo = CGContextCairo(context); \
+  cairo_t* cairo = reinterpret_cast<cairo_t*>(context); \
   if (!cairo) return
 
 void CGContextSaveGState(CGContextRef context) {

@@ -120,7 +120,8 @@ class CALayer : public NSObject {
   CAAnimationValue presentationValueForKeyPath(const std::string& keyPath) const;
 
   // Draws the layer as shown now with its whole tree into `context`, its bounds at the context's origin. A view's
-  // layer draws its view's tree, in a window or not.
+  // layer draws its view's tree, in a window or not. Hidden layers and layers with opacity 0 draw nothing; a
+  // running animation draws its presentation values.
   void renderInContext(CGContextRef context) const;
   // Draws this layer's own content: asks the delegate, if any.
   void drawInContext(CGContextRef context) const;

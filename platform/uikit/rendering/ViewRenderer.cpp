@@ -5,7 +5,6 @@
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/layers/CALayer.h"
-#include "platform/uikit/layers/CALayerRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -54,7 +53,11 @@ std::shared_ptr<cairo_surface_t> ViewRenderer::renderScreen(CGFloat scale) {
   cairo_translate(context, -screen.origin.x, -screen.origin.y);
   for (const auto& window : UIApplication::sharedApplication()->windows()) {
     window->layoutIfNeeded();
-    CALayerRenderer::renderPlaced(*window->layer(), CGContextFromCairo(context));
+    CGPoint origin = window->frame().origin;
+    cairo_save(context);
+    cairo_translate(context, origin.x, origin.y);
+    window->layer()->renderInContext(CGContextFromCairo(context));
+    cairo_restore(context);
   }
   cairo_destroy(context);
   cairo_surface_flush(surface.get());

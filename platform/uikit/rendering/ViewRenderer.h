@@ -10,7 +10,7 @@
 class UIView;
 
 // Pictures of view trees and of the screen: lays the trees out, then draws
-// their layers (CALayerRenderer says how) onto new surfaces. Scales of 0 mean
+// their layers (CALayer::renderInContext) onto new surfaces. Scales of 0 mean
 // the screen's scale.
 class ViewRenderer {
  public:

@@ -8,44 +8,25 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UITurnPass.h"
 #include "platform/uikit/views/UIWindow.h"
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
   static std::shared_ptr<UIApplication> application = [] {
     auto made = alloc<UIApplication>();
     made->init();
+    UIWindow::setApplicationResponder(made);
+    UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
+      for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+    });
     return made;
   }();
   return application;
 }
 
-std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
-  std::vector<std::shared_ptr<UIWindow>> live;
-  for (const auto& window : windows_) {
-    if (auto strong = window.lock()) live.push_back(std::move(strong));
-  }
-  std::stable_sort(live.begin(), live.end(),
-                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
-  return live;
-}
+std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const { return UIWindow::windows(); }
 
-void UIApplication::registerWindow(const std::shared_ptr<UIWindow>& window) {
-  std::erase_if(windows_, [](const auto& entry) { return entry.expired(); });
-  windows_.push_back(window);
-}
-
-void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
-  auto old = keyWindow();
-  if (!window || old == window) return;
-  keyWindow_ = window;
-  auto& center = NSNotificationCenter::defaultCenter();
-  if (old) {
-    old->resignKeyWindow();
-    center.postNotificationName(UIWindowDidResignKeyNotification, old);
-  }
-  window->becomeKeyWindow();
-  center.postNotificationName(UIWindowDidBecomeKeyNotification, window);
-}
+std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
 
 bool UIApplication::openURL(const std::optional<std::string>& url) {
   if (!url) return false;
@@ -80,8 +61,7 @@ void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
 }
 
 void UIApplication::reset() {
-  windows_.clear();
-  keyWindow_.reset();
+  UIWindow::forgetWindows();
   delegate_.reset();
   openedURLs_.clear();
   openURLAnswer_ = true;

@@ -52,7 +52,7 @@ class UIApplication : public UIResponder {
 
   // Live windows by level, then creation; hidden ones included.
   std::vector<std::shared_ptr<UIWindow>> windows() const;
-  std::shared_ptr<UIWindow> keyWindow() const { return keyWindow_.lock(); }
+  std::shared_ptr<UIWindow> keyWindow() const;
 
   // Weak, as on the platform: whoever made the delegate keeps it.
   std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
@@ -80,12 +80,6 @@ class UIApplication : public UIResponder {
   void reset();
 
  private:
-  friend class UIWindow;
-  void registerWindow(const std::shared_ptr<UIWindow>& window);
-  void setKeyWindow(const std::shared_ptr<UIWindow>& window);
-
-  std::vector<std::weak_ptr<UIWindow>> windows_;  // in creation order
-  std::weak_ptr<UIWindow> keyWindow_;
   std::weak_ptr<UIApplicationDelegate> delegate_;
   std::vector<std::string> openedURLs_;
   bool openURLAnswer_ = true;

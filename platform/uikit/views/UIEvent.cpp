@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/uikit/views/UITouch.h"
-#include "platform/uikit/views/UIWindow.h"
 
 void UIEvent::initWithTouches(const UITouchSet& touches) {
   init();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/views/UIWindow.h"
+#include "platform/uikit/views/UIView.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void UIGestureRecognizer::attachTouch(const std::shared_ptr<UITouch>& touch) {
 void UIGestureRecognizer::deliver(UITouchPhase phase, const std::shared_ptr<UITouch>& touch,
                                   const std::shared_ptr<UIEvent>& event) {
   event_ = event;
-  lastWindow_ = touch->window();
+  lastWindow_ = touch->windowView();
   lastLocation_ = touch->locationInView(nullptr);
   const UITouchSet touches{touch};
   switch (phase) {

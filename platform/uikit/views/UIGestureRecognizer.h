@@ -110,6 +110,6 @@ class UIGestureRecognizer : public NSObject {
   std::vector<std::weak_ptr<UITouch>> touches_;
   std::weak_ptr<UIEvent> event_;
   // The last place a touch was seen, kept for locationInView after it ends.
-  std::weak_ptr<UIWindow> lastWindow_;
+  std::weak_ptr<UIView> lastWindow_;  // the last touch's window
   CGPoint lastLocation_;
 };

@@ -1,9 +1,9 @@
 #include "platform/uikit/views/UITouch.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/uikit/views/UIWindow.h"
+#include "platform/uikit/views/UIView.h"
 
-void UITouch::initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIWindow>& window,
+void UITouch::initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window,
                            const CGPoint& location, std::size_t tapCount) {
   init();
   view_ = view;
@@ -20,6 +20,8 @@ void UITouch::updateLocation(const CGPoint& location, UITouchPhase phase) {
   phase_ = phase;
   timestamp_ = Clock::shared().now();
 }
+
+std::shared_ptr<UIWindow> UITouch::window() const { return window_ ? window_->window() : nullptr; }
 
 CGPoint UITouch::locationInView(const std::shared_ptr<UIView>& view) const { return inView(location_, view); }
 

@@ -23,13 +23,15 @@ class UITouch : public NSObject {
 
   // The event source's side (the UI driver): a touch that lands on `view` of
   // `window` at `location` (window coordinates), phase Began, stamped now.
-  void initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIWindow>& window,
+  void initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window,
                     const CGPoint& location, std::size_t tapCount);
   // The next phase at `location`; the old location becomes the previous one.
   void updateLocation(const CGPoint& location, UITouchPhase phase);
 
   const std::shared_ptr<UIView>& view() const { return view_; }
-  const std::shared_ptr<UIWindow>& window() const { return window_; }
+  std::shared_ptr<UIWindow> window() const;
+  // The touch's window as a view, for converting points.
+  const std::shared_ptr<UIView>& windowView() const { return window_; }
   // In `view`'s coordinates; nullptr means the touch's window.
   CGPoint locationInView(const std::shared_ptr<UIView>& view) const;
   CGPoint previousLocationInView(const std::shared_ptr<UIView>& view) const;
@@ -49,7 +51,7 @@ class UITouch : public NSObject {
   void takeFromView(const std::shared_ptr<UIEvent>& event);
 
   std::shared_ptr<UIView> view_;
-  std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<UIView> window_;
   CGPoint location_;
   CGPoint previousLocation_;
   std::size_t tapCount_ = 0;

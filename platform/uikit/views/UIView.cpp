@@ -10,7 +10,6 @@
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIGestureRecognizer.h"
-#include "platform/uikit/views/UIWindow.h"
 
 namespace {
 
@@ -113,6 +112,12 @@ void UIView::setBackgroundColor(std::shared_ptr<UIColor> colour) {
 }
 
 // Hierarchy
+
+std::shared_ptr<UIView> UIView::rootView() {
+  auto view = self<UIView>();
+  while (auto superview = view->superview()) view = std::move(superview);
+  return view;
+}
 
 std::shared_ptr<UIWindow> UIView::window() const {
   auto superview = this->superview();
@@ -395,8 +400,7 @@ std::shared_ptr<UIResponder> UIView::nextResponder() const { return superview();
 bool UIView::becomeFirstResponder() {
   auto window = this->window();
   if (!window || !UIResponder::becomeFirstResponder()) return false;
-  // Keys go to the key window, so focusing a view in another window moves it.
-  window->makeKeyWindow();
+  rootView()->descendantBecameFirstResponder();
   return true;
 }
 

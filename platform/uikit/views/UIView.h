@@ -108,6 +108,8 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
   // The window at the root of this view's tree, if any.
   virtual std::shared_ptr<UIWindow> window() const;
+  // The top of this view's tree: its window when it has one.
+  std::shared_ptr<UIView> rootView();
   // Takes the view from its old superview and puts it on top; re-adding brings
   // it to the front. Adding the view itself or an ancestor raises
   // NSInvalidArgumentException; nullptr does nothing.
@@ -185,6 +187,9 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   // Only a view in a window becomes first responder, and its window becomes
   // the key window; leaving the window resigns.
   bool becomeFirstResponder() override;
+  // Told on the root of the tree when a view in it became first responder
+  // (a window then becomes key); nothing by default.
+  virtual void descendantBecameFirstResponder() {}
 
   // Block animations: the block runs at once, so model values are final after
   // the call; each animatable value it changes (alpha, frame, bounds, center,

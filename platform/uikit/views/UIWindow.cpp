@@ -1,8 +1,7 @@
 #include "platform/uikit/views/UIWindow.h"
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/uikit/views/UIApplication.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UIGestureRecognizer.h"
 
@@ -10,15 +9,17 @@ namespace {
 
 [[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIWindow", [] { return alloc<UIWindow>(); });
 
-// One pass over every window's tree at the end of each turn, installed once
-// for the process (run loop observers are never removed).
-void installLayoutPass() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  RunLoop::main().addEndOfTurnObserver([] {
-    for (const auto& window : UIApplication::sharedApplication()->windows()) window->layoutIfNeeded();
-  });
+// What the windows share: every window made, in creation order, the key one
+// and the application that follows them in the responder chain.
+struct WindowList {
+  std::vector<std::weak_ptr<UIWindow>> windows;
+  std::weak_ptr<UIWindow> keyWindow;
+  std::weak_ptr<UIResponder> application;
+};
+
+WindowList& windowList() {
+  static WindowList list;
+  return list;
 }
 
 }  // namespace
@@ -26,20 +27,54 @@ void installLayoutPass() {
 void UIWindow::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
   setHidden(true);
-  UIApplication::sharedApplication()->registerWindow(self<UIWindow>());
-  installLayoutPass();
+  auto& windows = windowList().windows;
+  std::erase_if(windows, [](const auto& entry) { return entry.expired(); });
+  windows.push_back(self<UIWindow>());
 }
 
-void UIWindow::makeKeyWindow() { UIApplication::sharedApplication()->setKeyWindow(self<UIWindow>()); }
+std::vector<std::shared_ptr<UIWindow>> UIWindow::windows() {
+  std::vector<std::shared_ptr<UIWindow>> live;
+  for (const auto& window : windowList().windows) {
+    if (auto strong = window.lock()) live.push_back(std::move(strong));
+  }
+  std::stable_sort(live.begin(), live.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+  return live;
+}
+
+std::shared_ptr<UIWindow> UIWindow::keyWindow() { return windowList().keyWindow.lock(); }
+
+void UIWindow::forgetWindows() {
+  windowList().windows.clear();
+  windowList().keyWindow.reset();
+}
+
+void UIWindow::makeKeyWindow() {
+  auto old = keyWindow();
+  auto window = self<UIWindow>();
+  if (old == window) return;
+  windowList().keyWindow = window;
+  auto& center = NSNotificationCenter::defaultCenter();
+  if (old) {
+    old->resignKeyWindow();
+    center.postNotificationName(UIWindowDidResignKeyNotification, old);
+  }
+  becomeKeyWindow();
+  center.postNotificationName(UIWindowDidBecomeKeyNotification, window);
+}
 
 void UIWindow::makeKeyAndVisible() {
   setHidden(false);
   makeKeyWindow();
 }
 
-bool UIWindow::isKeyWindow() const { return UIApplication::sharedApplication()->keyWindow().get() == this; }
+bool UIWindow::isKeyWindow() const { return keyWindow().get() == this; }
 
-std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return UIApplication::sharedApplication(); }
+std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return windowList().application.lock(); }
+
+void UIWindow::setApplicationResponder(const std::weak_ptr<UIResponder>& application) {
+  windowList().application = application;
+}
 
 CGPoint UIWindow::convertPointToWindow(const CGPoint& point, const std::shared_ptr<UIWindow>& window) const {
   return window ? convertPointToView(point, window) : pointToSuperview(point);

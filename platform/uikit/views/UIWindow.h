@@ -14,9 +14,8 @@ inline constexpr UIWindowLevel UIWindowLevelAlert = 2000;
 inline constexpr const char* UIWindowDidBecomeKeyNotification = "UIWindowDidBecomeKeyNotification";
 inline constexpr const char* UIWindowDidResignKeyNotification = "UIWindowDidResignKeyNotification";
 
-// The root of a view tree on the screen. Hidden until shown. Every window
-// registers with the application when initialised; the first one also starts
-// the run loop's layout pass.
+// The root of a view tree on the screen. Hidden until shown. The live windows
+// and the key one are kept here; the application reads them.
 class UIWindow : public UIView {
  public:
   void initWithFrame(const CGRect& frame) override;
@@ -34,11 +33,20 @@ class UIWindow : public UIView {
   // Unhides the window and makes it key.
   virtual void makeKeyAndVisible();
   bool isKeyWindow() const;
+  // Keys go to the key window, so focusing a view in another window moves it.
+  void descendantBecameFirstResponder() override { makeKeyWindow(); }
   virtual void becomeKeyWindow() {}
   virtual void resignKeyWindow() {}
 
-  // The application.
+  // The application, which names itself with setApplicationResponder when made.
   std::shared_ptr<UIResponder> nextResponder() const override;
+  static void setApplicationResponder(const std::weak_ptr<UIResponder>& application);
+
+  // Live windows by level, then creation; hidden ones included.
+  static std::vector<std::shared_ptr<UIWindow>> windows();
+  static std::shared_ptr<UIWindow> keyWindow();
+  // Forgets every window and the key window (test isolation).
+  static void forgetWindows();
 
   // Between this window's coordinates and another window's; nullptr stands
   // for the screen.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The interface's work at the end of every run-loop turn: one run-loop
+// observer that runs named phases in a fixed order.
+//   Layout      every window's tree is laid out (the application adds this)
+//   Appearance  controllers hear their appearance callbacks
+//   Layout      again, when appearance work ran: what it changed is laid out
+//               in the same turn
+//   Display     what shows the screen draws it (a window host)
+// Observers run in the order added within their phase; removing one during a
+// pass keeps it from running later in that pass.
+class UITurnPass {
+ public:
+  enum class Phase { Layout, Appearance, Display };
+  using ObserverID = std::uint64_t;
+
+  // The first observer installs the pass on the main run loop.
+  static ObserverID addObserver(Phase phase, std::function<void()> work);
+  static void removeObserver(ObserverID observer);
+
+  // One pass, as the run loop runs it at the end of a turn.
+  static void run();
+};

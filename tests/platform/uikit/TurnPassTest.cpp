@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/views/UITurnPass.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "tests/support/UIKitTest.h"
+
+namespace {
+
+class TurnPassTest : public UIKitTest {
+ protected:
+  void TearDown() override {
+    for (auto id : added) UITurnPass::removeObserver(id);
+    UIKitTest::TearDown();
+  }
+  UITurnPass::ObserverID add(UITurnPass::Phase phase, std::function<void()> work) {
+    added.push_back(UITurnPass::addObserver(phase, std::move(work)));
+    return added.back();
+  }
+  std::vector<UITurnPass::ObserverID> added;
+};
+
+class CountingView : public UIView {
+ public:
+  void layoutSubviews() override { ++layouts; }
+  int layouts = 0;
+};
+
+TEST_F(TurnPassTest, PhasesRunInTheirFixedOrderWhateverTheOrderAdded) {
+  std::vector<std::string> order;
+  add(UITurnPass::Phase::Display, [&] { order.push_back("display"); });
+  add(UITurnPass::Phase::Appearance, [&] { order.push_back("appearance"); });
+  add(UITurnPass::Phase::Layout, [&] { order.push_back("layout"); });
+  RunLoop::main().post([] {});
+  RunLoop::main().runUntilIdle();
+  // The second layout follows the appearance work of the same pass.
+  std::vector<std::string> expected{"layout", "appearance", "layout", "display"};
+  ASSERT_GE(order.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4), expected);
+}
+
+TEST_F(TurnPassTest, ALayoutChangeMadeDuringAppearanceIsLaidOutInTheSameTurn) {
+  auto window = alloc<UIWindow>();
+  window->initWithFrame(CGRectMake(0, 0, 100, 100));
+  auto view = alloc<CountingView>();
+  view->initWithFrame(CGRectMake(0, 0, 10, 10));
+  window->addSubview(view);
+  RunLoop::main().runUntilIdle();
+  int before = view->layouts;
+  int layoutsSeenByAppearance = -1;
+  bool marked = false;
+  add(UITurnPass::Phase::Appearance, [&] {
+    if (marked) return;
+    marked = true;
+    view->setNeedsLayout();
+    layoutsSeenByAppearance = view->layouts;
+  });
+  add(UITurnPass::Phase::Display, [&] {
+    if (marked && layoutsSeenByAppearance == before) EXPECT_EQ(view->layouts, before + 1);
+  });
+  RunLoop::main().post([] {});
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(view->layouts, before + 1);
+}
+
+TEST_F(TurnPassTest, ARemovedObserverNoLongerRunsEvenLaterInTheSamePass) {
+  int later = 0;
+  UITurnPass::ObserverID second = 0;
+  add(UITurnPass::Phase::Layout, [&] { UITurnPass::removeObserver(second); });
+  second = add(UITurnPass::Phase::Layout, [&] { ++later; });
+  RunLoop::main().post([] {});
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(later, 0);
+}
+
+}  // namespace
