@@ -52,6 +52,7 @@ void UIScrollView::setContentInset(const UIEdgeInsets& insets) {
 void UIScrollView::moveContentTo(const CGPoint& offset) {
   if (offset == contentOffset()) return;
   setBounds({offset, bounds().size});
+  setNeedsLayout();  // what shows depends on the offset: tables lay out their rows
   notifyDidScroll();
 }
 

@@ -46,6 +46,9 @@ class UIScrollView : public UIView {
   void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
 
   bool isScrollAnimating() const { return animation_.has_value(); }
+  // A finger is moving the content / the content moves on after a release.
+  bool isDragging() const { return dragging_; }
+  bool isDecelerating() const { return decelerating_; }
   // The offset nearest to `offset` within the range at rest.
   CGPoint clampedContentOffset(const CGPoint& offset) const;
 
@@ -54,7 +57,10 @@ class UIScrollView : public UIView {
   virtual void notifyDidScroll();
   virtual void notifyDidEndScrollingAnimation();
   // Neither moving nor being moved: an inset change clamps the offset only then.
-  virtual bool isAtRest() const { return !isScrollAnimating(); }
+  virtual bool isAtRest() const { return !isScrollAnimating() && !dragging_ && !decelerating_; }
+
+  bool dragging_ = false;
+  bool decelerating_ = false;
 
  private:
   struct ScrollAnimation {

@@ -125,3 +125,13 @@ TEST_F(ScrollViewTest, AnInsetChangeDuringAScrollAnimationLeavesTheOffsetToIt) {
   EXPECT_EQ(scrollView->contentOffset(), CGPointZero);
   EXPECT_EQ(recorder->animationEnds, 1);
 }
+
+TEST_F(ScrollViewTest, EachChangeOfTheOffsetMarksTheScrollViewForLayout) {
+  scrollView->layoutIfNeeded();
+  ASSERT_FALSE(scrollView->needsLayout());
+  scrollView->setContentOffset({0, 40});
+  EXPECT_TRUE(scrollView->needsLayout());
+  scrollView->layoutIfNeeded();
+  scrollView->setContentOffset({0, 40});  // no move, nothing to lay out
+  EXPECT_FALSE(scrollView->needsLayout());
+}
