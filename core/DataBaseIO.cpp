@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -15,10 +16,22 @@ void logError(sqlite3* handle, const std::string& what) {
   NSLog("DataBaseIO: " + what + ": " + (handle ? sqlite3_errmsg(handle) : "no database"));
 }
 
-// One prepared statement, finalised when it goes.
+// What lies at a path, as far as opening it as a database goes.
+enum class FileKind { missing, regular, other };
+
+FileKind kindOf(const std::string& path) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return FileKind::missing;
+  return std::filesystem::is_regular_file(status) ? FileKind::regular : FileKind::other;
+}
+
+// One prepared statement, finalised when it goes. While it lives, its
+// connection interrupts any statement past DataBaseIO::maximumSteps steps.
 class Statement {
  public:
-  Statement(sqlite3* handle, const std::string& sql) {
+  Statement(sqlite3* handle, const std::string& sql) : handle_(handle) {
+    sqlite3_progress_handler(handle_, stepsPerCheck, &Statement::onProgress, this);
     if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
       logError(handle, "cannot prepare \"" + sql + "\"");
       finalize();
@@ -26,7 +39,10 @@ class Statement {
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { finalize(); }
+  ~Statement() {
+    finalize();
+    sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+  }
 
   bool isReady() const { return statement_ != nullptr; }
 
@@ -48,6 +64,14 @@ class Statement {
   }
 
  private:
+  static constexpr int stepsPerCheck = 1000;
+
+  // A non-zero return interrupts the running statement.
+  static int onProgress(void* context) {
+    auto* statement = static_cast<Statement*>(context);
+    return ++statement->progressChecks_ > DataBaseIO::maximumSteps / stepsPerCheck ? 1 : 0;
+  }
+
   int bindAt(int index, const DataBaseIO::Value& value) {
     if (auto* text = std::get_if<std::string>(&value))
       return sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -82,7 +106,9 @@ class Statement {
     statement_ = nullptr;
   }
 
+  sqlite3* handle_;
   sqlite3_stmt* statement_ = nullptr;
+  int progressChecks_ = 0;
 };
 
 // Prepares and binds; nothing when the statement cannot run.
@@ -98,15 +124,58 @@ std::unique_ptr<Statement> prepare(const DataBaseIO::Database& database, const s
   return statement;
 }
 
+// Every row of one query on an open database; the rows read before a failure.
+std::vector<DataBaseIO::Row> rowsOf(const DataBaseIO::Database& database, const std::string& sql,
+                                    const DataBaseIO::Arguments& arguments) {
+  std::vector<DataBaseIO::Row> rows;
+  try {
+    if (auto statement = prepare(database, sql, arguments)) {
+      int result;
+      while ((result = statement->step()) == SQLITE_ROW) rows.push_back(statement->row());
+      if (result != SQLITE_DONE) logError(database.handle(), "cannot read the rows of \"" + sql + "\"");
+    }
+  } catch (const NSException&) {
+    // The rows read so far stand.
+  }
+  return rows;
+}
+
+// Not empty, and SQLite's quick check finds nothing wrong: garbage written
+// over the file, or a truncated one, fails.
+bool isSoundDatabase(const std::string& path) {
+  std::error_code error;
+  if (kindOf(path) != FileKind::regular || std::filesystem::file_size(path, error) == 0 || error) return false;
+  DataBaseIO::Database database(path);
+  if (!database.openReadOnly()) return false;
+  std::vector<DataBaseIO::Row> report = rowsOf(database, "pragma quick_check", {});
+  return report.size() == 1 && report.front().size() == 1 &&
+         report.front().begin()->second == DataBaseIO::Value(std::string("ok"));
+}
+
 }  // namespace
 
 DataBaseIO::Database::Database(Database&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
 
 bool DataBaseIO::Database::open() {
+  if (kindOf(path_) == FileKind::other) {
+    NSLog("DataBaseIO: cannot open " + path_ + ": not a regular file");
+    return false;
+  }
+  return openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool DataBaseIO::Database::openReadOnly() {
+  if (kindOf(path_) != FileKind::regular) {
+    NSLog("DataBaseIO: cannot open " + path_ + ": not a regular file");
+    return false;
+  }
+  return openWith(SQLITE_OPEN_READONLY);
+}
+
+bool DataBaseIO::Database::openWith(int flags) {
   close();
-  if (sqlite3_open_v2(path_.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK)
-    return true;
+  if (sqlite3_open_v2(path_.c_str(), &handle_, flags, nullptr) == SQLITE_OK) return true;
   logError(handle_, "cannot open " + path_);
   close();
   return false;
@@ -139,18 +208,9 @@ bool DataBaseIO::executeUpdate(const std::string& sql, const Arguments& argument
 }
 
 std::vector<DataBaseIO::Row> DataBaseIO::executeQuery(const std::string& sql, const Arguments& arguments) {
-  std::vector<Row> rows;
   Database database = getDB();
   database.open();
-  try {
-    if (auto statement = prepare(database, sql, arguments)) {
-      int result;
-      while ((result = statement->step()) == SQLITE_ROW) rows.push_back(statement->row());
-      if (result != SQLITE_DONE) logError(database.handle(), "cannot read the rows of \"" + sql + "\"");
-    }
-  } catch (const NSException&) {
-    // The rows read so far stand.
-  }
+  std::vector<Row> rows = rowsOf(database, sql, arguments);
   database.close();
   return rows;
 }
@@ -159,7 +219,11 @@ void DataBaseIO::backUp() {
   std::string database = VXFileManager::getFilePath(databaseFileName);
   std::string backup = VXFileManager::getFilePath(backupFileName);
   if (VXFileManager::isFileExists(databaseFileName)) {
-    VXFileManager::copyFileFromFilePath(database, backup);
+    if (isSoundDatabase(database)) {
+      VXFileManager::copyFileFromFilePath(database, backup);
+    } else {
+      NSLog("DataBaseIO: " + database + " is empty or damaged; the backup stays as it was");
+    }
   } else if (VXFileManager::isFileExists(backupFileName)) {
     VXFileManager::copyFileFromFilePath(backup, database);
   }

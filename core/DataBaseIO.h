@@ -13,8 +13,9 @@ struct sqlite3;
 
 // The settings database "BOOKINFO.db" in the Documents directory. Every call
 // opens the file, runs one prepared statement and closes the file again, so
-// nothing is held between calls. Failures are written to the system log and
-// never raised.
+// nothing is held between calls. A statement that runs past a fixed number of
+// virtual machine steps is interrupted, so no file can hold a call for long.
+// Failures are written to the system log and never raised.
 class DataBaseIO : public NSObject {
  public:
   // A column's value by its storage class; nullptr for NULL.
@@ -34,13 +35,19 @@ class DataBaseIO : public NSObject {
     ~Database() { close(); }
 
     // Opens for reading and writing, creating the file when it is missing.
+    // Anything at the path that is not a regular file (a FIFO, a device, a
+    // directory) is refused, as reading it could block.
     bool open();
+    // Opens an existing regular file for reading only.
+    bool openReadOnly();
     void close();
 
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return handle_; }
 
    private:
+    bool openWith(int flags);
+
     std::string path_;
     sqlite3* handle_ = nullptr;
   };
@@ -57,9 +64,13 @@ class DataBaseIO : public NSObject {
   static std::vector<Row> executeQuery(const std::string& sql, const Arguments& arguments = {});
 
   // Copies the database to the backup file, or restores the database from the
-  // backup when only the backup exists. A database that cannot be read never
-  // replaces the backup.
+  // backup when only the backup exists. Only a database that is not empty and
+  // passes SQLite's quick check replaces the backup.
   static void backUp();
+
+  // Virtual machine steps one statement may take before it is interrupted:
+  // far more than any statement on the settings needs.
+  static constexpr int maximumSteps = 10'000'000;
 
   std::string className() const override { return "DataBaseIO"; }
 };

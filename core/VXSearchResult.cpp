@@ -1,19 +1,20 @@
 #include "core/VXSearchResult.h"
 
 #include "core/VXDictionary.h"
+#include "core/VXString.h"
 #include "platform/foundation/NSString.h"
 
 namespace {
 
-void removeAll(std::string& text, const std::string& tag) {
-  for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
+// Replies write some characters of their texts as HTML character references.
+std::optional<std::string> decodedText(const std::optional<std::string>& text) {
+  if (!text) return text;
+  return VXString::stringByDecodingCharacterReferences(*text);
 }
 
-std::optional<std::string> withoutBoldTags(std::optional<std::string> content) {
+std::optional<std::string> withoutBoldTags(const std::optional<std::string>& content) {
   if (!content) return content;
-  removeAll(*content, "<b>");
-  removeAll(*content, "</b>");
-  return content;
+  return VXString::stringWithoutBoldTags(*content);
 }
 
 std::optional<std::string> decodedURL(const std::optional<std::string>& url) {
@@ -25,7 +26,7 @@ std::optional<std::string> decodedURL(const std::optional<std::string>& url) {
 
 void VXSearchResult::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();
-  title_ = VXDictionary::safeStringForKey(dictionary, "titleNoFormatting");
-  desc_ = withoutBoldTags(VXDictionary::safeStringForKey(dictionary, "content"));
+  title_ = decodedText(VXDictionary::safeStringForKey(dictionary, "titleNoFormatting"));
+  desc_ = decodedText(withoutBoldTags(VXDictionary::safeStringForKey(dictionary, "content")));
   url_ = decodedURL(VXDictionary::safeStringForKey(dictionary, "url"));
 }

@@ -10,10 +10,12 @@
 // One hit of a search reply.
 class VXSearchResult : public NSObject {
  public:
-  // From one element of the reply's `results`: "titleNoFormatting" as it is,
-  // "content" without its "<b>" and "</b>" tags, and "url" with its percent
-  // escapes decoded (kept as received when they are not UTF-8). A value that
-  // is missing, null or not a string leaves its field absent.
+  // From one element of the reply's `results`: "titleNoFormatting" and
+  // "content" with their HTML character references decoded, the content only
+  // after its "<b>" and "</b>" tags are gone (so "&lt;b&gt;" stays as text),
+  // and "url" with its percent escapes decoded (kept as received when they are
+  // not UTF-8). A value that is missing, null or not a string leaves its field
+  // absent.
   virtual void initWithDictionary(const nlohmann::json& dictionary);
 
   const std::optional<std::string>& title() const { return title_; }

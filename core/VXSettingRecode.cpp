@@ -5,8 +5,12 @@ void VXSettingRecode::initDB() {
 }
 
 bool VXSettingRecode::hasInstall() {
-  // The count query has a row exactly when the table exists.
-  return !executeQuery("select count(*) from 'ZEMO_PUSH_SETTING'").empty();
+  // Looked up by name and type, so a view or anything else of that name, whose
+  // reading could take any time, counts as no table. Names match as SQLite
+  // matches them, without regard to ASCII case.
+  return !executeQuery("select 1 from sqlite_master where type = 'table' and name = ? collate nocase",
+                       {std::string(tableName)})
+              .empty();
 }
 
 void VXSettingRecode::set(const std::string& name, const std::string& value) {

@@ -11,13 +11,15 @@ class VXSettingRecode : public DataBaseIO {
  public:
   // Creates the settings table unless it exists.
   static void initDB();
-  // Whether the settings table exists.
+  // Whether the database's schema holds a table of the settings table's name
+  // (a view of that name is no table).
   static bool hasInstall();
   // Stores `value` under `name`, replacing any earlier value, in one statement.
   static void set(const std::string& name, const std::string& value);
   // The value stored under `name`, or nothing.
   static std::optional<std::string> getSet(const std::string& name);
 
+  static constexpr const char* tableName = "ZEMO_PUSH_SETTING";
   static constexpr const char* createTableStatement =
       R"(CREATE TABLE "ZEMO_PUSH_SETTING" ("setting_name" text NOT NULL, "value" Varchar(255,0) NOT NULL,PRIMARY KEY("setting_name")))";
 

@@ -3,7 +3,9 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/CommonDigest.h"
@@ -121,7 +123,100 @@ class WordChunker {
   std::vector<NSRange> ranges_;
 };
 
+constexpr std::string_view openBoldTag = "<b>";
+constexpr std::string_view closeBoldTag = "</b>";
+
+// A character reference at the start of a text: how long it is, with its "&"
+// and ";", and the code point it stands for.
+struct CharacterReference {
+  std::size_t length;
+  UChar32 codePoint;
+};
+
+std::optional<CharacterReference> namedReference(std::string_view text) {
+  static constexpr std::pair<std::string_view, UChar32> names[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (const auto& [name, codePoint] : names)
+    if (text.starts_with(name)) return CharacterReference{name.size(), codePoint};
+  return std::nullopt;
+}
+
+int digitValue(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// "&#DDD;" or "&#xHHH;" (any number of digits) naming a Unicode scalar value.
+std::optional<CharacterReference> numericReference(std::string_view text) {
+  if (!text.starts_with("&#")) return std::nullopt;
+  std::size_t at = 2;
+  int base = 10;
+  if (at < text.size() && (text[at] == 'x' || text[at] == 'X')) {
+    base = 16;
+    ++at;
+  }
+  std::size_t firstDigit = at;
+  UChar32 value = 0;
+  for (int digit; at < text.size() && (digit = digitValue(text[at], base)) >= 0; ++at) {
+    // Past U+10FFFF the value only has to stay out of range, not exact.
+    if (value <= 0x10FFFF) value = value * base + digit;
+  }
+  if (at == firstDigit || at == text.size() || text[at] != ';') return std::nullopt;
+  if (value == 0 || value > 0x10FFFF || U_IS_SURROGATE(value)) return std::nullopt;
+  return CharacterReference{at + 1, value};
+}
+
+void appendUTF8(std::string& text, UChar32 codePoint) {
+  char bytes[U8_MAX_LENGTH];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, codePoint);
+  text.append(bytes, static_cast<std::size_t>(length));
+}
+
 }  // namespace
+
+std::string stringWithoutBoldTags(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  // The "</b>" removal never looks back into text before its last removal.
+  std::size_t settled = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.substr(at).starts_with(openBoldTag)) {
+      at += openBoldTag.size();
+      continue;
+    }
+    kept += text[at++];
+    if (kept.size() - settled >= closeBoldTag.size() && std::string_view(kept).ends_with(closeBoldTag)) {
+      kept.resize(kept.size() - closeBoldTag.size());
+      settled = kept.size();
+    }
+  }
+  return kept;
+}
+
+std::string stringByDecodingCharacterReferences(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t ampersand = std::min(text.find('&', at), text.size());
+    decoded.append(text.substr(at, ampersand - at));
+    if (ampersand == text.size()) break;
+    std::string_view rest = text.substr(ampersand);
+    std::optional<CharacterReference> reference = namedReference(rest);
+    if (!reference) reference = numericReference(rest);
+    if (reference) {
+      appendUTF8(decoded, reference->codePoint);
+      at = ampersand + reference->length;
+    } else {
+      decoded += '&';
+      at = ampersand + 1;
+    }
+  }
+  return decoded;
+}
 
 std::string md5Encode(const std::string& text) {
   std::string_view bytes(text.c_str());  // stops at the first zero byte

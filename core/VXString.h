@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,18 @@ std::string URLString(const std::string& text);
 // dropped with everything after it until it does; nothing when fewer than 11
 // characters would remain.
 std::optional<std::string> aliasDecode(const std::string& text);
+
+// The text without its "<b>" tags and then without its "</b>" tags, as two
+// left-to-right removals leave it (a tag that the removal forms stays), in one
+// pass over the text.
+std::string stringWithoutBoldTags(std::string_view text);
+
+// The text with the HTML character references &amp; &lt; &gt; &quot; &apos;,
+// &#DDD; and &#xHHH; replaced by the characters they stand for, in one pass:
+// "&amp;lt;" gives "&lt;". A reference that is unknown, lacks its ";" or names
+// no Unicode scalar value (0, a surrogate, past U+10FFFF) stays as it is, so
+// the result is UTF-8 whenever the text is.
+std::string stringByDecodingCharacterReferences(std::string_view text);
 
 // The text followed by today's date, "yyyyMMdd" in the local time zone.
 std::string dateFormat(const std::string& text);

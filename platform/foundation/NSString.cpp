@@ -22,7 +22,9 @@ std::string substringWithRange(std::string_view text, std::size_t location, std:
 std::string describe(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
 
 std::string stringByAddingPercentEncodingForQueryComponent(std::string_view text) {
-  // libcurl's escaping keeps exactly the RFC 3986 unreserved set.
+  // libcurl's escaping keeps exactly the RFC 3986 unreserved set. It reads a
+  // length of 0 as "up to the first zero byte", past the end of the view.
+  if (text.empty()) return std::string();
   std::unique_ptr<char, decltype(&curl_free)> escaped(
       curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
   return escaped ? std::string(escaped.get()) : std::string();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <sstream>
 
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 #include "core/VXFunction.h"
+#include "platform/foundation/RunLoop.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
@@ -138,3 +141,65 @@ TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
   EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
   EXPECT_TRUE(VXFunction::shownToasts().empty());
 }
+
+TEST_F(SearchCommandTest, AReplyAfterTheRunHasEndedTouchesNeitherTheCommandNorItsStreams) {
+  LoopbackServer late;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  late.server().Get("/uds/GwebSearch", [released](const httplib::Request&, httplib::Response& response) {
+    // The run ends before its reply is sent.
+    RunLoop::main().post([] { RunLoop::main().stop(); });
+    released.wait();
+    response.set_content(R"({"responseData":{"results":[]}})", "text/javascript");
+  });
+  setenv("VEXLO_SEARCH_HOST", late.hostAndPort().c_str(), 1);
+  {
+    auto command = std::make_unique<SearchCommand>("kw", 0);
+    auto lateOut = std::make_unique<std::ostringstream>(), lateErr = std::make_unique<std::ostringstream>();
+    EXPECT_EQ(command->run(*lateOut, *lateErr), 0);
+    EXPECT_EQ(lateOut->str(), "");
+  }
+  release.set_value();
+  // The empty page still reaches the service, which shows its toast.
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return !VXFunction::shownToasts().empty(); }, 10));
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ControlCase {
+  const char* name;
+  std::string title;
+  std::string url;
+  std::string content;
+  std::string line;
+};
+
+class ControlCharacters : public SearchCommandTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlCharacters, PrintAsSpacesInEachField) {
+  LoopbackServer hostile;
+  nlohmann::json hit{{"titleNoFormatting", GetParam().title}, {"url", GetParam().url}, {"content", GetParam().content}};
+  std::string reply = nlohmann::json{{"responseData", {{"results", {hit}}}}}.dump();
+  hostile.server().Get("/uds/GwebSearch", [reply](const httplib::Request&, httplib::Response& response) {
+    response.set_content(reply, "text/javascript");
+  });
+  setenv("VEXLO_SEARCH_HOST", hostile.hostAndPort().c_str(), 1);
+  EXPECT_EQ(run("kw", 0), 0);
+  EXPECT_EQ(out.str(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlCharacters,
+    ::testing::Values(
+        ControlCase{"InTheTitle", "a\0b\x1b[2Jc\a\x7f\u009b\u0085d"s, "u", "c", "a b [2Jc    d\tu\tc\n"},
+        ControlCase{"InTheURL", "t", "http://x/%00%1B%07%7F%C2%9B%C2%80%0D%0A%09y", "c", "t\thttp://x/         y\tc\n"},
+        ControlCase{"InTheDescription", "t", "u", "x\0y\x1fz\u0080\u009f<b>\x01</b>\r"s, "t\tu\tx y z    \n"},
+        ControlCase{"NeighboursOfTheControlsStay", "é\u00a0\u0100~", "%C2%A0%C4%80", "\u00a0 \u2028",
+                    "é\u00a0\u0100~\t\u00a0\u0100\t\u00a0 \u2028\n"}),
+    [](const ::testing::TestParamInfo<ControlCase>& item) { return std::string(item.param.name); });
+
+}  // namespace

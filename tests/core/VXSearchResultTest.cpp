@@ -36,6 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Removal works left to right on the text as received, so a tag that
         // the removal itself forms stays.
         ItemCase{"TagsFormedByTheRemovalStay", json{{"content", "<<b>b>x</</b>b>"}}, none, "<b>x</b>", none},
+        ItemCase{"CharacterReferencesDecodeInTitleAndDescription",
+                 json{{"titleNoFormatting", "Tom&#39;s &quot;notes&quot; &amp; more"},
+                      {"content", "<b>Tom</b>&#x27;s &lt;b&gt;list&lt;/b&gt; &#36215;&amp;amp;"}},
+                 "Tom's \"notes\" & more", "Tom's <b>list</b> 起&amp;", none},
+        ItemCase{"UnknownAndUnterminatedReferencesStay",
+                 json{{"titleNoFormatting", "&nbsp;&#0;&#xD800;&amp"}, {"content", "a &gt b&#39"}},
+                 "&nbsp;&#0;&#xD800;&amp", "a &gt b&#39", none},
+        ItemCase{"URLsKeepTheirReferences", json{{"url", "http://x/?a=&#39;&amp;b=%3C"}}, none, none,
+                 "http://x/?a=&#39;&amp;b=<"},
         ItemCase{"URLEscapesDecodeAsUTF8", json{{"url", "http%3A%2F%2Fpan.baidu.com%2Fs%2F%E7%99%BE%3Fa%3Db"}}, none,
                  none, "http://pan.baidu.com/s/百?a=b"},
         ItemCase{"LowerCaseEscapesDecodeToo", json{{"url", "a%2fb%e7%99%be"}}, none, none, "a/b百"},

@@ -1,9 +1,11 @@
 #include "core/VXSettingRecode.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/PlatformTest.h"
 #include "core/VXFileManager.h"
@@ -188,3 +190,81 @@ TEST_F(VXSettingRecodeTest, ADatabaseThatCannotBeReadNeverReplacesTheBackup) {
   EXPECT_EQ(readFile(backupPath()), "good backup");
   EXPECT_TRUE(std::filesystem::is_directory(databasePath()));
 }
+
+TEST_F(VXSettingRecodeTest, ARecursiveViewInPlaceOfTheTableIsNoTableAndEveryStatementOnItEnds) {
+  ASSERT_TRUE(
+      DataBaseIO::executeUpdate("create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                                "with recursive n(i) as (select 1 union all select i + 1 from n) select i, i from n"));
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  VXSettingRecode::initDB();
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_TRUE(DataBaseIO::executeQuery("select count(*) from ZEMO_PUSH_SETTING").empty());
+  bool interrupted = false;
+  for (const auto& entry : logEntries()) interrupted |= entry.find("interrupted") != std::string::npos;
+  EXPECT_TRUE(interrupted);
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+TEST_F(VXSettingRecodeTest, TheTableIsFoundByNameWhateverItsCase) {
+  ASSERT_TRUE(DataBaseIO::executeUpdate("create table zemo_push_setting (setting_name text primary key, value)"));
+  EXPECT_TRUE(VXSettingRecode::hasInstall());
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "on");
+}
+
+TEST_F(VXSettingRecodeTest, AFIFOInPlaceOfTheDatabaseIsRefusedWithoutBlocking) {
+  std::filesystem::create_directories(std::filesystem::path(databasePath()).parent_path());
+  ASSERT_EQ(mkfifo(databasePath().c_str(), 0600), 0);
+  writeFile(backupPath(), "good backup");
+  EXPECT_FALSE(VXSettingRecode::hasInstall());
+  VXSettingRecode::initDB();
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  DataBaseIO::backUp();
+  EXPECT_EQ(readFile(backupPath()), "good backup");
+  EXPECT_TRUE(std::filesystem::is_fifo(databasePath()));
+}
+
+namespace {
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string(const std::string&)> damaged;
+};
+
+class DamagedDatabases : public VXSettingRecodeTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedDatabases, LeaveTheBackupByteForByteAsItWas) {
+  VXSettingRecode::initDB();
+  for (int i = 0; i < 100; ++i) VXSettingRecode::set("setting " + std::to_string(i), std::string(200, 'v'));
+  DataBaseIO::backUp();
+  std::string goodBackup = readFile(backupPath());
+  ASSERT_EQ(goodBackup, readFile(databasePath()));
+  ASSERT_GT(goodBackup.size(), 4u * 4096);
+
+  writeFile(databasePath(), GetParam().damaged(goodBackup));
+  DataBaseIO::backUp();
+  EXPECT_EQ(readFile(backupPath()), goodBackup);
+  bool logged = false;
+  for (const auto& entry : logEntries()) logged |= entry.find("the backup stays as it was") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedDatabases,
+    ::testing::Values(DamageCase{"Empty", [](const std::string&) { return std::string(); }},
+                      DamageCase{"GarbageOverTheWholeFile",
+                                 [](const std::string& bytes) { return std::string(bytes.size(), '\x5a'); }},
+                      DamageCase{"GarbageAfterTheFirstPage",
+                                 [](const std::string& bytes) {
+                                   return bytes.substr(0, 4096) + std::string(bytes.size() - 4096, '\x5a');
+                                 }},
+                      DamageCase{"GarbageOverTheHeader",
+                                 [](const std::string& bytes) { return std::string(100, '\x5a') + bytes.substr(100); }},
+                      DamageCase{"CutAfterTheFirstPage",
+                                 [](const std::string& bytes) { return bytes.substr(0, 4096); }}),
+    [](const ::testing::TestParamInfo<DamageCase>& damage) { return std::string(damage.param.name); });
+
+}  // namespace

@@ -50,6 +50,54 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"ABadEscapeIsDroppedWithTheRest", "abcdefghijkl_zz_E4_B8_AD.txt", "abcdefghijkl"}),
     caseName);
 
+class CharacterReferences : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CharacterReferences, DecodeToTheirCharactersInOnePass) {
+  EXPECT_EQ(VXString::stringByDecodingCharacterReferences(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterReferences,
+    ::testing::Values(TextCase{"TheFiveNamed", "&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+                      TextCase{"Decimal", "Tom&#39;s &#0039;&#24433;", "Tom's '影"},
+                      TextCase{"HexOfEitherCase", "&#x27;&#X4e2D;&#x1F600;", "'中😀"},
+                      TextCase{"TheLastScalarValue", "&#x10FFFF;&#1114111;", "\U0010FFFF\U0010FFFF"},
+                      TextCase{"DecodedOnlyOnce", "&amp;lt; &amp;#39; &#38;amp;", "&lt; &#39; &amp;"},
+                      TextCase{"UnknownNamesStay", "&nbsp; &AMP; &ampx; &;", "&nbsp; &AMP; &ampx; &;"},
+                      TextCase{"UnterminatedStay", "&amp &#39 &#x27 a&", "&amp &#39 &#x27 a&"},
+                      TextCase{"WithoutDigitsStay", "&#; &#x; &#-1; &#x-1;", "&#; &#x; &#-1; &#x-1;"},
+                      TextCase{"NoScalarValueStays", "&#0;&#x0;&#xD800;&#57343;&#x110000;&#99999999999999999999;",
+                               "&#0;&#x0;&#xD800;&#57343;&#x110000;&#99999999999999999999;"},
+                      TextCase{"BareAmpersandsStay", "Tom & Jerry &&amp;;", "Tom & Jerry &&;"},
+                      TextCase{"Empty", "", ""}),
+    caseName);
+
+class BoldTags : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(BoldTags, GoAsTwoLeftToRightRemovalsWouldLeaveThem) {
+  EXPECT_EQ(VXString::stringWithoutBoldTags(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoldTags,
+    ::testing::Values(TextCase{"Pairs", "<b>电影</b> 1080P <b>全</b>", "电影 1080P 全"},
+                      TextCase{"OtherTagsAndCasesStay", "<B>a</B> <i>b</i> <b >c", "<B>a</B> <i>b</i> <b >c"},
+                      TextCase{"AnOpeningTagFormedByTheRemovalStays", "<<b>b>x<b<b>>", "<b>x<b>"},
+                      TextCase{"AClosingTagFormedByTheFirstRemovalGoes", "</<b>b>x", "x"},
+                      TextCase{"AClosingTagFormedByTheSecondRemovalStays", "<</b>/b>x</</b>b>", "</b>x</b>"},
+                      TextCase{"OnlyTags", "<b></b></b><b>", ""}, TextCase{"Empty", "", ""}),
+    caseName);
+
+TEST(VXStringHelpersTest, BoldTagRemovalFinishesOnFourMegabytesOfTags) {
+  constexpr std::size_t size = 4 << 20;
+  for (std::string tag : {"<b>", "</b>", "<b></b>"}) {
+    std::string text;
+    text.reserve(size + tag.size());
+    while (text.size() < size) text += tag;
+    EXPECT_EQ(VXString::stringWithoutBoldTags(text), "") << tag;
+  }
+}
+
 class Trimming : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Trimming, RemovesWhiteSpaceAndLineBreaksAtBothEnds) {

@@ -20,6 +20,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryComponentEscaping,
                                            EscapeCase{"AZaz09-_.~", "AZaz09-_.~"}, EscapeCase{"", ""},
                                            EscapeCase{std::string("a\0b", 3), "a%00b"}));
 
+TEST(QueryComponentEscapingOfAView, EscapesOnlyTheViewsOwnBytes) {
+  const std::string buffer = "a b&c";
+  std::string_view text(buffer);
+  EXPECT_EQ(NSString::stringByAddingPercentEncodingForQueryComponent(text.substr(1, 0)), "");
+  EXPECT_EQ(NSString::stringByAddingPercentEncodingForQueryComponent(text.substr(0, 0)), "");
+  EXPECT_EQ(NSString::stringByAddingPercentEncodingForQueryComponent(text.substr(1, 2)), "%20b");
+}
+
 struct DecodeCase {
   std::string text;
   std::optional<std::string> decoded;
