@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+// Ends the run when an invariant breaks; libFuzzer then saves the input as crash-<sha1>.
+inline void require(bool holds, const char* invariant) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz: invariant broken: %s\n", invariant);
+  std::abort();
+}
+
+}  // namespace fuzz
