@@ -1,11 +1,12 @@
 #include "tests/support/UIDriver.h"
 
+#include <algorithm>
+
 #include "platform/foundation/RunLoop.h"
-#include "platform/uikit/views/UIApplication.h"
-#include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/controls/UITextField.h"
-#include "platform/uikit/views/UIWindow.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIWindow.h"
 
 bool UIDriver::tap(const CGPoint& point, std::size_t count) {
   for (std::size_t tapCount = 1; tapCount <= count; ++tapCount) {
@@ -16,66 +17,57 @@ bool UIDriver::tap(const CGPoint& point, std::size_t count) {
 }
 
 bool UIDriver::touchDown(const CGPoint& point, std::size_t tapCount) {
-  if (touch_) touchCancel();
-  auto event = alloc<UIEvent>();
-  auto view = UIApplication::sharedApplication()->hitTest(point, event);
-  if (!view) return false;
-  auto window = view->window();
-  touch_ = alloc<UITouch>();
-  touch_->initWithView(view, window, window->convertPointFromWindow(point, nullptr), tapCount);
-  event->initWithTouches({touch_});
-  event_ = event;
-  send(event);
-  return true;
+  touchCancel();
+  return afterSending(touches_.begin(point, tapCount));
 }
 
-bool UIDriver::touchMove(const CGPoint& point) { return update(point, UITouchPhase::Moved); }
+bool UIDriver::touchMove(const CGPoint& point) { return afterSending(touches_.move(point)); }
 
-bool UIDriver::touchUp(const CGPoint& point) { return update(point, UITouchPhase::Ended); }
+bool UIDriver::touchUp(const CGPoint& point) { return afterSending(touches_.end(point)); }
 
-bool UIDriver::touchCancel() {
-  if (!touch_) return false;
-  return update(touch_->window()->convertPointToWindow(touch_->locationInView(nullptr), nullptr),
-                UITouchPhase::Cancelled);
-}
+bool UIDriver::touchCancel() { return afterSending(touches_.cancel()); }
 
-bool UIDriver::drag(const CGPoint& from, const CGPoint& translation, std::size_t steps, double duration) {
+bool UIDriver::drag(const CGPoint& from, const CGPoint& translation, const CGPoint& releaseVelocity,
+                    std::size_t steps) {
+  steps = std::max<std::size_t>(steps, 2);
+  CGPoint to = CGPointMake(from.x + translation.x, from.y + translation.y);
+  CGPoint lastMove = CGPointMake(releaseVelocity.x * kFrameInterval, releaseVelocity.y * kFrameInterval);
+  CGPoint approach = CGPointMake(translation.x - lastMove.x, translation.y - lastMove.y);
   if (!touchDown(from)) return false;
-  auto at = [&](std::size_t step) {
-    double part = steps == 0 ? 1 : static_cast<double>(step) / static_cast<double>(steps);
-    return CGPointMake(from.x + translation.x * part, from.y + translation.y * part);
-  };
-  for (std::size_t step = 1; step <= steps; ++step) {
-    advance(duration / static_cast<double>(steps));
-    touchMove(at(step));
+  for (std::size_t step = 1; step < steps; ++step) {
+    double part = static_cast<double>(step) / static_cast<double>(steps - 1);
+    advance(kFrameInterval);
+    touchMove(CGPointMake(from.x + approach.x * part, from.y + approach.y * part));
   }
-  return touchUp(at(steps));
+  advance(kFrameInterval);
+  touchMove(to);
+  return touchUp(to);
 }
 
-std::shared_ptr<UIView> UIDriver::touchedView() const { return touch_ ? touch_->view() : nullptr; }
+std::shared_ptr<UIView> UIDriver::touchedView() const {
+  auto touch = touches_.touch();
+  return touch ? touch->view() : nullptr;
+}
 
 bool UIDriver::type(const std::string& text) {
   auto field = focusedTextField();
   if (!field) return false;
   field->insertText(text);
-  runTurn();
-  return true;
+  return afterSending(true);
 }
 
 bool UIDriver::deleteBackward() {
   auto field = focusedTextField();
   if (!field) return false;
   field->deleteBackward();
-  runTurn();
-  return true;
+  return afterSending(true);
 }
 
 bool UIDriver::pressReturn() {
   auto field = focusedTextField();
   if (!field) return false;
   field->pressReturn();
-  runTurn();
-  return true;
+  return afterSending(true);
 }
 
 std::shared_ptr<UITextField> UIDriver::focusedTextField() const {
@@ -96,22 +88,9 @@ bool UIDriver::renderScreenPNG(const std::string& path, CGFloat scale) const {
 
 void UIDriver::advance(double seconds) { RunLoop::main().advance(seconds); }
 
-void UIDriver::runTurn() { RunLoop::main().runUntilIdle(); }
+void UIDriver::runPendingWork() { RunLoop::main().runUntilIdle(); }
 
-bool UIDriver::update(const CGPoint& point, UITouchPhase phase) {
-  if (!touch_) return false;
-  auto event = event_;
-  touch_->updateLocation(touch_->window()->convertPointFromWindow(point, nullptr), phase);
-  event->touchesChanged();
-  if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled) {
-    touch_.reset();
-    event_.reset();
-  }
-  send(event);
-  return true;
-}
-
-void UIDriver::send(const std::shared_ptr<UIEvent>& event) {
-  UIApplication::sharedApplication()->sendEvent(event);
-  runTurn();
+bool UIDriver::afterSending(bool sent) {
+  if (sent) runPendingWork();
+  return sent;
 }

@@ -5,19 +5,21 @@
 #include <string>
 
 #include "platform/uikit/geometry/CGGeometry.h"
-#include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UITouchSource.h"
 
-class UIEvent;
 class UITextField;
 class UIView;
 
 // Drives the interface as a person would: one finger on the screen, the
-// keyboard of the focused text input and the passing of time. Points are
-// screen coordinates; the topmost visible window whose hit test finds a view
-// takes each touch. Touches are stamped with the Clock, and one run-loop turn
-// (runUntilIdle) follows each event.
+// keyboard of the focused text input and the passing of time. Touches go
+// through a UITouchSource (screen points; the topmost visible window whose
+// hit test finds a view takes each one), and the run loop's pending work runs
+// after each event and each key.
 class UIDriver {
  public:
+  // One frame of a 60 Hz screen: the time between a drag's moves.
+  static constexpr double kFrameInterval = 1.0 / 60;
+
   // Down and up at `point`, `count` times in a row with tap counts 1 to
   // `count`. False when no window takes the touch.
   bool tap(const CGPoint& point, std::size_t count = 1);
@@ -29,9 +31,13 @@ class UIDriver {
   bool touchUp(const CGPoint& point);
   bool touchCancel();
 
-  // Down at `from`, `steps` moves spread evenly over `translation` and over
-  // `duration` seconds of the clock, then up where the last move ended.
-  bool drag(const CGPoint& from, const CGPoint& translation, std::size_t steps = 10, double duration = 0.25);
+  // Down at `from`, then `steps` moves (at least two) one frame apart, up
+  // where the last move ended, at `from + translation`, with no further time.
+  // The last move covers `releaseVelocity` (points per second) times one
+  // frame, so its distance over its time step is the velocity at release;
+  // the moves before it share the rest of the translation evenly.
+  bool drag(const CGPoint& from, const CGPoint& translation, const CGPoint& releaseVelocity = CGPointZero,
+            std::size_t steps = 10);
 
   // The view the current finger landed on, if one is down.
   std::shared_ptr<UIView> touchedView() const;
@@ -51,13 +57,13 @@ class UIDriver {
 
   // RunLoop::main().advance(seconds): timers, animations and layout passes.
   void advance(double seconds);
-  // One run-loop turn: queued work, then the layout pass.
-  void runTurn();
+  // Runs what is queued or due now, and the end-of-turn work after it, until
+  // nothing is left; the clock does not move.
+  void runPendingWork();
 
  private:
-  bool update(const CGPoint& point, UITouchPhase phase);
-  void send(const std::shared_ptr<UIEvent>& event);
+  // Runs the pending work when something was sent; gives `sent` back.
+  bool afterSending(bool sent);
 
-  std::shared_ptr<UITouch> touch_;
-  std::shared_ptr<UIEvent> event_;
+  UITouchSource touches_;
 };

@@ -21,7 +21,7 @@ class UITouch : public NSObject {
  public:
   std::string className() const override { return "UITouch"; }
 
-  // The event source's side (the UI driver): a touch that lands on `view` of
+  // The touch source's side (UITouchSource): a touch that lands on `view` of
   // `window` at `location` (window coordinates), phase Began, stamped now.
   void initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window,
                     const CGPoint& location, std::size_t tapCount);

@@ -2,19 +2,21 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/support/TouchRecording.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -42,13 +44,32 @@ class SkipControls : public UIGestureRecognizerDelegate {
   }
 };
 
+// Where and when each touch reached a view, in window coordinates.
+struct Move {
+  UITouchPhase phase;
+  CGPoint location;
+  double time;
+};
+
+class MoveRecorder : public UIView {
+ public:
+  std::shared_ptr<std::vector<Move>> moves;
+  void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>&) override { record(touches); }
+  void touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>&) override { record(touches); }
+  void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>&) override { record(touches); }
+
+ private:
+  void record(const UITouchSet& touches) {
+    const auto& touch = *touches.begin();
+    moves->push_back({touch->phase(), touch->locationInView(nullptr), touch->timestamp()});
+  }
+};
+
 std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
   auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
   return reinterpret_cast<std::uint32_t*>(row)[x];
 }
-
-}  // namespace
 
 class DriverTest : public UIKitTest {
  protected:
@@ -152,7 +173,7 @@ class DragOffTest : public DriverTest, public ::testing::WithParamInterface<Drag
 TEST_P(DragOffTest, ADragMoreThanSeventyPointsOffTheButtonDoesNotFireIt) {
   auto window = makeWindow(UIScreen::mainScreen().bounds());
   addButton(window, CGRectMake(100, 100, 100, 40));
-  ASSERT_TRUE(driver.drag(CGPointMake(150, 120), CGPointMake(0, 20 + GetParam().beyondEdge), 5, 0.25));
+  ASSERT_TRUE(driver.drag(CGPointMake(150, 120), CGPointMake(0, 20 + GetParam().beyondEdge), CGPointZero, 5));
   EXPECT_EQ(*events, GetParam().events);
 }
 
@@ -194,24 +215,85 @@ TEST_F(DriverTest, TypingGoesToTheFocusedFieldOfTheKeyWindowWhichMovesWithTheTap
   EXPECT_EQ(events->back(), "endOnExit");
 }
 
-TEST_F(DriverTest, ADragSpreadsItsMovesEvenlyOverItsDuration) {
+TEST_F(DriverTest, TapsInARowCountUp) {
   auto window = alloc<TouchRecording<UIWindow>>();
   window->initWithFrame(UIScreen::mainScreen().bounds());
   window->setHidden(false);
   window->name = "window";
   window->log = std::make_shared<TouchLog>();
 
-  ASSERT_TRUE(driver.drag(CGPointMake(10, 10), CGPointMake(40, 20), 4, 0.2));
-  EXPECT_EQ(*window->log, (TouchLog{"window began (10,10)", "window moved (20,15)", "window moved (30,20)",
-                                    "window moved (40,25)", "window moved (50,30)", "window ended (50,30)"}));
-  std::vector<double> expected{0, 0.05, 0.1, 0.15, 0.2, 0.2};
-  ASSERT_EQ(window->times.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(window->times[i] - startTime, expected[i], 1e-6) << "call " << i;
+  ASSERT_TRUE(driver.tap(CGPointMake(10, 10), 3));
+  std::vector<std::size_t> tapCounts;
+  for (std::size_t began = 0; began < window->touches.size(); began += 2) {
+    tapCounts.push_back(window->touches[began]->tapCount());
+  }
+  EXPECT_EQ(tapCounts, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(*window->log, (TouchLog{"window began (10,10)", "window ended (10,10)", "window began (10,10)",
+                                    "window ended (10,10)", "window began (10,10)", "window ended (10,10)"}));
+  ASSERT_TRUE(driver.tap(CGPointMake(10, 10)));
+  EXPECT_EQ(window->touches.back()->tapCount(), 1u) << "a new tap starts counting again";
+}
+
+// A drag from (100, 300) on a full-screen window.
+struct ReleaseCase {
+  const char* name;
+  CGPoint translation;
+  CGPoint velocity;
+  std::size_t steps;
+};
+
+void PrintTo(const ReleaseCase& value, std::ostream* out) { *out << value.name; }
+
+class DragReleaseTest : public DriverTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+// What a scroll view will read at release: the finger's last move over its
+// time step, and where the finger lifted.
+TEST_P(DragReleaseTest, TheLastMoveOverItsFrameIsTheReleaseVelocity) {
+  auto window = makeWindow(UIScreen::mainScreen().bounds());
+  auto moves = std::make_shared<std::vector<Move>>();
+  auto view = alloc<MoveRecorder>();
+  view->initWithFrame(window->bounds());
+  view->moves = moves;
+  window->addSubview(view);
+  const ReleaseCase& c = GetParam();
+  CGPoint from = CGPointMake(100, 300);
+
+  ASSERT_TRUE(driver.drag(from, c.translation, c.velocity, c.steps));
+  ASSERT_GE(moves->size(), 3u);
+  const Move& up = moves->back();
+  const Move& last = (*moves)[moves->size() - 2];
+  const Move& beforeLast = (*moves)[moves->size() - 3];
+  EXPECT_EQ(up.phase, UITouchPhase::Ended);
+  EXPECT_EQ(up.location, CGPointMake(from.x + c.translation.x, from.y + c.translation.y));
+  EXPECT_EQ(up.location, last.location) << "lifted where the last move ended";
+  EXPECT_EQ(up.time, last.time) << "and at once";
+  for (std::size_t i = 1; i + 1 < moves->size(); ++i) {
+    EXPECT_NEAR((*moves)[i].time - (*moves)[i - 1].time, UIDriver::kFrameInterval, 1e-6) << "move " << i;
+  }
+  double step = last.time - beforeLast.time;
+  // The virtual clock rounds a frame's time a little.
+  double slack = 1e-4 * (std::abs(c.velocity.x) + std::abs(c.velocity.y)) + 1e-6;
+  EXPECT_NEAR((last.location.x - beforeLast.location.x) / step, c.velocity.x, slack);
+  EXPECT_NEAR((last.location.y - beforeLast.location.y) / step, c.velocity.y, slack);
+  ASSERT_EQ(moves->size(), std::max<std::size_t>(c.steps, 2) + 2) << "down, the moves, up";
+  // The moves before the last share the rest of the way evenly.
+  CGPoint first = CGPointMake((*moves)[1].location.x - from.x, (*moves)[1].location.y - from.y);
+  for (std::size_t i = 2; i + 2 < moves->size(); ++i) {
+    EXPECT_NEAR((*moves)[i].location.x - (*moves)[i - 1].location.x, first.x, 1e-9) << "move " << i;
+    EXPECT_NEAR((*moves)[i].location.y - (*moves)[i - 1].location.y, first.y, 1e-9) << "move " << i;
   }
 }
 
-TEST_F(DriverTest, EachEventIsFollowedByARunLoopTurn) {
+INSTANTIATE_TEST_SUITE_P(
+    Releases, DragReleaseTest,
+    ::testing::Values(ReleaseCase{"Flung", CGPointMake(0, -200), CGPointMake(0, -1200), 10},
+                      ReleaseCase{"HeldStill", CGPointMake(40, 20), CGPointZero, 10},
+                      ReleaseCase{"EvenAllTheWay", CGPointMake(40, 20), CGPointMake(600, 300), 4},
+                      ReleaseCase{"PulledBackAtTheEnd", CGPointMake(100, 0), CGPointMake(-300, 0), 6},
+                      ReleaseCase{"OneStepStillHasAMoveBeforeTheLast", CGPointMake(0, 90), CGPointMake(0, 600), 1}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST_F(DriverTest, EachEventIsFollowedByThePendingWork) {
   auto window = makeWindow(UIScreen::mainScreen().bounds());
   auto button = addButton(window, CGRectMake(100, 100, 100, 40));
   bool posted = false;
@@ -252,3 +334,5 @@ TEST_F(DriverTest, PicturesShowTheKeyWindowAloneOrTheWholeScreen) {
   EXPECT_EQ(pixelAt(screen.get(), 160, 50), blue);
   EXPECT_EQ(pixelAt(screen.get(), 160, 300), red);
 }
+
+}  // namespace

@@ -289,7 +289,7 @@ TEST_F(GestureTest, AContinuousGestureTakesTheTouchWhenItBeginsAndReportsEachCha
   auto swipe = addRecognizer<SwipeRecognizer>(container);
   auto tap = addRecognizer(window);
 
-  driver.drag(CGPointMake(110, 110), CGPointMake(40, 0), 4, 0.2);
+  driver.drag(CGPointMake(110, 110), CGPointMake(40, 0), CGPointMake(600, 0), 4);
 
   EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button moved (20,10)", "button cancelled (30,10)",
                             "Swipe action 1 (130,110)", "Swipe action 2 (140,110)", "Swipe action 2 (150,110)",
@@ -309,7 +309,9 @@ TEST_F(GestureTest, DisablingABegunGestureCancelsItAndTheViewDoesNotGetTheTouchB
                             "Swipe action 4 (140,110)"}));
   swipe->setEnabled(true);
   log->clear();
-  driver.drag(CGPointMake(110, 110), CGPointMake(0, 30), 1, 0.1);
+  driver.touchDown(CGPointMake(110, 110));
+  driver.touchMove(CGPointMake(110, 140));
+  driver.touchUp(CGPointMake(110, 140));
   EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button cancelled (10,40)", "Swipe action 1 (110,140)",
                             "Swipe action 3 (110,140)"}));
 }

@@ -1,4 +1,4 @@
-#include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UITouchSource.h"
 
 #include <functional>
 #include <memory>
@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TouchRecording.h"
-#include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIEvent.h"
+#include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UITouch.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -27,7 +29,15 @@ class RecordingDelegate : public UIResponder, public UIApplicationDelegate {
   void touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { log->push_back("delegate began"); }
 };
 
-}  // namespace
+// Which view a touch at (160, 100) lands on, with a main window under an overlay
+// window (frame (0, 0, 320, 200)) holding a view at (0, 50, 320, 100).
+struct OverlayCase {
+  const char* name;
+  std::function<void(UIWindow& overlay)> arrange;
+  const char* expectedFirst;
+};
+
+void PrintTo(const OverlayCase& value, std::ostream* out) { *out << value.name; }
 
 class TouchTest : public UIKitTest {
  protected:
@@ -37,7 +47,7 @@ class TouchTest : public UIKitTest {
   }
 
   std::shared_ptr<Log> log = std::make_shared<Log>();
-  UIDriver driver;
+  UITouchSource touches;
 
   template <class View>
   std::shared_ptr<View> make(const std::string& name, const CGRect& frame) {
@@ -53,16 +63,6 @@ class TouchTest : public UIKitTest {
   }
 };
 
-// Which view a tap at (160, 100) lands on, with a main window under an overlay
-// window (frame (0, 0, 320, 200)) holding a view at (0, 50, 320, 100).
-struct OverlayCase {
-  const char* name;
-  std::function<void(UIWindow& overlay)> arrange;
-  const char* expectedFirst;
-};
-
-void PrintTo(const OverlayCase& value, std::ostream* out) { *out << value.name; }
-
 class TouchOverlayTest : public TouchTest, public ::testing::WithParamInterface<OverlayCase> {};
 
 TEST_P(TouchOverlayTest, TheTopmostVisibleWindowThatFindsAViewTakesTheTouch) {
@@ -73,7 +73,7 @@ TEST_P(TouchOverlayTest, TheTopmostVisibleWindowThatFindsAViewTakesTheTouch) {
   overlay->addSubview(make<RecordingView>("panel", CGRectMake(0, 50, 320, 100)));
   GetParam().arrange(*overlay);
 
-  ASSERT_TRUE(driver.tap(CGPointMake(160, 100)));
+  ASSERT_TRUE(touches.begin(CGPointMake(160, 100)));
   ASSERT_FALSE(log->empty());
   EXPECT_EQ(log->front().substr(0, log->front().find(' ')), GetParam().expectedFirst);
 }
@@ -110,13 +110,14 @@ TEST_F(TouchTest, BeganReachesTheHitViewThenPassesUpTheResponderChainToTheApplic
   window->addSubview(outer);
   outer->addSubview(inner);
 
-  driver.touchDown(CGPointMake(35, 45));
+  touches.begin(CGPointMake(35, 45));
   EXPECT_EQ(*log, (Log{"inner began (10,10)", "outer began (15,15)", "window began (35,45)", "delegate began"}));
 
   log->clear();
-  driver.touchUp(CGPointMake(35, 45));
+  touches.end(CGPointMake(35, 45));
   inner->passesOn = false;
-  driver.tap(CGPointMake(35, 45));
+  touches.begin(CGPointMake(35, 45));
+  touches.end(CGPointMake(35, 45));
   EXPECT_EQ(*log, (Log{"inner ended (10,10)", "outer ended (15,15)", "window ended (35,45)", "inner began (10,10)",
                        "inner ended (10,10)"}))
       << "a view that handles the touch itself ends the chain";
@@ -128,11 +129,11 @@ TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
   auto button = make<RecordingView>("button", CGRectMake(100, 100, 100, 40));
   window->addSubview(button);
 
-  driver.touchDown(CGPointMake(110, 130));
-  driver.advance(0.1);
-  driver.touchMove(CGPointMake(300, 400));
-  driver.advance(0.1);
-  driver.touchUp(CGPointMake(310, 410));
+  touches.begin(CGPointMake(110, 130), 2);
+  RunLoop::main().advance(0.1);
+  touches.move(CGPointMake(300, 400));
+  RunLoop::main().advance(0.1);
+  touches.end(CGPointMake(310, 410));
 
   EXPECT_EQ(*log, (Log{"button began (10,10)", "window began (110,110)", "button moved (200,280)",
                        "window moved (300,380)", "button ended (210,290)", "window ended (310,390)"}));
@@ -144,7 +145,7 @@ TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
   EXPECT_EQ(touch->phase(), UITouchPhase::Ended);
   EXPECT_EQ(touch->locationInView(nullptr), CGPointMake(310, 390));
   EXPECT_EQ(touch->previousLocationInView(button), CGPointMake(200, 280));
-  EXPECT_EQ(touch->tapCount(), 1u);
+  EXPECT_EQ(touch->tapCount(), 2u);
   EXPECT_DOUBLE_EQ(touch->timestamp(), startTime + 0.2);
 
   const auto& event = button->events.back();
@@ -156,38 +157,51 @@ TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
   EXPECT_DOUBLE_EQ(event->timestamp(), startTime + 0.2);
 }
 
-TEST_F(TouchTest, TapsInARowCountUp) {
-  auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
-  ASSERT_TRUE(driver.tap(CGPointMake(10, 10), 3));
-  std::vector<std::size_t> tapCounts;
-  for (std::size_t began = 0; began < window->touches.size(); began += 2) {
-    tapCounts.push_back(window->touches[began]->tapCount());
-  }
-  EXPECT_EQ(tapCounts, (std::vector<std::size_t>{1, 2, 3}));
-  EXPECT_EQ(*log, (Log{"window began (10,10)", "window ended (10,10)", "window began (10,10)", "window ended (10,10)",
-                       "window began (10,10)", "window ended (10,10)"}));
-  ASSERT_TRUE(driver.tap(CGPointMake(10, 10)));
-  EXPECT_EQ(window->touches.back()->tapCount(), 1u) << "a new tap starts counting again";
-}
-
 TEST_F(TouchTest, ATouchNoWindowTakesGoesNowhere) {
   auto hidden = makeWindow("hidden", CGRectMake(0, 0, 320, 568));
   hidden->setHidden(true);
   auto small = makeWindow("small", CGRectMake(0, 0, 100, 100));
 
-  EXPECT_FALSE(driver.tap(CGPointMake(200, 300)));
-  EXPECT_FALSE(driver.touchMove(CGPointMake(10, 10)));
-  EXPECT_FALSE(driver.touchUp(CGPointMake(10, 10)));
+  EXPECT_FALSE(touches.begin(CGPointMake(200, 300)));
+  EXPECT_FALSE(touches.move(CGPointMake(10, 10)));
+  EXPECT_FALSE(touches.end(CGPointMake(10, 10)));
+  EXPECT_FALSE(touches.cancel());
+  EXPECT_EQ(touches.touch(), nullptr);
   EXPECT_TRUE(log->empty());
   EXPECT_EQ(UIApplication::sharedApplication()->hitTest(CGPointMake(50, 50), nullptr), small);
 }
 
 TEST_F(TouchTest, ANewFingerCancelsTheOneStillDown) {
   auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
-  driver.touchDown(CGPointMake(10, 10));
-  driver.touchMove(CGPointMake(20, 20));
-  driver.touchDown(CGPointMake(30, 30));
+  touches.begin(CGPointMake(10, 10));
+  touches.move(CGPointMake(20, 20));
+  auto first = touches.touch();
+  touches.begin(CGPointMake(30, 30));
   EXPECT_EQ(*log,
             (Log{"window began (10,10)", "window moved (20,20)", "window cancelled (20,20)", "window began (30,30)"}));
-  EXPECT_EQ(driver.touchedView(), window);
+  EXPECT_EQ(first->phase(), UITouchPhase::Cancelled);
+  ASSERT_NE(touches.touch(), first);
+  EXPECT_EQ(touches.touch()->view(), window);
+  touches.cancel();
+  EXPECT_EQ(touches.touch(), nullptr);
+  EXPECT_EQ(log->back(), "window cancelled (30,30)");
 }
+
+TEST_F(TouchTest, RecognizersSeeTheSourcesTouchesBeforeTheHitView) {
+  auto window = makeWindow("window", CGRectMake(0, 0, 320, 568));
+  auto view = make<RecordingView>("view", CGRectMake(0, 0, 100, 100));
+  view->passesOn = false;
+  window->addSubview(view);
+  auto target = alloc<NSObject>();
+  auto tap = alloc<UITapGestureRecognizer>();
+  tap->initWithTarget(
+      target, UIGestureRecognizer::Action("tapped", [this](const auto&, const auto&) { log->push_back("tapped"); }));
+  window->addGestureRecognizer(tap);
+
+  touches.begin(CGPointMake(10, 10));
+  touches.move(CGPointMake(12, 12));
+  touches.end(CGPointMake(12, 12));
+  EXPECT_EQ(*log, (Log{"view began (10,10)", "view moved (12,12)", "view cancelled (12,12)", "tapped"}));
+}
+
+}  // namespace
