@@ -19,8 +19,6 @@ std::string withoutBoldTags(std::string text) {
 
 std::size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-}  // namespace
-
 class SearchCommandTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -138,3 +136,5 @@ TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
   EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
   EXPECT_TRUE(VXFunction::shownToasts().empty());
 }
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/UIKitTest.h"
 
+namespace {
+
 class ToastTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -100,3 +102,5 @@ TEST_F(ToastTest, AWindowThatGoesAwayMidFadeIsNotKeptAlive) {
   EXPECT_TRUE(gone.expired());
   RunLoop::main().advance(3);
 }
+
+}  // namespace

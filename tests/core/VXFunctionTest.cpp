@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 class VXFunctionTest : public ::testing::Test {
  protected:
   void SetUp() override { VXFunction::reset(); }
@@ -40,3 +42,5 @@ TEST_F(VXFunctionTest, ResetForgetsTheToastsAndRestoresTheWindowToast) {
   showToast("b");
   EXPECT_EQ(calls, 1);
 }
+
+}  // namespace

@@ -33,8 +33,6 @@ std::string keyFor(const std::string& method, const std::string& url) {
   return VXString::md5Encode(VXHTTPRequestOperationManager::cacheKeyText(method, url, std::nullopt));
 }
 
-}  // namespace
-
 class VXHTTPRequestOperationManagerTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -245,3 +243,5 @@ TEST_F(VXHTTPRequestOperationManagerTest, PostJoinsWithAQuestionMarkEvenAfterAQu
   RunLoop::main().runUntilIdle();
   EXPECT_TRUE(DiskCache::sharedCache().hasCacheForKey(VXString::md5Encode(url + "?(null)")));
 }
+
+}  // namespace

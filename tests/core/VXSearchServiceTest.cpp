@@ -24,8 +24,6 @@ struct Scripted {
   std::string contentType = "text/javascript; charset=utf-8";
 };
 
-}  // namespace
-
 class VXSearchServiceTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -387,3 +385,5 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyShape{"OneHitAmongJunk", 200, R"({"responseData":{"results":[null,{"titleNoFormatting":"one"}]}})",
                    Effect::OneHit, Effect::OneHit}),
     [](const ::testing::TestParamInfo<ReplyShape>& shape) { return std::string(shape.param.name); });
+
+}  // namespace

@@ -29,8 +29,6 @@ int openDatabaseFiles() {
   return count;
 }
 
-}  // namespace
-
 class VXSettingRecodeTest : public PlatformTest {
  protected:
   std::string databasePath() const { return VXFileManager::getFilePath("BOOKINFO.db"); }
@@ -188,3 +186,5 @@ TEST_F(VXSettingRecodeTest, ADatabaseThatCannotBeReadNeverReplacesTheBackup) {
   EXPECT_EQ(readFile(backupPath()), "good backup");
   EXPECT_TRUE(std::filesystem::is_directory(databasePath()));
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ std::shared_ptr<UIColor> colorAt(const NSAttributedString& text, std::size_t ind
   return NSAttributeValueAs<UIColor>(text.attributesAtIndex(index), NSForegroundColorAttributeName);
 }
 
-}  // namespace
-
 class RichTextLabelTest : public UIKitTest {};
 
 TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
@@ -235,3 +233,5 @@ TEST_F(RichTextLabelTest, WrapsWithinTheWidth) {
   EXPECT_LE(ink.right, 119);
   EXPECT_GT(ink.bottom - ink.top, 2 * label->font()->lineHeight());
 }
+
+}  // namespace

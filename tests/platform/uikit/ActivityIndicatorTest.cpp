@@ -25,8 +25,6 @@ bool samePixels(const DrawnPixels& a, const DrawnPixels& b) {
   return true;
 }
 
-}  // namespace
-
 class ActivityIndicatorTest : public UIKitTest {};
 
 TEST_F(ActivityIndicatorTest, TheGrayStyleIsTwentyPointsAndHiddenWhileStopped) {
@@ -64,3 +62,5 @@ TEST_F(ActivityIndicatorTest, DrawsGreySpokesThatTurnWhileAnimating) {
   RunLoop::main().advance(0.5);
   EXPECT_FALSE(samePixels(started, DrawnPixels(*indicator)));
 }
+
+}  // namespace

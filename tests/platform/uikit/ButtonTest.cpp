@@ -29,8 +29,6 @@ class CheckBoxButton : public UIButton {
   std::string className() const override { return "CheckBoxButton"; }
 };
 
-}  // namespace
-
 class ButtonTest : public UIKitTest {};
 
 TEST_F(ButtonTest, CustomButtonsStartWithAWhiteTitleInTheSystemFont15Centred) {
@@ -335,3 +333,5 @@ TEST_F(ButtonTest, TheImageViewDarkensWhileHeldWhenTheImageFallsBack) {
   button->setHighlighted(true);
   EXPECT_FALSE(button->imageView()->isDarkened());
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ class TouchCountingView : public UIView {
   void touchesEnded(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { ++touchesSeen; }
 };
 
-}  // namespace
-
 class ControlTest : public UIKitTest {};
 
 // State
@@ -319,3 +317,5 @@ TEST_F(ControlTrackingTest, ASecondTapInARowAlsoSendsDownRepeat) {
   driver.tap(CGPointMake(150, 125), 2);
   EXPECT_EQ(namesSent(*control), (std::vector<std::string>{"down", "upInside", "down", "downRepeat", "upInside"}));
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
   return reinterpret_cast<std::uint32_t*>(row)[x];
 }
 
-}  // namespace
-
 class DriverTest : public UIKitTest {
  protected:
   void TearDown() override {
@@ -252,3 +250,5 @@ TEST_F(DriverTest, PicturesShowTheKeyWindowAloneOrTheWholeScreen) {
   EXPECT_EQ(pixelAt(screen.get(), 160, 50), blue);
   EXPECT_EQ(pixelAt(screen.get(), 160, 300), red);
 }
+
+}  // namespace

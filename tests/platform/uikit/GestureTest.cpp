@@ -72,8 +72,6 @@ class SwipeRecognizer : public UIGestureRecognizer {
   CGPoint start_;
 };
 
-}  // namespace
-
 // A window filled by a container; a 100 x 50 "button" view at (100, 100) in it.
 class GestureTest : public UIKitTest {
  protected:
@@ -371,3 +369,5 @@ TEST_F(GestureTest, TargetsAreAddedOnceAndRemovedByTargetOrAction) {
   driver.tap(CGPointMake(20, 300));
   EXPECT_EQ(other->log->size(), 2u);
 }
+
+}  // namespace

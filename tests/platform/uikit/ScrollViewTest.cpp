@@ -21,8 +21,6 @@ class ScrollRecorder : public UIScrollViewDelegate {
   void scrollViewDidEndScrollingAnimation(const std::shared_ptr<UIScrollView>&) override { ++animationEnds; }
 };
 
-}  // namespace
-
 class ScrollViewTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -125,3 +123,5 @@ TEST_F(ScrollViewTest, AnInsetChangeDuringAScrollAnimationLeavesTheOffsetToIt) {
   EXPECT_EQ(scrollView->contentOffset(), CGPointZero);
   EXPECT_EQ(recorder->animationEnds, 1);
 }
+
+}  // namespace

@@ -78,8 +78,6 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
   return view;
 }
 
-}  // namespace
-
 class TextFieldTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -417,3 +415,5 @@ TEST_F(TextFieldTest, TheDefaultPlaceholderIsGreyTheTextInItsColourOverTheBackgr
   EXPECT_TRUE(
       drawn.any(CGRectMake(0, 0, 200, 40), [](const DrawnPixels::Pixel& p) { return p.red > 200 && p.blue < 60; }));
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ class RecordingDelegate : public UIResponder, public UIApplicationDelegate {
   void touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { log->push_back("delegate began"); }
 };
 
-}  // namespace
-
 class TouchTest : public UIKitTest {
  protected:
   void TearDown() override {
@@ -191,3 +189,5 @@ TEST_F(TouchTest, ANewFingerCancelsTheOneStillDown) {
             (Log{"window began (10,10)", "window moved (20,20)", "window cancelled (20,20)", "window began (30,30)"}));
   EXPECT_EQ(driver.touchedView(), window);
 }
+
+}  // namespace

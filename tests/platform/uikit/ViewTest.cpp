@@ -59,8 +59,6 @@ std::shared_ptr<UIView> tagged(long tag, const CGRect& frame = CGRectZero) {
   return view;
 }
 
-}  // namespace
-
 class ViewTest : public UIKitTest {};
 
 // Geometry
@@ -449,3 +447,5 @@ TEST_F(ViewTest, ClassesAreFoundByName) {
   }
   EXPECT_FALSE(NSClassFromString("VXNoSuchView"));
 }
+
+}  // namespace
