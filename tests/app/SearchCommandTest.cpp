@@ -23,13 +23,11 @@ class SearchCommandTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    VXFunction::reset();
     endpoint.mount(server.server());
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("VEXLO_SEARCH_HOST");
-    VXFunction::reset();
     PlatformTest::TearDown();
   }
 

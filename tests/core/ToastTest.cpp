@@ -13,14 +13,9 @@ class ToastTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    VXFunction::reset();
     window = alloc<UIWindow>();
     window->initWithFrame(UIScreen::mainScreen().bounds());
     window->makeKeyAndVisible();
-  }
-  void TearDown() override {
-    VXFunction::reset();
-    UIKitTest::TearDown();
   }
 
   std::shared_ptr<UILabel> toast() const {

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PlatformTest.h"
+
 namespace {
 
-class VXFunctionTest : public ::testing::Test {
- protected:
-  void SetUp() override { VXFunction::reset(); }
-  void TearDown() override { VXFunction::reset(); }
-};
+class VXFunctionTest : public PlatformTest {};
 
 TEST_F(VXFunctionTest, EveryToastIsRecordedInOrderAndHandedToThePresenterOnce) {
   showToast("before");

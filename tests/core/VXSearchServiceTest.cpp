@@ -28,7 +28,6 @@ class VXSearchServiceTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    VXFunction::reset();
     VXFunction::setToastPresenter([this](const std::string& text) { presented.push_back(text); });
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
@@ -40,7 +39,6 @@ class VXSearchServiceTest : public PlatformTest {
   void TearDown() override {
     releaseAll();
     unsetenv("VEXLO_SEARCH_HOST");
-    VXFunction::reset();
     PlatformTest::TearDown();
   }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/ProcessState.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/drawing/UIImage.h"
@@ -29,6 +30,8 @@ std::vector<StackEntry>& contextStack() {
 
 std::vector<UIGraphicsTextDrawRecord>& textDrawRecords() {
   static std::vector<UIGraphicsTextDrawRecord> records;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { records.clear(); });
   return records;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessState.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ struct NamedImages {
 
 NamedImages& namedImages() {
   static NamedImages cache;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { UIImage::clearCacheForTesting(); });
   return cache;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITouch.h"
@@ -16,6 +17,8 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
     made->init();
     return made;
   }();
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Interface, [] { application->reset(); });
   return application;
 }
 

@@ -70,13 +70,6 @@ class BundleImages : public PlatformTest {
     add("only2x@2x.png", pngBytes(solid(8, 6, 0xff00ffff)));
     add("junk.png", "this is not a picture");
     NSBundle::mainBundle().setResourcePathForTesting(bundle_);
-    UIImage::clearCacheForTesting();
-  }
-
-  void TearDown() override {
-    NSBundle::mainBundle().setResourcePathForTesting("");
-    UIImage::clearCacheForTesting();
-    PlatformTest::TearDown();
   }
 
   void add(const std::string& file, const std::string& bytes) { writeFile(bundle_ + "/" + file, bytes); }
