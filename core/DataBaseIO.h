@@ -61,5 +61,5 @@ class DataBaseIO : public NSObject {
   // replaces the backup.
   static void backUp();
 
-  std::string className() const override { return "DataBaseIO"; }
+  NS_DECLARE_CLASS(DataBaseIO)
 };

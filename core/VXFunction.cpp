@@ -1,5 +1,6 @@
 #include "core/VXFunction.h"
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -7,6 +8,8 @@
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIWindow.h"
+
+NS_DEFINE_CLASS(VXFunction, NSObject);
 
 namespace {
 

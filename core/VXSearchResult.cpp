@@ -1,7 +1,10 @@
 #include "core/VXSearchResult.h"
 
 #include "core/VXDictionary.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
+
+NS_DEFINE_CLASS(VXSearchResult, NSObject);
 
 namespace {
 

@@ -8,10 +8,9 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/TextLayout.h"
 
-namespace {
+NS_DEFINE_CLASS(RichTextLabel, UIView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("RichTextLabel", [] { return alloc<RichTextLabel>(); });
+namespace {
 
 NSTextAlignment platformAlignment(RichTextLabelAlignment alignment) {
   switch (alignment) {

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessState.h"
+
+NS_DEFINE_CLASS(UIImage, NSObject);
 
 namespace {
 

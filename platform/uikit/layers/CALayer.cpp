@@ -4,8 +4,11 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+
+NS_DEFINE_CLASS(CALayer, NSObject);
 
 namespace {
 

@@ -4,12 +4,15 @@
 #include <cassert>
 #include <set>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITouch.h"
 #include "platform/uikit/views/UIWindow.h"
+
+NS_DEFINE_CLASS(UIApplication, UIResponder);
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
   static std::shared_ptr<UIApplication> application = [] {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITouch.h"
 #include "platform/uikit/views/UIWindow.h"
+
+NS_DEFINE_CLASS(UIEvent, NSObject);
 
 void UIEvent::initWithTouches(const UITouchSet& touches) {
   init();

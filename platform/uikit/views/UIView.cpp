@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
@@ -12,9 +13,9 @@
 #include "platform/uikit/views/UIGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
 
-namespace {
+NS_DEFINE_CLASS(UIView, UIResponder);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIView", [] { return alloc<UIView>(); });
+namespace {
 
 constexpr std::size_t notFound = std::numeric_limits<std::size_t>::max();
 
@@ -43,6 +44,7 @@ void UIView::init() { initWithFrame(CGRectZero); }
 void UIView::initWithFrame(const CGRect& frame) {
   assert(RunLoop::main().isMainThread());
   UIResponder::init();
+  initialized_ = true;
   layer_->setDelegate(weak_from_this());
   layer_->setFrame(frame);
 }
@@ -151,6 +153,7 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index) {
   assert(RunLoop::main().isMainThread());
   if (!view) return;
+  assert(initialized_ && view->initialized_ && "a view entered a tree without its initialiser (alloc without init)");
   if (isDescendantOfView(view)) {
     throw NSException(NSInvalidArgumentException, "Can't add self or a superview as subview");
   }
@@ -390,4 +393,31 @@ void UIView::drawContentInContext(cairo_t* context) {
   UIGraphicsPushContext(context);
   drawRect(bounds());
   UIGraphicsPopContext();
+}
+
+// Copying
+
+std::shared_ptr<UIView> UIView::copy() const {
+  auto made = dynamicClass()->alloc<UIView>();
+  // A class without NS_DECLARE_CLASS would copy as its nearest declared base.
+  assert(made && typeid(*made) == typeid(*this) && "copy of a view class without NS_DECLARE_CLASS");
+  if (!made) return nullptr;
+  made->initWithFrame(frame());
+  made->copyValuesFrom(*this);
+  return made;
+}
+
+void UIView::copyValuesFrom(const UIView& source) {
+  setBounds(source.bounds());
+  setCenter(source.center());
+  setTransform(source.transform());
+  setAutoresizingMask(source.autoresizingMask());
+  setAutoresizesSubviews(source.autoresizesSubviews());
+  setTag(source.tag());
+  setHidden(source.isHidden());
+  setAlpha(source.alpha());
+  setUserInteractionEnabled(source.isUserInteractionEnabled());
+  setBackgroundColor(source.backgroundColor());
+  setContentMode(source.contentMode());
+  setClipsToBounds(source.clipsToBounds());
 }

@@ -1,14 +1,16 @@
 #include "platform/uikit/views/UIWindow.h"
 
+#include <cassert>
+
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UIGestureRecognizer.h"
 
-namespace {
+NS_DEFINE_CLASS(UIWindow, UIView);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIWindow", [] { return alloc<UIWindow>(); });
+namespace {
 
 // One pass over every window's tree at the end of each turn, installed once
 // for the process (run loop observers are never removed).
@@ -30,7 +32,10 @@ void UIWindow::initWithFrame(const CGRect& frame) {
   installLayoutPass();
 }
 
-void UIWindow::makeKeyWindow() { UIApplication::sharedApplication()->setKeyWindow(self<UIWindow>()); }
+void UIWindow::makeKeyWindow() {
+  assert(isInitialized() && "a window made key without its initialiser (alloc without init)");
+  UIApplication::sharedApplication()->setKeyWindow(self<UIWindow>());
+}
 
 void UIWindow::makeKeyAndVisible() {
   setHidden(false);

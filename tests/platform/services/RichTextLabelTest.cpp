@@ -113,9 +113,9 @@ TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
 }
 
 TEST_F(RichTextLabelTest, IsKnownByName) {
-  auto factory = NSClassFromString("RichTextLabel");
-  ASSERT_TRUE(factory);
-  auto label = std::dynamic_pointer_cast<RichTextLabel>(factory());
+  Class cls = NSClassFromString("RichTextLabel");
+  ASSERT_TRUE(cls);
+  auto label = cls->alloc<RichTextLabel>();
   ASSERT_TRUE(label);
   label->initWithFrame(CGRectMake(0, 0, 10, 10));
   EXPECT_EQ(label->className(), "RichTextLabel");

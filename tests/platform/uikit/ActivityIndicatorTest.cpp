@@ -45,7 +45,7 @@ TEST_F(ActivityIndicatorTest, TheGrayStyleIsTwentyPointsAndHiddenWhileStopped) {
   indicator->setHidesWhenStopped(false);
   EXPECT_FALSE(indicator->isHidden());
   EXPECT_EQ(makeIndicator(UIActivityIndicatorViewStyle::WhiteLarge)->frame(), CGRectMake(0, 0, 37, 37));
-  EXPECT_EQ(NSClassFromString("UIActivityIndicatorView")()->className(), "UIActivityIndicatorView");
+  EXPECT_EQ(NSClassFromString("UIActivityIndicatorView")->alloc()->className(), "UIActivityIndicatorView");
 }
 
 TEST_F(ActivityIndicatorTest, DrawsGreySpokesThatTurnWhileAnimating) {

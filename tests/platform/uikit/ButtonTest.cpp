@@ -26,8 +26,9 @@ int greenAt(UIButton& button, int x, int y) { return DrawnPixels(button).at(x, y
 
 class CheckBoxButton : public UIButton {
  public:
-  std::string className() const override { return "CheckBoxButton"; }
+  NS_DECLARE_CLASS(CheckBoxButton)
 };
+NS_DEFINE_CLASS(CheckBoxButton, UIButton);
 
 class ButtonTest : public UIKitTest {};
 

@@ -80,7 +80,7 @@ TEST_F(ControlTest, StartsEnabledCentredAndRegistered) {
   EXPECT_TRUE(control->isEnabled());
   EXPECT_EQ(control->contentHorizontalAlignment(), UIControlContentHorizontalAlignment::Center);
   EXPECT_EQ(control->contentVerticalAlignment(), UIControlContentVerticalAlignment::Center);
-  auto made = NSClassFromString("UIControl")();
+  auto made = NSClassFromString("UIControl")->alloc();
   ASSERT_TRUE(made);
   EXPECT_EQ(made->className(), "UIControl");
 }

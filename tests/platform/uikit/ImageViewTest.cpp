@@ -43,7 +43,7 @@ TEST_F(ImageViewTest, InitWithImageTakesTheImagesSizeInPoints) {
   auto empty = alloc<UIImageView>();
   empty->initWithImage(nullptr);
   EXPECT_EQ(empty->frame(), CGRectZero);
-  EXPECT_EQ(NSClassFromString("UIImageView")()->className(), "UIImageView");
+  EXPECT_EQ(NSClassFromString("UIImageView")->alloc()->className(), "UIImageView");
 }
 
 TEST_F(ImageViewTest, SettingTheImageIsObservedOnEveryCallAndLeavesTheFrame) {

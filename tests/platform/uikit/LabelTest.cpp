@@ -66,7 +66,7 @@ TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInter
   EXPECT_EQ(label->numberOfLines(), 1u);
   EXPECT_FALSE(label->backgroundColor());
   EXPECT_FALSE(label->isUserInteractionEnabled());
-  EXPECT_EQ(NSClassFromString("UILabel")()->className(), "UILabel");
+  EXPECT_EQ(NSClassFromString("UILabel")->alloc()->className(), "UILabel");
 }
 
 TEST_F(LabelTest, SettingTextRebuildsTheAttributedTextAndDropsEarlierColouring) {

@@ -39,7 +39,7 @@ TEST_F(ScrollViewTest, TheOffsetIsTheBoundsOriginAndEachChangeIsReported) {
   EXPECT_TRUE(scrollView->clipsToBounds());
   EXPECT_TRUE(scrollView->showsVerticalScrollIndicator());
   EXPECT_TRUE(scrollView->showsHorizontalScrollIndicator());
-  EXPECT_EQ(NSClassFromString("UIScrollView")()->className(), "UIScrollView");
+  EXPECT_EQ(NSClassFromString("UIScrollView")->alloc()->className(), "UIScrollView");
 
   scrollView->setContentOffset({0, 40});
   EXPECT_EQ(scrollView->bounds(), CGRectMake(0, 40, 320, 100));

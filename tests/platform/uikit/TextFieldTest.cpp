@@ -147,7 +147,7 @@ TEST_F(TextFieldTest, Defaults) {
   EXPECT_EQ(field->contentVerticalAlignment(), UIControlContentVerticalAlignment::Center);
   EXPECT_EQ(field->leftViewMode(), UITextFieldViewMode::Never);
   EXPECT_FALSE(field->isEditing());
-  EXPECT_EQ(NSClassFromString("UITextField")()->className(), "UITextField");
+  EXPECT_EQ(NSClassFromString("UITextField")->alloc()->className(), "UITextField");
   EXPECT_EQ(static_cast<int>(UIReturnKeyType::Search), 6);
 }
 

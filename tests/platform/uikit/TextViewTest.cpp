@@ -42,7 +42,7 @@ TEST_F(TextViewTest, TheTextIsNeverAbsent) {
   EXPECT_EQ(view->attributedText()->length(), 0u);
   EXPECT_TRUE(view->isEditable());
   EXPECT_TRUE(UIFontEqual(view->font(), UIFont::fontWithName("Helvetica", 12)));
-  EXPECT_EQ(NSClassFromString("UITextView")()->className(), "UITextView");
+  EXPECT_EQ(NSClassFromString("UITextView")->alloc()->className(), "UITextView");
 }
 
 TEST_F(TextViewTest, AttributedTextStaysInStepWithTheViewsLook) {
