@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "core/VXFileManager.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSLog.h"
+
+NS_DEFINE_CLASS(DataBaseIO, NSObject);
 
 namespace {
 

@@ -72,5 +72,5 @@ class DataBaseIO : public NSObject {
   // far more than any statement on the settings needs.
   static constexpr int maximumSteps = 10'000'000;
 
-  std::string className() const override { return "DataBaseIO"; }
+  NS_DECLARE_CLASS(DataBaseIO)
 };

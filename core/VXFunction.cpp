@@ -1,11 +1,15 @@
 #include "core/VXFunction.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/ProcessState.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIWindow.h"
+
+NS_DEFINE_CLASS(VXFunction, NSObject);
 
 namespace {
 
@@ -39,14 +43,21 @@ void presentOnFirstWindow(const std::string& text) {
       toastFadeDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
 }
 
+// The toasts go back to their first state with the rest of the process.
+void joinProcessReset() {
+  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, VXFunction::reset);
+}
+
 // Main thread only, as every caller of showToast is.
 VXFunction::ToastPresenter& presenter() {
   static VXFunction::ToastPresenter current = presentOnFirstWindow;
+  joinProcessReset();
   return current;
 }
 
 std::vector<std::string>& shown() {
   static std::vector<std::string> texts;
+  joinProcessReset();
   return texts;
 }
 

@@ -26,5 +26,5 @@ class VXFunction : public NSObject {
   // Forgets the shown messages and restores the window toast (test isolation).
   static void reset();
 
-  std::string className() const override { return "VXFunction"; }
+  NS_DECLARE_CLASS(VXFunction)
 };

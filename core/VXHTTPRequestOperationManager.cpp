@@ -3,9 +3,12 @@
 #include "core/VXArray.h"
 #include "core/VXDictionary.h"
 #include "core/VXString.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
 #include "platform/services/DiskCache.h"
+
+NS_DEFINE_CLASS(VXHTTPRequestOperationManager, HTTPRequestOperationManager);
 
 namespace {
 

@@ -22,6 +22,8 @@ enum CacheMethod : int {
 // answer comes from. Answers from the cache carry no operation.
 class VXHTTPRequestOperationManager : public HTTPRequestOperationManager {
  public:
+  NS_DECLARE_CLASS(VXHTTPRequestOperationManager)
+
   static std::shared_ptr<VXHTTPRequestOperationManager> manager();
 
   using HTTPRequestOperationManager::GET;

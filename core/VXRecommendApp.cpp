@@ -2,6 +2,9 @@
 
 #include "core/VXDictionary.h"
 #include "core/VXValue.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXRecommendApp, NSObject);
 
 void VXRecommendApp::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();

@@ -27,7 +27,7 @@ class VXRecommendApp : public NSObject {
   const std::optional<std::string>& url() const { return url_; }
   void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
 
-  std::string className() const override { return "VXRecommendApp"; }
+  NS_DECLARE_CLASS(VXRecommendApp)
 
  private:
   std::int64_t id_ = 0;

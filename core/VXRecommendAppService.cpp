@@ -2,6 +2,9 @@
 
 #include "core/VXDictionary.h"
 #include "core/VXRecommendAppURLRequest.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXRecommendAppService, VXService);
 
 void VXRecommendAppService::loadAppListWithSuccess(Success success, Fail fail) {
   auto service = self<VXRecommendAppService>();

@@ -25,7 +25,7 @@ class VXRecommendAppService : public VXService {
   AppList& apps() { return apps_; }
   void setApps(AppList apps) { apps_ = std::move(apps); }
 
-  std::string className() const override { return "VXRecommendAppService"; }
+  NS_DECLARE_CLASS(VXRecommendAppService)
 
  private:
   void appendApps(const std::optional<nlohmann::json>& reply);

@@ -1,7 +1,10 @@
 #include "core/VXRecommendAppURLRequest.h"
 
 #include "core/VXEndpoints.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
+
+NS_DEFINE_CLASS(VXRecommendAppURLRequest, VXHTTPRequestOperationManager);
 
 std::string VXRecommendAppURLRequest::appListURL() { return "http://" + VXEndpoints::appsHost() + "/myAppList.php"; }
 

@@ -18,5 +18,5 @@ class VXRecommendAppURLRequest : public VXHTTPRequestOperationManager {
   // The list is served as JSON under any of these types.
   static const std::set<std::string>& acceptedContentTypes();
 
-  std::string className() const override { return "VXRecommendAppURLRequest"; }
+  NS_DECLARE_CLASS(VXRecommendAppURLRequest)
 };

@@ -1,9 +1,13 @@
 #include "core/VXRegex.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+
 #include <unicode/unistr.h>
 #include <unicode/uregex.h>
 
 #include <memory>
+
+NS_DEFINE_CLASS(VXRegex, NSObject);
 
 namespace {
 

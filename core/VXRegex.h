@@ -35,5 +35,5 @@ class VXRegex : public NSObject {
   // when there is none, nothing when the pattern does not compile.
   static std::optional<std::vector<Match>> pregmatchAllWithString(const std::string& text, const std::string& regex);
 
-  std::string className() const override { return "VXRegex"; }
+  NS_DECLARE_CLASS(VXRegex)
 };

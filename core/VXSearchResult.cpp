@@ -2,7 +2,10 @@
 
 #include "core/VXDictionary.h"
 #include "core/VXString.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
+
+NS_DEFINE_CLASS(VXSearchResult, NSObject);
 
 namespace {
 

@@ -25,7 +25,7 @@ class VXSearchResult : public NSObject {
   const std::optional<std::string>& url() const { return url_; }
   void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
 
-  std::string className() const override { return "VXSearchResult"; }
+  NS_DECLARE_CLASS(VXSearchResult)
 
  private:
   std::optional<std::string> title_;

@@ -3,6 +3,9 @@
 #include "core/VXDictionary.h"
 #include "core/VXFunction.h"
 #include "core/VXSearchURLRequest.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXSearchService, VXService);
 
 namespace {
 

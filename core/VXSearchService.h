@@ -47,7 +47,7 @@ class VXSearchService : public VXService {
   std::map<std::size_t, std::int64_t>& starts() { return starts_; }
   void setStarts(std::map<std::size_t, std::int64_t> starts) { starts_ = std::move(starts); }
 
-  std::string className() const override { return "VXSearchService"; }
+  NS_DECLARE_CLASS(VXSearchService)
 
   static constexpr const char* noResultsText = "查无结果";
   static constexpr std::int64_t pageSize = 10;

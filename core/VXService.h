@@ -7,5 +7,5 @@
 // Base of the services that fetch and keep the application's lists.
 class VXService : public NSObject {
  public:
-  std::string className() const override { return "VXService"; }
+  NS_DECLARE_CLASS(VXService)
 };

@@ -1,5 +1,9 @@
 #include "core/VXSettingRecode.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXSettingRecode, DataBaseIO);
+
 void VXSettingRecode::initDB() {
   if (!hasInstall()) executeUpdate(createTableStatement);
 }

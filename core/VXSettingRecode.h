@@ -23,5 +23,5 @@ class VXSettingRecode : public DataBaseIO {
   static constexpr const char* createTableStatement =
       R"(CREATE TABLE "ZEMO_PUSH_SETTING" ("setting_name" text NOT NULL, "value" Varchar(255,0) NOT NULL,PRIMARY KEY("setting_name")))";
 
-  std::string className() const override { return "VXSettingRecode"; }
+  NS_DECLARE_CLASS(VXSettingRecode)
 };

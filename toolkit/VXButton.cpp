@@ -1,6 +1,5 @@
 #include "toolkit/VXButton.h"
 
-#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
@@ -95,7 +94,7 @@ void quicklyTopImageBottomTitleType(const std::shared_ptr<UIButton>& button, int
 }
 
 std::shared_ptr<UIButton> copy(const std::shared_ptr<UIButton>& button) {
-  auto made = UIButton::buttonWithType(NSClassFromString(button->className()), button->buttonType());
+  auto made = UIButton::buttonWithType(button->dynamicClass(), button->buttonType());
   constexpr UIControlState states[] = {UIControlStateNormal,   UIControlStateHighlighted, UIControlStateApplication,
                                        UIControlStateDisabled, UIControlStateReserved,    UIControlStateSelected};
   for (UIControlState state : states) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessState.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ std::string defaultResourcePath() {
 
 NSBundle& NSBundle::mainBundle() {
   static NSBundle bundle;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { bundle.setResourcePathForTesting(""); });
   return bundle;
 }
 

@@ -1,23 +1,38 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
+#include <type_traits>
 
+#include "platform/foundation/NSClass.h"
 #include "platform/foundation/NSObject.h"
 
-// A class as the registry knows it: a factory giving a fresh, not yet
-// initialised instance (the alloc half of alloc/init).
-using NSClassFactory = std::function<std::shared_ptr<NSObject>()>;
+// Defines the class object of a class declared with NS_DECLARE_CLASS and
+// registers it by name before main runs. One line in the class's source file,
+// at namespace scope (inside the anonymous namespace for a file-local class).
+// `Superclass` is the class it derives from directly.
+#define NS_DEFINE_CLASS(Name, Superclass)                                                       \
+  static_assert(std::is_base_of_v<Superclass, Name> && !std::is_same_v<Superclass, Name>,       \
+                #Name " does not derive from " #Superclass);                                    \
+  Class Name::staticClass() {                                                                   \
+    static const NSClass object(#Name, Superclass::staticClass(), NSClass::factoryFor<Name>()); \
+    static const Class declared = NSClassRegistry::declareClass(&object);                       \
+    return declared;                                                                            \
+  }                                                                                             \
+  [[maybe_unused]] static const Class Name##ClassDeclared = Name::staticClass()
 
-// Classes by name. Each class registers itself from its own source file.
+// Classes by name. The classes the program is built with are declared once
+// each, before main; a class registered while running (a test's) lasts until
+// the next process reset.
 class NSClassRegistry {
  public:
-  // Replaces an earlier registration of the same name. Returns true so that a
-  // namespace-scope constant can register at start-up.
-  static bool registerClass(const std::string& name, NSClassFactory factory);
-  static NSClassFactory classNamed(const std::string& name);
+  // Two declared classes of one name are a fault (asserted). Returns `cls`.
+  static Class declareClass(Class cls);
+  // Hides a declared class of the same name until removeRegisteredClasses().
+  static void registerClass(Class cls);
+  static void removeRegisteredClasses();
+  // nullptr for an unknown name.
+  static Class classNamed(const std::string& name);
 };
 
-// The factory registered under `name`, or an empty one.
-inline NSClassFactory NSClassFromString(const std::string& name) { return NSClassRegistry::classNamed(name); }
+// The class registered under `name`, or nullptr.
+inline Class NSClassFromString(const std::string& name) { return NSClassRegistry::classNamed(name); }

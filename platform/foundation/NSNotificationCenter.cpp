@@ -1,5 +1,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 
+#include "platform/foundation/ProcessState.h"
+
 #include <algorithm>
 
 struct NSNotificationObserver::Entry {
@@ -36,6 +38,8 @@ bool NSNotificationObserver::isActive() const { return !entry_.expired(); }
 NSNotificationCenter& NSNotificationCenter::defaultCenter() {
   // Never destroyed: tokens held by static objects may outlive any exit order.
   static NSNotificationCenter* center = new NSNotificationCenter();
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { center->reset(); });
   return *center;
 }
 

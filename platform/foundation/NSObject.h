@@ -4,9 +4,26 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct NSKeyValueObservationRecord;
+class NSClass;
+
+// A class object (NSClass.h), as the platform's Class.
+using Class = const NSClass*;
+
+// Declares a class's identity; put it first under `public:` in the class body,
+// and NS_DEFINE_CLASS(Name, Superclass) in the class's source file (see
+// NSClassRegistry.h). It gives Name::staticClass() and makes dynamicClass(),
+// className() and copies answer Name for every instance of Name.
+#define NS_DECLARE_CLASS(Name)                                                \
+  static Class staticClass();                                                 \
+  Class dynamicClass() const override {                                       \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Name>, \
+                  "NS_DECLARE_CLASS(" #Name ") in another class");            \
+    return staticClass();                                                     \
+  }
 
 // Root of the platform's object model. Objects are made in two phases:
 // alloc<T>() constructs the fields only, then the caller runs the virtual
@@ -20,8 +37,17 @@ class NSObject : public std::enable_shared_from_this<NSObject> {
 
   virtual void init() {}
 
-  // The dynamic class name; every platform class answers its own.
-  virtual std::string className() const { return "NSObject"; }
+  // The class object of NSObject itself; every class declared with
+  // NS_DECLARE_CLASS has its own.
+  static Class staticClass();
+  // The class the object was made as, whatever type it is held as.
+  virtual Class dynamicClass() const { return staticClass(); }
+  // The dynamic class's name.
+  std::string className() const;
+  // Whether the dynamic class is `cls` or derives from it; nullptr never matches.
+  bool isKindOfClass(Class cls) const;
+  // Whether the dynamic class is exactly `cls`.
+  bool isMemberOfClass(Class cls) const { return cls && dynamicClass() == cls; }
 
   // Associated values: a keyed store freed with the object. Keys are addresses
   // of process-wide variables, as on the platform; an empty value removes the key.

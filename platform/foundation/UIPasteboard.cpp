@@ -1,7 +1,11 @@
 #include "platform/foundation/UIPasteboard.h"
 
+#include "platform/foundation/ProcessState.h"
+
 UIPasteboard& UIPasteboard::generalPasteboard() {
   static UIPasteboard pasteboard;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { pasteboard.reset(); });
   return pasteboard;
 }
 

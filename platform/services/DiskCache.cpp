@@ -22,6 +22,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessState.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ DiskCache& DiskCache::sharedCache() {
     shared->followsHome_ = true;
     return shared;
   }();
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
   return *cache;
 }
 

@@ -1,4 +1,8 @@
-#include "HTTPRequestOperation.h"
+#include "platform/services/HTTPRequestOperation.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(HTTPRequestOperation, NSObject);
 
 void HTTPRequestOperation::finish(long status, std::string contentType, std::string body,
                                   std::optional<nlohmann::json> object, std::optional<NSError> error) {

@@ -11,6 +11,8 @@
 // One request of the HTTP client and, once it has finished, its reply.
 class HTTPRequestOperation : public NSObject {
  public:
+  NS_DECLARE_CLASS(HTTPRequestOperation)
+
   HTTPRequestOperation(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
 
   const std::string& method() const { return method_; }

@@ -1,4 +1,4 @@
-#include "HTTPRequestOperationManager.h"
+#include "platform/services/HTTPRequestOperationManager.h"
 
 #include <curl/curl.h>
 
@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cctype>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/HTTPTransport.h"
+
+NS_DEFINE_CLASS(HTTPRequestOperationManager, NSObject);
 
 namespace {
 

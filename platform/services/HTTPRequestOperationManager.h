@@ -18,6 +18,8 @@
 // its handlers without it.
 class HTTPRequestOperationManager : public NSObject {
  public:
+  NS_DECLARE_CLASS(HTTPRequestOperationManager)
+
   using Operation = std::shared_ptr<HTTPRequestOperation>;
   using Success = std::function<void(const Operation&, const std::optional<nlohmann::json>& reply)>;
   using Failure = std::function<void(const Operation&, const std::optional<NSError>& error)>;

@@ -4,10 +4,9 @@
 #include "platform/uikit/text/MarkupText.h"
 #include "platform/uikit/text/TextLayout.h"
 
-namespace {
+NS_DEFINE_CLASS(RichTextLabel, UIView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("RichTextLabel", [] { return alloc<RichTextLabel>(); });
+namespace {
 
 NSTextAlignment platformAlignment(RichTextLabelAlignment alignment) {
   switch (alignment) {

@@ -23,7 +23,7 @@ class RichTextLabel : public UIView {
   // System font 15, black, left aligned, no text.
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "RichTextLabel"; }
+  NS_DECLARE_CLASS(RichTextLabel)
 
   const std::shared_ptr<UIFont>& font() const { return font_; }
   void setFont(std::shared_ptr<UIFont> font) { font_ = std::move(font); }

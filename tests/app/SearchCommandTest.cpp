@@ -22,19 +22,15 @@ std::string withoutBoldTags(std::string text) {
 
 std::size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-}  // namespace
-
 class SearchCommandTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    VXFunction::reset();
     endpoint.mount(server.server());
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("VEXLO_SEARCH_HOST");
-    VXFunction::reset();
     PlatformTest::TearDown();
   }
 
@@ -166,7 +162,6 @@ TEST_F(SearchCommandTest, AReplyAfterTheRunHasEndedTouchesNeitherTheCommandNorIt
   EXPECT_EQ(err.str(), "");
 }
 
-namespace {
 
 using namespace std::string_literals;
 

@@ -7,18 +7,15 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/UIKitTest.h"
 
+namespace {
+
 class ToastTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    VXFunction::reset();
     window = alloc<UIWindow>();
     window->initWithFrame(UIScreen::mainScreen().bounds());
     window->makeKeyAndVisible();
-  }
-  void TearDown() override {
-    VXFunction::reset();
-    UIKitTest::TearDown();
   }
 
   std::shared_ptr<UILabel> toast() const {
@@ -100,3 +97,5 @@ TEST_F(ToastTest, AWindowThatGoesAwayMidFadeIsNotKeptAlive) {
   EXPECT_TRUE(gone.expired());
   RunLoop::main().advance(3);
 }
+
+}  // namespace

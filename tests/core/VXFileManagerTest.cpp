@@ -10,8 +10,6 @@ namespace {
 
 std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
-}  // namespace
-
 class VXFileManagerTest : public PlatformTest {};
 
 TEST_F(VXFileManagerTest, PathsLieInTheSandboxsDocumentsAndCaches) {
@@ -47,3 +45,5 @@ TEST_F(VXFileManagerTest, ASourceThatCannotBeReadLeavesTheDestinationAlone) {
       VXFileManager::copyFileFromFilePath(VXFileManager::getFilePath("missing"), VXFileManager::getFilePath("new")));
   EXPECT_FALSE(VXFileManager::isFileExists("new"));
 }
+
+}  // namespace

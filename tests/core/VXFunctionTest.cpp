@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-class VXFunctionTest : public ::testing::Test {
- protected:
-  void SetUp() override { VXFunction::reset(); }
-  void TearDown() override { VXFunction::reset(); }
-};
+#include "tests/support/PlatformTest.h"
+
+namespace {
+
+class VXFunctionTest : public PlatformTest {};
 
 TEST_F(VXFunctionTest, EveryToastIsRecordedInOrderAndHandedToThePresenterOnce) {
   showToast("before");
@@ -40,3 +40,5 @@ TEST_F(VXFunctionTest, ResetForgetsTheToastsAndRestoresTheWindowToast) {
   showToast("b");
   EXPECT_EQ(calls, 1);
 }
+
+}  // namespace

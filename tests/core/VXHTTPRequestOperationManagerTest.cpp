@@ -2,7 +2,9 @@
 
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
+#include "core/VXRecommendAppURLRequest.h"
 #include "core/VXString.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
 
@@ -32,8 +34,6 @@ struct CacheCase {
 std::string keyFor(const std::string& method, const std::string& url) {
   return VXString::md5Encode(VXHTTPRequestOperationManager::cacheKeyText(method, url, std::nullopt));
 }
-
-}  // namespace
 
 class VXHTTPRequestOperationManagerTest : public PlatformTest {
  protected:
@@ -245,3 +245,23 @@ TEST_F(VXHTTPRequestOperationManagerTest, PostJoinsWithAQuestionMarkEvenAfterAQu
   RunLoop::main().runUntilIdle();
   EXPECT_TRUE(DiskCache::sharedCache().hasCacheForKey(VXString::md5Encode(url + "?(null)")));
 }
+
+TEST(RequestManagerClasses, AnswerTheirOwnNamesWhateverTheyAreHeldAs) {
+  struct Case {
+    const char* name;
+    Class superclass;
+  };
+  for (const Case& c : {Case{"HTTPRequestOperationManager", NSObject::staticClass()},
+                        Case{"VXHTTPRequestOperationManager", HTTPRequestOperationManager::staticClass()},
+                        Case{"VXRecommendAppURLRequest", VXHTTPRequestOperationManager::staticClass()}}) {
+    Class cls = NSClassFromString(c.name);
+    ASSERT_TRUE(cls) << c.name;
+    EXPECT_EQ(cls->superclass(), c.superclass) << c.name;
+    std::shared_ptr<HTTPRequestOperationManager> manager = cls->alloc<HTTPRequestOperationManager>();
+    ASSERT_TRUE(manager) << c.name;
+    EXPECT_EQ(manager->className(), c.name);
+    EXPECT_TRUE(manager->isMemberOfClass(cls));
+  }
+}
+
+}  // namespace

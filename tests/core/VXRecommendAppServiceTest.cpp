@@ -15,8 +15,6 @@ namespace {
 
 using Outcome = ServiceOutcome;
 
-}  // namespace
-
 class VXRecommendAppServiceTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -183,3 +181,5 @@ TEST_F(VXRecommendAppServiceTest, ARequestTheClientRefusesFailsWithError404Befor
   EXPECT_NO_THROW(VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(nullptr, nullptr));
   EXPECT_EQ(server.requestCount(), 0u);
 }
+
+}  // namespace

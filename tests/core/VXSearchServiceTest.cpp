@@ -24,13 +24,10 @@ struct Scripted {
   std::string contentType = "text/javascript; charset=utf-8";
 };
 
-}  // namespace
-
 class VXSearchServiceTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    VXFunction::reset();
     VXFunction::setToastPresenter([this](const std::string& text) { presented.push_back(text); });
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
@@ -42,7 +39,6 @@ class VXSearchServiceTest : public PlatformTest {
   void TearDown() override {
     releaseAll();
     unsetenv("VEXLO_SEARCH_HOST");
-    VXFunction::reset();
     PlatformTest::TearDown();
   }
 
@@ -387,3 +383,5 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyShape{"OneHitAmongJunk", 200, R"({"responseData":{"results":[null,{"titleNoFormatting":"one"}]}})",
                    Effect::OneHit, Effect::OneHit}),
     [](const ::testing::TestParamInfo<ReplyShape>& shape) { return std::string(shape.param.name); });
+
+}  // namespace

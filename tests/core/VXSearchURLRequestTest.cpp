@@ -12,6 +12,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
 
+namespace {
+
 class VXSearchURLRequestTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -189,3 +191,5 @@ TEST_F(VXSearchURLRequestTest, AFailedSearchEndsInFailureEvenAfterEarlierSuccess
   ASSERT_TRUE(error);
   EXPECT_EQ(error->domain, NSURLErrorDomain);
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ int openDatabaseFiles() {
   return count;
 }
 
-}  // namespace
-
 class VXSettingRecodeTest : public PlatformTest {
  protected:
   std::string databasePath() const { return VXFileManager::getFilePath("BOOKINFO.db"); }
@@ -227,7 +225,6 @@ TEST_F(VXSettingRecodeTest, AFIFOInPlaceOfTheDatabaseIsRefusedWithoutBlocking) {
   EXPECT_TRUE(std::filesystem::is_fifo(databasePath()));
 }
 
-namespace {
 
 struct DamageCase {
   const char* name;

@@ -6,6 +6,8 @@
 #include "core/VXDictionary.h"
 #include "core/VXPanTypeString.h"
 
+namespace {
+
 struct DigestCase {
   std::string text;
   std::string digest;
@@ -44,3 +46,5 @@ TEST(PanTypeNames, NameTheTenTypesInOrder) {
   for (std::size_t type = 0; type < 10; ++type) EXPECT_EQ(VXPanTypeString::stringFromPanType(type), names[type]);
   EXPECT_EQ(VXPanTypeString::stringFromPanType(10), "");
 }
+
+}  // namespace

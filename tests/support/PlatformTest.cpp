@@ -6,9 +6,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/ProcessState.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/DiskCache.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ void PlatformTest::SetUp() {
   home_ = mkdtemp(pattern);
   NSHomeDirectorySetForTesting(home_);
   Clock::shared().useVirtualTime(startTime);
-  RunLoop::main().reset();
-  DiskCache::sharedCache().reset();
+  resetProcessState();
   arc4randomSetSourceForTesting(nullptr);
   {
     std::lock_guard lock(logMutex);
@@ -36,7 +35,7 @@ void PlatformTest::SetUp() {
 }
 
 void PlatformTest::TearDown() {
-  RunLoop::main().reset();
+  resetProcessState();
   NSLogSetSink(nullptr);
   arc4randomSetSourceForTesting(nullptr);
   NSHomeDirectorySetForTesting("");

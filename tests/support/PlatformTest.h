@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// Base fixture: a fresh sandbox home, virtual time at a fixed date, an empty
-// main run loop and a captured system log, for every test.
+// Base fixture: a fresh sandbox home, virtual time at a fixed date, a captured
+// system log, and every process-wide object back in its first state
+// (resetProcessState()) before and after each test.
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override;

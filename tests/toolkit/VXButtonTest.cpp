@@ -22,8 +22,6 @@ struct FontCase {
 
 const std::optional<std::string> dark = "313746";
 
-}  // namespace
-
 class ButtonFontSetups : public UIKitTest, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(ButtonFontSetups, SetFontColourAlignmentAndTitleForNormalOnly) {
@@ -163,3 +161,5 @@ TEST_F(VXButtonTest, CopyKeepsClassTypeLooksAndFallbacks) {
   made->setHighlighted(true);
   EXPECT_EQ(made->currentTitle(), "下载");
 }
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/NSException.h"
 
+namespace {
+
 struct HexCase {
   std::string hex;
   unsigned red, green, blue;
@@ -46,3 +48,5 @@ TEST(ColorWithHex, RaisesErrorColorForAnyLengthButSix) {
     }
   }
 }
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include "tests/support/UIKitTest.h"
 
+namespace {
+
 class VXImageViewTest : public UIKitTest {};
 
 TEST_F(VXImageViewTest, BackgroundImageNameSetsAStretchableImageNotTheBackground) {
@@ -38,3 +40,5 @@ TEST_F(VXImageViewTest, CopyTakesFrameImageModeAlphaBackgroundAndHidden) {
   EXPECT_TRUE(made->isHidden());
   EXPECT_EQ(made->tag(), 0);
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ std::shared_ptr<UIColor> colourAt(const std::shared_ptr<NSAttributedString>& tex
   return found == attributes.end() ? nullptr : std::get<std::shared_ptr<UIColor>>(found->second);
 }
 
-}  // namespace
-
 class LabelSetups : public UIKitTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(LabelSetups, SetBackgroundFontColourAlignmentModeAndLines) {
@@ -180,3 +178,5 @@ TEST_F(VXLabelTest, RichTextMembersSetFontColourAndText) {
   EXPECT_TRUE(UIFontEqual(label->font(), UIFont::systemFontOfSize(16)));
   EXPECT_EQ(label->text(), "x");
 }
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 
+namespace {
+
 class VXTextFieldQuickSetupTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -31,3 +33,5 @@ TEST_F(VXTextFieldQuickSetupTest, NoColourRaisesAfterBackgroundAndFont) {
   EXPECT_TRUE(UIColorEqual(field->backgroundColor(), UIColor::clearColor()));
   EXPECT_TRUE(UIFontEqual(field->font(), UIFont::boldSystemFontOfSize(13)));
 }
+
+}  // namespace

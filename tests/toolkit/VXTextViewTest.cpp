@@ -5,6 +5,8 @@
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 
+namespace {
+
 class VXTextViewTest : public UIKitTest {
  protected:
   std::shared_ptr<UITextView> makeTextView(CGRect frame = CGRectMake(0, 0, 200, 100)) {
@@ -67,3 +69,5 @@ TEST_F(VXTextViewTest, CopyStandsWhereTheReceiverIsScrolledTo) {
   EXPECT_FALSE(made->isEditable());
   EXPECT_TRUE(UIFontEqual(made->font(), textView->font()));
 }
+
+}  // namespace

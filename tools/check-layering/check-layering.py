@@ -38,6 +38,9 @@ TOP = ("tests/", "bench/", "fuzz/", "tools/")
 SOURCES = (".h", ".cpp")
 # Cycles kept on purpose, each with its reason.
 ACCEPTED_CYCLES = [
+    # The root object and the class objects describe each other, as on the
+    # platform: every object answers its class, and NSObject is a class too.
+    {"platform/foundation/NSObject", "platform/foundation/NSClass", "platform/foundation/NSClassRegistry"},
     # A view owns its gesture recognisers, which follow its touches and report
     # to it: the platform designs the three as one unit.
     {"platform/uikit/views/UIView", "platform/uikit/views/UIGestureRecognizer", "platform/uikit/views/UITouch"},

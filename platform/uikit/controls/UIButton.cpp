@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 
-namespace {
+NS_DEFINE_CLASS(UIButton, UIControl);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIButton", [] { return alloc<UIButton>(); });
+namespace {
 
 // The platform's tint for system buttons.
 std::shared_ptr<UIColor> systemTint() { return UIColor::colorWithRed(0, 122.0 / 255, 1, 1); }
@@ -56,8 +57,8 @@ std::pair<Span, Span> placeHorizontally(UIControlContentHorizontalAlignment alig
 
 }  // namespace
 
-std::shared_ptr<UIButton> UIButton::buttonWithType(const NSClassFactory& buttonClass, UIButtonType type) {
-  auto button = buttonClass ? std::dynamic_pointer_cast<UIButton>(buttonClass()) : nullptr;
+std::shared_ptr<UIButton> UIButton::buttonWithType(Class buttonClass, UIButtonType type) {
+  auto button = buttonClass ? buttonClass->alloc<UIButton>() : nullptr;
   if (!button) return nullptr;
   button->buttonType_ = type;
   button->initWithFrame(CGRectZero);

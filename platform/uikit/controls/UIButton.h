@@ -36,12 +36,12 @@ class UIButton : public UIControl {
     button->initWithFrame(CGRectZero);
     return button;
   }
-  // A button of a registered class; nullptr when `buttonClass` makes no button.
-  static std::shared_ptr<UIButton> buttonWithType(const NSClassFactory& buttonClass, UIButtonType type);
+  // A button of class `buttonClass`; nullptr when that is no button class.
+  static std::shared_ptr<UIButton> buttonWithType(Class buttonClass, UIButtonType type);
 
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UIButton"; }
+  NS_DECLARE_CLASS(UIButton)
 
   UIButtonType buttonType() const { return buttonType_; }
 

@@ -5,9 +5,9 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITouch.h"
 
-namespace {
+NS_DEFINE_CLASS(UIControl, UIView);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIControl", [] { return alloc<UIControl>(); });
+namespace {
 
 // Identity of a weak target, also after it has died.
 bool sameTarget(const std::weak_ptr<NSObject>& a, const std::weak_ptr<NSObject>& b) {

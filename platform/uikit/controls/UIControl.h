@@ -62,7 +62,7 @@ class UIControl : public UIView {
   // How far beyond its bounds a touch still counts as inside.
   static constexpr CGFloat kTouchSlop = 70;
 
-  std::string className() const override { return "UIControl"; }
+  NS_DECLARE_CLASS(UIControl)
 
   bool isEnabled() const { return enabled_; }
   virtual void setEnabled(bool enabled);

@@ -6,10 +6,9 @@
 #include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 
-namespace {
+NS_DEFINE_CLASS(UITextField, UIControl);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UITextField", [] { return alloc<UITextField>(); });
+namespace {
 
 std::shared_ptr<UIFont> defaultFont() { return UIFont::systemFontOfSize(17); }
 

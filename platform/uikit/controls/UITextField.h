@@ -43,7 +43,7 @@ class UITextField : public UIControl {
  public:
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UITextField"; }
+  NS_DECLARE_CLASS(UITextField)
 
   const std::string& text() const { return text_; }
   // Absent becomes "".

@@ -1,6 +1,9 @@
 #include "platform/uikit/drawing/UIColor.h"
 
 #include "platform/uikit/drawing/CGContext.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(UIColor, NSObject);
 
 std::shared_ptr<UIColor> UIColor::colorWithRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
   return std::make_shared<UIColor>(red, green, blue, alpha);

@@ -8,6 +8,8 @@
 // A colour as four components from 0 to 1. Equality compares the components exactly.
 class UIColor : public NSObject {
  public:
+  NS_DECLARE_CLASS(UIColor)
+
   UIColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
       : red_(red), green_(green), blue_(blue), alpha_(alpha) {}
 

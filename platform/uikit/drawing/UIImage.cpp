@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/ProcessState.h"
+
+NS_DEFINE_CLASS(UIImage, NSObject);
 
 namespace {
 
@@ -69,6 +73,8 @@ struct NamedImages {
 
 NamedImages& namedImages() {
   static NamedImages cache;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { UIImage::clearCacheForTesting(); });
   return cache;
 }
 

@@ -29,7 +29,7 @@ class UIImage : public NSObject {
 
   static void clearCacheForTesting();
 
-  std::string className() const override { return "UIImage"; }
+  NS_DECLARE_CLASS(UIImage)
 
   const std::optional<std::string>& name() const { return name_; }
   CGSize size() const;

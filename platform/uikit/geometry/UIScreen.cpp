@@ -1,7 +1,11 @@
 #include "platform/uikit/geometry/UIScreen.h"
 
+#include "platform/foundation/ProcessState.h"
+
 UIScreen& UIScreen::mainScreen() {
   static UIScreen screen;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Shared, [] { screen.reset(); });
   return screen;
 }
 

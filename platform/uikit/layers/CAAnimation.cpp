@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(CAAnimation, NSObject);
 
 namespace {
 

@@ -38,7 +38,7 @@ class CAAnimation : public NSObject {
  public:
   static constexpr double defaultDuration = 0.25;
 
-  std::string className() const override { return "CAAnimation"; }
+  NS_DECLARE_CLASS(CAAnimation)
 
   // 0 means the default of 0.25 s.
   double duration() const { return duration_; }

@@ -1,5 +1,9 @@
 #include "platform/uikit/layers/CABasicAnimation.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(CABasicAnimation, CAAnimation);
+
 namespace {
 
 // Exact at both ends.

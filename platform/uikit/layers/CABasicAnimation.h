@@ -24,7 +24,7 @@ class CABasicAnimation : public CAAnimation {
  public:
   static std::shared_ptr<CABasicAnimation> animationWithKeyPath(std::string keyPath);
 
-  std::string className() const override { return "CABasicAnimation"; }
+  NS_DECLARE_CLASS(CABasicAnimation)
 
   const std::string& keyPath() const { return keyPath_; }
   void setKeyPath(std::string keyPath) { keyPath_ = std::move(keyPath); }

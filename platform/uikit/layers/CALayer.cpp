@@ -5,9 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
+
+NS_DEFINE_CLASS(CALayer, NSObject);
 
 namespace {
 

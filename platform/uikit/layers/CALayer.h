@@ -39,7 +39,7 @@ class CALayer : public NSObject {
  public:
   static std::shared_ptr<CALayer> layer();
 
-  std::string className() const override { return "CALayer"; }
+  NS_DECLARE_CLASS(CALayer)
 
   const CGRect& bounds() const { return bounds_; }
   void setBounds(const CGRect& bounds) { bounds_ = bounds; }

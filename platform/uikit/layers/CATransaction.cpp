@@ -1,5 +1,7 @@
 #include "platform/uikit/layers/CATransaction.h"
 
+#include "platform/foundation/ProcessState.h"
+
 namespace {
 
 struct Transactions {
@@ -9,6 +11,8 @@ struct Transactions {
 
 Transactions& transactions() {
   static Transactions state;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Interface, [] { CATransaction::reset(); });
   return state;
 }
 

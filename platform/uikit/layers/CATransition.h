@@ -24,7 +24,7 @@ class CATransition : public CAAnimation {
  public:
   static std::shared_ptr<CATransition> animation();
 
-  std::string className() const override { return "CATransition"; }
+  NS_DECLARE_CLASS(CATransition)
 
   const std::string& type() const { return type_; }
   void setType(std::string type) { type_ = std::move(type); }

@@ -6,10 +6,9 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/layers/CAAnimation.h"
 
-namespace {
+NS_DEFINE_CLASS(UIScrollView, UIView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UIScrollView", [] { return alloc<UIScrollView>(); });
+namespace {
 
 // Clock times are large numbers, so frame times come with rounding errors; a step within half a frame of
 // the end is the last one.

@@ -23,7 +23,7 @@ class UIScrollView : public UIView {
 
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UIScrollView"; }
+  NS_DECLARE_CLASS(UIScrollView)
 
   CGPoint contentOffset() const { return bounds().origin; }
   // Stops a scroll animation; scrollViewDidScroll when the offset changed.

@@ -6,10 +6,9 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/TextLayout.h"
 
-namespace {
+NS_DEFINE_CLASS(UITextView, UIScrollView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UITextView", [] { return alloc<UITextView>(); });
+namespace {
 
 std::shared_ptr<UIFont> defaultFont() { return UIFont::fontWithName("Helvetica", 12); }
 

@@ -20,7 +20,7 @@ class UITextView : public UIScrollView {
   UITextView();
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UITextView"; }
+  NS_DECLARE_CLASS(UITextView)
 
   const std::string& text() const { return *text_.text(); }
   // Absent becomes "".

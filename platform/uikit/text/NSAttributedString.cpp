@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/foundation/UTF16Index.h"
+
+NS_DEFINE_CLASS(NSAttributedString, NSObject);
 
 bool NSAttributeValueEqual(const NSAttributeValue& a, const NSAttributeValue& b) {
   if (a.index() != b.index()) return false;

@@ -44,6 +44,8 @@ class NSMutableAttributedString;
 // throws NSException "NSRangeException". The text is kept as UTF-8, ill-formed bytes replaced by U+FFFD.
 class NSAttributedString : public NSObject {
  public:
+  NS_DECLARE_CLASS(NSAttributedString)
+
   virtual void initWithString(const std::string& string);
   virtual void initWithString(const std::string& string, const NSAttributes& attributes);
   virtual void initWithAttributedString(const NSAttributedString& other);

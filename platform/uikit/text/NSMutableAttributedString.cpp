@@ -1,5 +1,9 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(NSMutableAttributedString, NSAttributedString);
+
 void NSMutableAttributedString::addAttribute(const std::string& name, NSAttributeValue value, NSRange range) {
   addAttributes({{name, std::move(value)}}, range);
 }

@@ -1,6 +1,9 @@
 #include "platform/uikit/text/NSParagraphStyle.h"
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
+
+NS_DEFINE_CLASS(NSParagraphStyle, NSObject);
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
   static const std::shared_ptr<NSParagraphStyle> style = [] {

@@ -26,6 +26,8 @@ class NSMutableParagraphStyle;
 // How the lines of a paragraph are aligned and broken: the value of NSParagraphStyleAttributeName.
 class NSParagraphStyle : public NSObject {
  public:
+  NS_DECLARE_CLASS(NSParagraphStyle)
+
   // Natural alignment, word wrapping; one shared instance.
   static std::shared_ptr<NSParagraphStyle> defaultParagraphStyle();
 

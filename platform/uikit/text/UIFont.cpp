@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/FontConfiguration.h"
+
+NS_DEFINE_CLASS(UIFont, NSObject);
 
 namespace {
 

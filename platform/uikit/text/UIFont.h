@@ -13,6 +13,8 @@ typedef struct _PangoFontDescription PangoFontDescription;
 // Equality compares (family, size, bold).
 class UIFont : public NSObject {
  public:
+  NS_DECLARE_CLASS(UIFont)
+
   UIFont(std::string fontName, std::string familyName, CGFloat pointSize, bool bold);
   ~UIFont() override;
 

@@ -7,10 +7,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSClassRegistry.h"
 
-namespace {
+NS_DEFINE_CLASS(UIActivityIndicatorView, UIView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UIActivityIndicatorView", [] { return alloc<UIActivityIndicatorView>(); });
+namespace {
 
 constexpr int kSpokes = 12;
 constexpr double kSecondsPerTurn = 1;

@@ -17,7 +17,7 @@ class UIActivityIndicatorView : public UIView {
   // The style's own size (37 points for WhiteLarge, 20 for the others) at (0, 0).
   virtual void initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle style);
 
-  std::string className() const override { return "UIActivityIndicatorView"; }
+  NS_DECLARE_CLASS(UIActivityIndicatorView)
 
   UIActivityIndicatorViewStyle activityIndicatorViewStyle() const { return style_; }
   // Also sets the style's colour.

@@ -4,23 +4,25 @@
 #include <cassert>
 #include <set>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITouch.h"
-#include "platform/uikit/views/UITurnPass.h"
 #include "platform/uikit/views/UIWindow.h"
+
+NS_DEFINE_CLASS(UIApplication, UIResponder);
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
   static std::shared_ptr<UIApplication> application = [] {
     auto made = alloc<UIApplication>();
     made->init();
     UIWindow::setApplicationResponder(made);
-    UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
-      for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
-    });
     return made;
   }();
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Interface, [] { application->reset(); });
   return application;
 }
 

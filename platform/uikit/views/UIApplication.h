@@ -48,7 +48,7 @@ class UIApplication : public UIResponder {
  public:
   static std::shared_ptr<UIApplication> sharedApplication();
 
-  std::string className() const override { return "UIApplication"; }
+  NS_DECLARE_CLASS(UIApplication)
 
   // Live windows by level, then creation; hidden ones included.
   std::vector<std::shared_ptr<UIWindow>> windows() const;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITouch.h"
+
+NS_DEFINE_CLASS(UIEvent, NSObject);
 
 void UIEvent::initWithTouches(const UITouchSet& touches) {
   init();

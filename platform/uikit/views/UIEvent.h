@@ -15,7 +15,7 @@ enum class UIEventType { Touches = 0, Motion = 1, RemoteControl = 2 };
 // A touch event: the touches on the screen at one moment.
 class UIEvent : public NSObject {
  public:
-  std::string className() const override { return "UIEvent"; }
+  NS_DECLARE_CLASS(UIEvent)
 
   // The event source's side: the event's touches, stamped with the latest
   // of their timestamps.

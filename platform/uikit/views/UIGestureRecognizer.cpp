@@ -5,10 +5,9 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UIView.h"
 
-namespace {
+NS_DEFINE_CLASS(UIGestureRecognizer, NSObject);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UIGestureRecognizer", [] { return alloc<UIGestureRecognizer>(); });
+namespace {
 
 bool sameObject(const std::weak_ptr<NSObject>& a, const std::weak_ptr<NSObject>& b) {
   return !a.owner_before(b) && !b.owner_before(a);

@@ -37,7 +37,7 @@ class UIGestureRecognizer : public NSObject {
   // the member, taking nothing or the recogniser.
   using Action = UIControlAction;
 
-  std::string className() const override { return "UIGestureRecognizer"; }
+  NS_DECLARE_CLASS(UIGestureRecognizer)
 
   // No target until one is added.
   void init() override;

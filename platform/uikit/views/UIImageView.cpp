@@ -4,10 +4,9 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 
-namespace {
+NS_DEFINE_CLASS(UIImageView, UIView);
 
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UIImageView", [] { return alloc<UIImageView>(); });
+namespace {
 
 // How much of black goes over a darkened image.
 constexpr double kDarkening = 1.0 / 3;

@@ -14,7 +14,7 @@ class UIImageView : public UIView {
   // The frame (0, 0) at the image's size.
   virtual void initWithImage(std::shared_ptr<UIImage> image);
 
-  std::string className() const override { return "UIImageView"; }
+  NS_DECLARE_CLASS(UIImageView)
 
   const std::shared_ptr<UIImage>& image() const { return image_; }
   virtual void setImage(std::shared_ptr<UIImage> image);

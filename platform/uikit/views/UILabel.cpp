@@ -6,9 +6,9 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 
-namespace {
+NS_DEFINE_CLASS(UILabel, UIView);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UILabel", [] { return alloc<UILabel>(); });
+namespace {
 
 std::shared_ptr<UIFont> defaultFont() { return UIFont::systemFontOfSize(17); }
 

@@ -22,7 +22,7 @@ class UILabel : public UIView {
   UILabel();
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UILabel"; }
+  NS_DECLARE_CLASS(UILabel)
 
   const std::optional<std::string>& text() const { return text_.text(); }
   virtual void setText(const std::optional<std::string>& text);

@@ -1,5 +1,9 @@
 #include "platform/uikit/views/UIResponder.h"
 
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(UIResponder, NSObject);
+
 namespace {
 
 std::weak_ptr<UIResponder>& currentFirstResponder() {

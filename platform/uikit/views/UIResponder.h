@@ -16,7 +16,7 @@ using UITouchSet = std::set<std::shared_ptr<UITouch>>;
 // responder. One object at a time is the first responder.
 class UIResponder : public NSObject {
  public:
-  std::string className() const override { return "UIResponder"; }
+  NS_DECLARE_CLASS(UIResponder)
 
   // Nothing by default; views, windows and the application override it.
   virtual std::shared_ptr<UIResponder> nextResponder() const { return nullptr; }

@@ -4,12 +4,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 
-namespace {
-
-[[maybe_unused]] const bool registered =
-    NSClassRegistry::registerClass("UITapGestureRecognizer", [] { return alloc<UITapGestureRecognizer>(); });
-
-}  // namespace
+NS_DEFINE_CLASS(UITapGestureRecognizer, UIGestureRecognizer);
 
 void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>&) {
   start_ = (*touches.begin())->locationInView(nullptr);

@@ -11,7 +11,7 @@
 // finger moving further fails it at once.
 class UITapGestureRecognizer : public UIGestureRecognizer {
  public:
-  std::string className() const override { return "UITapGestureRecognizer"; }
+  NS_DECLARE_CLASS(UITapGestureRecognizer)
 
   static constexpr CGFloat allowableMovement = 10;
 

@@ -1,7 +1,10 @@
 #include "platform/uikit/views/UITouch.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UIView.h"
+
+NS_DEFINE_CLASS(UITouch, NSObject);
 
 void UITouch::initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window,
                            const CGPoint& location, std::size_t tapCount) {

@@ -19,7 +19,7 @@ enum class UITouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cance
 // touch down: the touch stays with the view it landed on wherever it moves.
 class UITouch : public NSObject {
  public:
-  std::string className() const override { return "UITouch"; }
+  NS_DECLARE_CLASS(UITouch)
 
   // The touch source's side (UITouchSource): a touch that lands on `view` of
   // `window` at `location` (window coordinates), phase Began, stamped now.

@@ -5,7 +5,7 @@
 
 // The interface's work at the end of every run-loop turn: one run-loop
 // observer that runs named phases in a fixed order.
-//   Layout      every window's tree is laid out (the application adds this)
+//   Layout      every window's tree is laid out (the first window adds this)
 //   Appearance  controllers hear their appearance callbacks
 //   Layout      again, when appearance work ran: what it changed is laid out
 //               in the same turn

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIGestureRecognizer.h"
 
-namespace {
+NS_DEFINE_CLASS(UIView, UIResponder);
 
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIView", [] { return alloc<UIView>(); });
+namespace {
 
 constexpr std::size_t notFound = std::numeric_limits<std::size_t>::max();
 
@@ -42,6 +43,7 @@ void UIView::init() { initWithFrame(CGRectZero); }
 void UIView::initWithFrame(const CGRect& frame) {
   assert(RunLoop::main().isMainThread());
   UIResponder::init();
+  initialized_ = true;
   layer_->setDelegate(std::weak_ptr<CALayerDelegate>(self<UIView>()));
   layer_->setFrame(frame);
 }
@@ -156,6 +158,7 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index) {
   assert(RunLoop::main().isMainThread());
   if (!view) return;
+  assert(initialized_ && view->initialized_ && "a view entered a tree without its initialiser (alloc without init)");
   if (isDescendantOfView(view)) {
     throw NSException(NSInvalidArgumentException, "Can't add self or a superview as subview");
   }
@@ -410,4 +413,31 @@ void UIView::drawContentInContext(CGContextRef context) {
   UIGraphicsPushContext(context);
   drawRect(bounds());
   UIGraphicsPopContext();
+}
+
+// Copying
+
+std::shared_ptr<UIView> UIView::copy() const {
+  auto made = dynamicClass()->alloc<UIView>();
+  // A class without NS_DECLARE_CLASS would copy as its nearest declared base.
+  assert(made && typeid(*made) == typeid(*this) && "copy of a view class without NS_DECLARE_CLASS");
+  if (!made) return nullptr;
+  made->initWithFrame(frame());
+  made->copyValuesFrom(*this);
+  return made;
+}
+
+void UIView::copyValuesFrom(const UIView& source) {
+  setBounds(source.bounds());
+  setCenter(source.center());
+  setTransform(source.transform());
+  setAutoresizingMask(source.autoresizingMask());
+  setAutoresizesSubviews(source.autoresizesSubviews());
+  setTag(source.tag());
+  setHidden(source.isHidden());
+  setAlpha(source.alpha());
+  setUserInteractionEnabled(source.isUserInteractionEnabled());
+  setBackgroundColor(source.backgroundColor());
+  setContentMode(source.contentMode());
+  setClipsToBounds(source.clipsToBounds());
 }

@@ -64,7 +64,7 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   void init() override;
   virtual void initWithFrame(const CGRect& frame);
 
-  std::string className() const override { return "UIView"; }
+  NS_DECLARE_CLASS(UIView)
 
   const std::shared_ptr<CALayer>& layer() const { return layer_; }
 
@@ -122,6 +122,10 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   void bringSubviewToFront(const std::shared_ptr<UIView>& view);
   void sendSubviewToBack(const std::shared_ptr<UIView>& view);
   void removeFromSuperview();
+  // A new view of this view's own class, whatever type it is held as,
+  // initialised with this view's frame and given its values by copyValuesFrom.
+  // Subviews, recognisers and layer-only values are not copied.
+  std::shared_ptr<UIView> copy() const;
   bool isDescendantOfView(const std::shared_ptr<UIView>& view) const;
   // This view first, then depth-first in subview order.
   std::shared_ptr<UIView> viewWithTag(long tag) const;
@@ -225,6 +229,13 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   UIViewAnimationTransition lastAnimationTransition() const { return lastAnimationTransition_; }
 
  protected:
+  // The values of a copy, from `source` (of this view's class): geometry and
+  // appearance. A subclass with values of its own extends it, base first.
+  virtual void copyValuesFrom(const UIView& source);
+  // Set by initWithFrame. A view that skipped it must not enter a tree
+  // (asserted where views are added and windows made key).
+  bool isInitialized() const { return initialized_; }
+
   // One step between this view's coordinates and its superview's (for a
   // window: the screen's).
   CGPoint pointToSuperview(const CGPoint& point) const;
@@ -261,6 +272,7 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
   bool autoresizesSubviews_ = true;
   bool needsLayout_ = true;
+  bool initialized_ = false;
   UIViewAnimationTransition lastAnimationTransition_ = UIViewAnimationTransition::None;
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
 };

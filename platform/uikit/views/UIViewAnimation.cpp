@@ -3,6 +3,7 @@
 // into a basic animation on the view's layer.
 #include <cassert>
 
+#include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
 #include "platform/uikit/layers/CATransition.h"
@@ -42,6 +43,8 @@ struct AnimationState {
 
 AnimationState& state() {
   static AnimationState animations;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Interface, [] { animations = AnimationState(); });
   return animations;
 }
 

@@ -1,13 +1,16 @@
 #include "platform/uikit/views/UIWindow.h"
 
+#include <cassert>
+
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UIGestureRecognizer.h"
+#include "platform/uikit/views/UITurnPass.h"
+
+NS_DEFINE_CLASS(UIWindow, UIView);
 
 namespace {
-
-[[maybe_unused]] const bool registered = NSClassRegistry::registerClass("UIWindow", [] { return alloc<UIWindow>(); });
 
 // What the windows share: every window made, in creation order, the key one
 // and the application that follows them in the responder chain.
@@ -22,10 +25,23 @@ WindowList& windowList() {
   return list;
 }
 
+// The windows' part of the end of each turn: the layout phase lays out every
+// window's tree. Added once, when the first window is made.
+void layOutWindowsAtTheEndOfEachTurn() {
+  static const bool added = [] {
+    UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
+      for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+    });
+    return true;
+  }();
+  (void)added;
+}
+
 }  // namespace
 
 void UIWindow::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
+  layOutWindowsAtTheEndOfEachTurn();
   setHidden(true);
   auto& windows = windowList().windows;
   std::erase_if(windows, [](const auto& entry) { return entry.expired(); });
@@ -50,6 +66,7 @@ void UIWindow::forgetWindows() {
 }
 
 void UIWindow::makeKeyWindow() {
+  assert(isInitialized() && "a window made key without its initialiser (alloc without init)");
   auto old = keyWindow();
   auto window = self<UIWindow>();
   if (old == window) return;

@@ -20,7 +20,7 @@ class UIWindow : public UIView {
  public:
   void initWithFrame(const CGRect& frame) override;
 
-  std::string className() const override { return "UIWindow"; }
+  NS_DECLARE_CLASS(UIWindow)
 
   std::shared_ptr<UIWindow> window() const override { return self<UIWindow>(); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 struct ReadCase {
   std::string text;
   bool accepted;
@@ -42,3 +44,5 @@ TEST(JSONWriting, InvalidUTF8IsReplacedNotThrown) {
   nlohmann::json object = {{"a", std::string("\xff")}};
   EXPECT_NO_THROW(NSJSONSerialization::prettyPrintedData(object));
 }
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "tests/support/PlatformTest.h"
 
+namespace {
+
 // Sets or unsets environment variables for one test and restores them after.
 class EnvironmentGuard {
  public:
@@ -53,3 +55,5 @@ TEST_F(SandboxDirectories, AreMadeUnderTheHomeOnDemand) {
   EXPECT_TRUE(std::filesystem::is_directory(documents));
   EXPECT_TRUE(std::filesystem::is_directory(caches));
 }
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 struct EscapeCase {
   std::string text;
   std::string escaped;
@@ -63,3 +65,5 @@ TEST(NSStringPaths, AppendsWithExactlyOneSlash) {
   EXPECT_EQ(NSString::stringByAppendingPathComponent("/", "b"), "/b");
   EXPECT_EQ(NSString::stringByAppendingPathComponent("a", "b/c"), "a/b/c");
 }
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 struct URLCase {
   std::optional<std::string> text;
   bool valid;
@@ -24,3 +26,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, URLParsing,
                                            URLCase{"http://h/a b", false}, URLCase{"http://h/百", false},
                                            URLCase{"http://h/%zz", false}, URLCase{"http://h/%4", false},
                                            URLCase{"http://h/#a#b", false}, URLCase{"http://h/\"q\"", false}));
+
+}  // namespace

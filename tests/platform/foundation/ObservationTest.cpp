@@ -31,8 +31,6 @@ class Thermometer : public NSObject {
 
 struct Probe {};
 
-}  // namespace
-
 // Key-value observation
 
 class KeyValueObservationTest : public PlatformTest {
@@ -197,3 +195,5 @@ TEST(Pasteboard, RecordsEveryWriteAndAnAbsentStringLeavesNone) {
   EXPECT_TRUE(pasteboard.writes().empty());
   EXPECT_EQ(pasteboard.string(), std::nullopt);
 }
+
+}  // namespace

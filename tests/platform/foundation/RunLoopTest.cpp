@@ -8,6 +8,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 
+namespace {
+
 class RunLoopTest : public PlatformTest {
  protected:
   RunLoop& loop = RunLoop::main();
@@ -89,3 +91,5 @@ TEST_F(RunLoopTest, GlobalQueueWorkRunsOffTheMainThreadAndReportsBack) {
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
   EXPECT_FALSE(runUntil([] { return false; }, 0.05));
 }
+
+}  // namespace

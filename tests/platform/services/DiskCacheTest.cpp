@@ -19,9 +19,9 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
 
-namespace fs = std::filesystem;
-
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string hexMD5(const std::string& key) {
   std::string hex;
@@ -65,8 +65,6 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*savedHandler_)(int) = nullptr;
 };
-
-}  // namespace
 
 class DiskCacheTest : public PlatformTest {
  protected:
@@ -296,3 +294,5 @@ TEST_F(SharedDiskCacheTest, ResetMovesToTheCurrentHomeAndEmpties) {
   cache.reset();
   EXPECT_EQ(cache.dataForKey("key"), std::nullopt);
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ struct Outcome {
   HTTPRequestOperationManager::Operation operation;
 };
 
-}  // namespace
-
 class HTTPRequestOperationManagerTest : public PlatformTest {
  protected:
   void TearDown() override {
@@ -233,3 +231,5 @@ TEST_F(HTTPRequestOperationManagerTest, URLWithoutSchemeFailsLaterInsteadOfGuess
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->code, NSURLErrorUnsupportedURL);
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ std::shared_ptr<UIColor> colorAt(const NSAttributedString& text, std::size_t ind
   return NSAttributeValueAs<UIColor>(text.attributesAtIndex(index), NSForegroundColorAttributeName);
 }
 
-}  // namespace
-
 class RichTextLabelTest : public UIKitTest {};
 
 TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
@@ -115,9 +113,9 @@ TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
 }
 
 TEST_F(RichTextLabelTest, IsKnownByName) {
-  auto factory = NSClassFromString("RichTextLabel");
-  ASSERT_TRUE(factory);
-  auto label = std::dynamic_pointer_cast<RichTextLabel>(factory());
+  Class cls = NSClassFromString("RichTextLabel");
+  ASSERT_TRUE(cls);
+  auto label = cls->alloc<RichTextLabel>();
   ASSERT_TRUE(label);
   label->initWithFrame(CGRectMake(0, 0, 10, 10));
   EXPECT_EQ(label->className(), "RichTextLabel");
@@ -235,3 +233,5 @@ TEST_F(RichTextLabelTest, WrapsWithinTheWidth) {
   EXPECT_LE(ink.right, 119);
   EXPECT_GT(ink.bottom - ink.top, 2 * label->font()->lineHeight());
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ bool samePixels(const DrawnPixels& a, const DrawnPixels& b) {
   return true;
 }
 
-}  // namespace
-
 class ActivityIndicatorTest : public UIKitTest {};
 
 TEST_F(ActivityIndicatorTest, TheGrayStyleIsTwentyPointsAndHiddenWhileStopped) {
@@ -47,7 +45,7 @@ TEST_F(ActivityIndicatorTest, TheGrayStyleIsTwentyPointsAndHiddenWhileStopped) {
   indicator->setHidesWhenStopped(false);
   EXPECT_FALSE(indicator->isHidden());
   EXPECT_EQ(makeIndicator(UIActivityIndicatorViewStyle::WhiteLarge)->frame(), CGRectMake(0, 0, 37, 37));
-  EXPECT_EQ(NSClassFromString("UIActivityIndicatorView")()->className(), "UIActivityIndicatorView");
+  EXPECT_EQ(NSClassFromString("UIActivityIndicatorView")->alloc()->className(), "UIActivityIndicatorView");
 }
 
 TEST_F(ActivityIndicatorTest, DrawsGreySpokesThatTurnWhileAnimating) {
@@ -64,3 +62,5 @@ TEST_F(ActivityIndicatorTest, DrawsGreySpokesThatTurnWhileAnimating) {
   RunLoop::main().advance(0.5);
   EXPECT_FALSE(samePixels(started, DrawnPixels(*indicator)));
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ std::shared_ptr<CABasicAnimation> spin(double duration, const std::shared_ptr<CA
   return animation;
 }
 
-}  // namespace
-
 class AnimationTest : public UIKitTest {
  protected:
   RunLoop& loop = RunLoop::main();
@@ -322,3 +320,5 @@ TEST_F(AnimationTest, TransactionsAreRecordedAndTheirValuesAreFinalAtOnce) {
   EXPECT_TRUE(arrow->presentationLayer()->isHidden());
   EXPECT_EQ(arrow->superlayer(), view->layer());
 }
+
+}  // namespace

@@ -26,10 +26,9 @@ int greenAt(UIButton& button, int x, int y) { return DrawnPixels(button).at(x, y
 
 class CheckBoxButton : public UIButton {
  public:
-  std::string className() const override { return "CheckBoxButton"; }
+  NS_DECLARE_CLASS(CheckBoxButton)
 };
-
-}  // namespace
+NS_DEFINE_CLASS(CheckBoxButton, UIButton);
 
 class ButtonTest : public UIKitTest {};
 
@@ -335,3 +334,5 @@ TEST_F(ButtonTest, TheImageViewDarkensWhileHeldWhenTheImageFallsBack) {
   button->setHighlighted(true);
   EXPECT_FALSE(button->imageView()->isDarkened());
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ class TouchCountingView : public UIView {
   void touchesEnded(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { ++touchesSeen; }
 };
 
-}  // namespace
-
 class ControlTest : public UIKitTest {};
 
 // State
@@ -82,7 +80,7 @@ TEST_F(ControlTest, StartsEnabledCentredAndRegistered) {
   EXPECT_TRUE(control->isEnabled());
   EXPECT_EQ(control->contentHorizontalAlignment(), UIControlContentHorizontalAlignment::Center);
   EXPECT_EQ(control->contentVerticalAlignment(), UIControlContentVerticalAlignment::Center);
-  auto made = NSClassFromString("UIControl")();
+  auto made = NSClassFromString("UIControl")->alloc();
   ASSERT_TRUE(made);
   EXPECT_EQ(made->className(), "UIControl");
 }
@@ -319,3 +317,5 @@ TEST_F(ControlTrackingTest, ASecondTapInARowAlsoSendsDownRepeat) {
   driver.tap(CGPointMake(150, 125), 2);
   EXPECT_EQ(namesSent(*control), (std::vector<std::string>{"down", "upInside", "down", "downRepeat", "upInside"}));
 }
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/TouchRecording.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
+#include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
 
@@ -53,7 +54,7 @@ class Delegate : public UIGestureRecognizerDelegate {
 // and ends with the touch.
 class SwipeRecognizer : public UIGestureRecognizer {
  public:
-  std::string className() const override { return "Swipe"; }
+  NS_DECLARE_CLASS(SwipeRecognizer)
 
   void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>&) override {
     start_ = (*touches.begin())->locationInView(nullptr);
@@ -71,8 +72,7 @@ class SwipeRecognizer : public UIGestureRecognizer {
  private:
   CGPoint start_;
 };
-
-}  // namespace
+NS_DEFINE_CLASS(SwipeRecognizer, UIGestureRecognizer);
 
 // A window filled by a container; a 100 x 50 "button" view at (100, 100) in it.
 class GestureTest : public UIKitTest {
@@ -292,8 +292,8 @@ TEST_F(GestureTest, AContinuousGestureTakesTheTouchWhenItBeginsAndReportsEachCha
   driver.drag(CGPointMake(110, 110), CGPointMake(40, 0), CGPointMake(600, 0), 4);
 
   EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button moved (20,10)", "button cancelled (30,10)",
-                            "Swipe action 1 (130,110)", "Swipe action 2 (140,110)", "Swipe action 2 (150,110)",
-                            "Swipe action 3 (150,110)"}));
+                            "SwipeRecognizer action 1 (130,110)", "SwipeRecognizer action 2 (140,110)",
+                            "SwipeRecognizer action 2 (150,110)", "SwipeRecognizer action 3 (150,110)"}));
   EXPECT_EQ(tap->state(), UIGestureRecognizerState::Possible) << "failed by the swipe, then ready again";
   EXPECT_EQ(swipe->state(), UIGestureRecognizerState::Possible);
 }
@@ -305,15 +305,15 @@ TEST_F(GestureTest, DisablingABegunGestureCancelsItAndTheViewDoesNotGetTheTouchB
   swipe->setEnabled(false);
   driver.touchMove(CGPointMake(150, 110));
   driver.touchUp(CGPointMake(150, 110));
-  EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button cancelled (40,10)", "Swipe action 1 (140,110)",
-                            "Swipe action 4 (140,110)"}));
+  EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button cancelled (40,10)", "SwipeRecognizer action 1 (140,110)",
+                            "SwipeRecognizer action 4 (140,110)"}));
   swipe->setEnabled(true);
   log->clear();
   driver.touchDown(CGPointMake(110, 110));
   driver.touchMove(CGPointMake(110, 140));
   driver.touchUp(CGPointMake(110, 140));
-  EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button cancelled (10,40)", "Swipe action 1 (110,140)",
-                            "Swipe action 3 (110,140)"}));
+  EXPECT_EQ(*log, (TouchLog{"button began (10,10)", "button cancelled (10,40)", "SwipeRecognizer action 1 (110,140)",
+                            "SwipeRecognizer action 3 (110,140)"}));
 }
 
 TEST_F(GestureTest, TwoTapsRequiredAreRecognizedOnTheSecondTapInARow) {
@@ -373,3 +373,5 @@ TEST_F(GestureTest, TargetsAreAddedOnceAndRemovedByTargetOrAction) {
   driver.tap(CGPointMake(20, 300));
   EXPECT_EQ(other->log->size(), 2u);
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ struct Canvas {
   std::shared_ptr<cairo_t> context;
 };
 
-}  // namespace
-
 // A bundle of small pictures in the sandbox, in place of the application's own.
 class BundleImages : public PlatformTest {
  protected:
@@ -73,13 +71,6 @@ class BundleImages : public PlatformTest {
     add("only2x@2x.png", pngBytes(solid(8, 6, 0xff00ffff)));
     add("junk.png", "this is not a picture");
     NSBundle::mainBundle().setResourcePathForTesting(bundle_);
-    UIImage::clearCacheForTesting();
-  }
-
-  void TearDown() override {
-    NSBundle::mainBundle().setResourcePathForTesting("");
-    UIImage::clearCacheForTesting();
-    PlatformTest::TearDown();
   }
 
   void add(const std::string& file, const std::string& bytes) { writeFile(bundle_ + "/" + file, bytes); }
@@ -160,8 +151,6 @@ TEST_F(BundleImages, ResizableCopyKeepsNameAndPixelsAndLeavesTheOriginal) {
   EXPECT_EQ(UIImage::imageNamed("pair"), image);
 }
 
-namespace {
-
 // A 6 x 6 picture with 2-pixel caps: every corner pixel differs, the edges vary
 // only across their length, the middle is a 2 x 2 checker.
 uint32_t sliced(int x, int y) {
@@ -179,8 +168,6 @@ int sourceOf(int v, int length) {
   if (v >= length - 2) return v - (length - 6);
   return 2 + (v - 2) % 2;
 }
-
-}  // namespace
 
 // The same drawing on a plain and a scale-2 device: caps are in points, so a
 // 2x image with 1-point caps must give the device what a 1x image with 2 does.
@@ -368,12 +355,8 @@ TEST_P(ApplicationPictures, ShipAtBothScalesWithRoomForTheirCaps) {
   EXPECT_EQ(low->size(), c.size);
 }
 
-namespace {
-
 constexpr UIEdgeInsets noCaps{};
 constexpr UIEdgeInsets caps5{5, 5, 5, 5};
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Bundle, ApplicationPictures,
@@ -394,3 +377,5 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"更多_icon_朋友圈", {60, 60}, noCaps, false},
         PictureCase{"更多_icon_QQ空间", {60, 60}, noCaps, false}, PictureCase{"Icon@2x", {60, 60}, noCaps, true},
         PictureCase{"Default_share@2x", {100, 100}, noCaps, true}));
+
+}  // namespace

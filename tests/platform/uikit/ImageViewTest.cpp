@@ -31,8 +31,6 @@ std::shared_ptr<UIImageView> makeImageView(const CGRect& frame) {
   return view;
 }
 
-}  // namespace
-
 class ImageViewTest : public UIKitTest {};
 
 TEST_F(ImageViewTest, InitWithImageTakesTheImagesSizeInPoints) {
@@ -45,7 +43,7 @@ TEST_F(ImageViewTest, InitWithImageTakesTheImagesSizeInPoints) {
   auto empty = alloc<UIImageView>();
   empty->initWithImage(nullptr);
   EXPECT_EQ(empty->frame(), CGRectZero);
-  EXPECT_EQ(NSClassFromString("UIImageView")()->className(), "UIImageView");
+  EXPECT_EQ(NSClassFromString("UIImageView")->alloc()->className(), "UIImageView");
 }
 
 TEST_F(ImageViewTest, SettingTheImageIsObservedOnEveryCallAndLeavesTheFrame) {
@@ -108,3 +106,5 @@ TEST_F(ImageViewTest, DarkeningAndTheHighlightedImageChangeWhatIsDrawn) {
   view->setHighlighted(true);
   EXPECT_EQ(DrawnPixels(*view).inkBounds(), CGRectMake(5, 5, 10, 10));
 }
+
+}  // namespace

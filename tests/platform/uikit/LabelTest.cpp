@@ -53,8 +53,6 @@ bool isDark(const DrawnPixels::Pixel& pixel) {
   return pixel.alpha > 150 && pixel.red < 80 && pixel.green < 80 && pixel.blue < 80;
 }
 
-}  // namespace
-
 class LabelTest : public UIKitTest {};
 
 TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInteraction) {
@@ -68,7 +66,7 @@ TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInter
   EXPECT_EQ(label->numberOfLines(), 1u);
   EXPECT_FALSE(label->backgroundColor());
   EXPECT_FALSE(label->isUserInteractionEnabled());
-  EXPECT_EQ(NSClassFromString("UILabel")()->className(), "UILabel");
+  EXPECT_EQ(NSClassFromString("UILabel")->alloc()->className(), "UILabel");
 }
 
 TEST_F(LabelTest, SettingTextRebuildsTheAttributedTextAndDropsEarlierColouring) {
@@ -309,3 +307,5 @@ TEST_F(LabelTest, HighlightedTextColourAndShadowColourReplaceTheTextsColours) {
   EXPECT_TRUE(highlighted.any(CGRectMake(0, 0, 200, 40), isRed));
   EXPECT_FALSE(highlighted.any(CGRectMake(0, 0, 200, 40), isDark));
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ class ScrollRecorder : public UIScrollViewDelegate {
   void scrollViewDidEndScrollingAnimation(const std::shared_ptr<UIScrollView>&) override { ++animationEnds; }
 };
 
-}  // namespace
-
 class ScrollViewTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -41,7 +39,7 @@ TEST_F(ScrollViewTest, TheOffsetIsTheBoundsOriginAndEachChangeIsReported) {
   EXPECT_TRUE(scrollView->clipsToBounds());
   EXPECT_TRUE(scrollView->showsVerticalScrollIndicator());
   EXPECT_TRUE(scrollView->showsHorizontalScrollIndicator());
-  EXPECT_EQ(NSClassFromString("UIScrollView")()->className(), "UIScrollView");
+  EXPECT_EQ(NSClassFromString("UIScrollView")->alloc()->className(), "UIScrollView");
 
   scrollView->setContentOffset({0, 40});
   EXPECT_EQ(scrollView->bounds(), CGRectMake(0, 40, 320, 100));
@@ -135,3 +133,4 @@ TEST_F(ScrollViewTest, EachChangeOfTheOffsetMarksTheScrollViewForLayout) {
   scrollView->setContentOffset({0, 40});  // no move, nothing to lay out
   EXPECT_FALSE(scrollView->needsLayout());
 }
+}  // namespace

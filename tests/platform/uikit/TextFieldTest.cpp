@@ -79,8 +79,6 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
   return view;
 }
 
-}  // namespace
-
 class TextFieldTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -150,7 +148,7 @@ TEST_F(TextFieldTest, Defaults) {
   EXPECT_EQ(field->contentVerticalAlignment(), UIControlContentVerticalAlignment::Center);
   EXPECT_EQ(field->leftViewMode(), UITextFieldViewMode::Never);
   EXPECT_FALSE(field->isEditing());
-  EXPECT_EQ(NSClassFromString("UITextField")()->className(), "UITextField");
+  EXPECT_EQ(NSClassFromString("UITextField")->alloc()->className(), "UITextField");
   EXPECT_EQ(static_cast<int>(UIReturnKeyType::Search), 6);
 }
 
@@ -418,3 +416,5 @@ TEST_F(TextFieldTest, TheDefaultPlaceholderIsGreyTheTextInItsColourOverTheBackgr
   EXPECT_TRUE(
       drawn.any(CGRectMake(0, 0, 200, 40), [](const DrawnPixels::Pixel& p) { return p.red > 200 && p.blue < 60; }));
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ CGFloat expectedContentHeight(const std::string& text, const std::shared_ptr<UIF
   return NSString::sizeWithFont(text, font, {width - 10, 1e6}, NSLineBreakByWordWrapping).height + 16;
 }
 
-}  // namespace
-
 class TextViewTest : public UIKitTest {};
 
 TEST_F(TextViewTest, TheTextIsNeverAbsent) {
@@ -44,7 +42,7 @@ TEST_F(TextViewTest, TheTextIsNeverAbsent) {
   EXPECT_EQ(view->attributedText()->length(), 0u);
   EXPECT_TRUE(view->isEditable());
   EXPECT_TRUE(UIFontEqual(view->font(), UIFont::fontWithName("Helvetica", 12)));
-  EXPECT_EQ(NSClassFromString("UITextView")()->className(), "UITextView");
+  EXPECT_EQ(NSClassFromString("UITextView")->alloc()->className(), "UITextView");
 }
 
 TEST_F(TextViewTest, AttributedTextStaysInStepWithTheViewsLook) {
@@ -99,3 +97,5 @@ TEST_F(TextViewTest, TheTextIsDrawnFromTheContentsTopSoInsetAndOffsetMoveIt) {
   view->setContentOffset({0, 4});
   EXPECT_EQ(DrawnPixels(*view).inkBounds(), CGRectOffset(atRest, 0, -4));
 }
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
 
 namespace {
@@ -58,8 +60,6 @@ std::shared_ptr<UIView> tagged(long tag, const CGRect& frame = CGRectZero) {
   view->setTag(tag);
   return view;
 }
-
-}  // namespace
 
 class ViewTest : public UIKitTest {};
 
@@ -442,10 +442,130 @@ TEST_F(ViewTest, LayoutIfNeededLaysOutAnyViewAndItsSubtree) {
 
 TEST_F(ViewTest, ClassesAreFoundByName) {
   for (const char* name : {"UIView", "UIWindow"}) {
-    auto factory = NSClassFromString(name);
-    ASSERT_TRUE(factory) << name;
-    auto object = factory();
+    Class cls = NSClassFromString(name);
+    ASSERT_TRUE(cls) << name;
+    auto object = cls->alloc();
     EXPECT_EQ(object->className(), name);
   }
   EXPECT_FALSE(NSClassFromString("VXNoSuchView"));
 }
+
+// A view class with a value of its own, and one below it with another.
+class BadgeView : public UIView {
+ public:
+  NS_DECLARE_CLASS(BadgeView)
+  std::string badge;
+
+ protected:
+  void copyValuesFrom(const UIView& source) override {
+    UIView::copyValuesFrom(source);
+    badge = static_cast<const BadgeView&>(source).badge;
+  }
+};
+NS_DEFINE_CLASS(BadgeView, UIView);
+
+class CountedBadgeView : public BadgeView {
+ public:
+  NS_DECLARE_CLASS(CountedBadgeView)
+  int count = 0;
+
+ protected:
+  void copyValuesFrom(const UIView& source) override {
+    BadgeView::copyValuesFrom(source);
+    count = static_cast<const CountedBadgeView&>(source).count;
+  }
+};
+NS_DEFINE_CLASS(CountedBadgeView, BadgeView);
+
+TEST_F(ViewTest, ViewClassesFoundByNameMakeViewsReadyForTheirInitialiser) {
+  auto window = makeWindow();
+  for (const char* name : {"UIView", "UILabel", "UIImageView", "UIControl", "UIButton", "UITextField", "UIScrollView",
+                           "UITextView", "UIActivityIndicatorView", "BadgeView", "CountedBadgeView"}) {
+    Class cls = NSClassFromString(name);
+    ASSERT_TRUE(cls) << name;
+    EXPECT_TRUE(cls->isSubclassOfClass(UIView::staticClass())) << name;
+    std::shared_ptr<UIView> view = cls->alloc<UIView>();
+    ASSERT_TRUE(view) << name;
+    view->initWithFrame(CGRectMake(0, 0, 40, 20));
+    window->addSubview(view);
+    EXPECT_EQ(view->className(), name);
+    EXPECT_TRUE(view->isKindOfClass(UIView::staticClass())) << name;
+  }
+  EXPECT_FALSE(NSClassFromString("BadgeView")->alloc<UIWindow>()) << "not a kind of window";
+}
+
+TEST_F(ViewTest, ACopyKeepsTheClassAndValuesOfAViewHeldAsAPlainView) {
+  auto original = makeView<CountedBadgeView>(CGRectMake(10, 20, 30, 40));
+  original->badge = "new";
+  original->count = 3;
+  original->setTransform(CGAffineTransformMakeScale(2, 1));
+  original->setTag(7);
+  original->setAlpha(0.5);
+  original->setBackgroundColor(UIColor::redColor());
+  original->setClipsToBounds(true);
+  original->setUserInteractionEnabled(false);
+  original->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+  original->addSubview(makeView(CGRectZero));
+
+  std::shared_ptr<UIView> held = original;
+  std::shared_ptr<UIView> copied = held->copy();
+
+  ASSERT_TRUE(copied);
+  EXPECT_NE(copied, held);
+  EXPECT_EQ(copied->className(), "CountedBadgeView");
+  auto typed = std::dynamic_pointer_cast<CountedBadgeView>(copied);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->badge, "new") << "the base's values";
+  EXPECT_EQ(typed->count, 3);
+  EXPECT_EQ(copied->bounds(), held->bounds());
+  EXPECT_EQ(copied->center(), held->center());
+  EXPECT_EQ(copied->transform(), held->transform());
+  EXPECT_EQ(copied->frame(), held->frame());
+  EXPECT_EQ(copied->tag(), 7);
+  EXPECT_EQ(copied->alpha(), 0.5);
+  EXPECT_TRUE(UIColorEqual(copied->backgroundColor(), UIColor::redColor()));
+  EXPECT_TRUE(copied->clipsToBounds());
+  EXPECT_FALSE(copied->isUserInteractionEnabled());
+  EXPECT_EQ(copied->autoresizingMask(), UIViewAutoresizingFlexibleWidth);
+  EXPECT_TRUE(copied->subviews().empty());
+}
+
+TEST_F(ViewTest, PlatformViewsCopiedAsPlainViewsKeepTheirClass) {
+  for (const char* name : {"UIView", "UILabel", "UIImageView", "UIButton", "UIScrollView", "UITextView"}) {
+    std::shared_ptr<UIView> view = NSClassFromString(name)->alloc<UIView>();
+    view->initWithFrame(CGRectMake(0, 0, 40, 20));
+    std::shared_ptr<UIView> copied = view->copy();
+    EXPECT_TRUE(copied->isMemberOfClass(view->dynamicClass())) << name;
+    EXPECT_EQ(copied->frame(), view->frame()) << name;
+  }
+}
+
+TEST_F(ViewTest, AViewThatSkippedItsInitialiserCannotEnterATree) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto window = makeWindow();
+  EXPECT_DEBUG_DEATH(window->addSubview(alloc<UIView>()), "without its initialiser");
+  EXPECT_DEBUG_DEATH(alloc<UIView>()->addSubview(makeView(CGRectZero)), "without its initialiser");
+  EXPECT_DEBUG_DEATH(alloc<UIWindow>()->makeKeyAndVisible(), "without its initialiser");
+}
+
+TEST_F(ViewTest, ValueLikeObjectsAnswerTheirClassButAreMadeOnlyWhole) {
+  struct Case {
+    std::shared_ptr<NSObject> object;
+    const char* name;
+    bool allocatable;
+  };
+  auto attributed = alloc<NSAttributedString>();
+  attributed->initWithString("a");
+  auto mutableAttributed = alloc<NSMutableAttributedString>();
+  mutableAttributed->initWithString("a");
+  for (const Case& c :
+       {Case{UIColor::redColor(), "UIColor", false}, Case{UIFont::systemFontOfSize(12), "UIFont", false},
+        Case{attributed, "NSAttributedString", true}, Case{mutableAttributed, "NSMutableAttributedString", true}}) {
+    EXPECT_EQ(c.object->className(), c.name);
+    Class cls = NSClassFromString(c.name);
+    EXPECT_EQ(cls, c.object->dynamicClass()) << c.name;
+    EXPECT_EQ(cls->alloc() != nullptr, c.allocatable) << c.name;
+  }
+}
+
+}  // namespace

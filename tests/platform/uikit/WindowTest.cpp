@@ -39,8 +39,6 @@ class FocusableView : public UIView {
   bool canBecomeFirstResponder() const override { return true; }
 };
 
-}  // namespace
-
 class WindowTest : public UIKitTest {
  protected:
   std::shared_ptr<UIApplication> application = UIApplication::sharedApplication();
@@ -167,3 +165,5 @@ TEST_F(WindowTest, TheScreenIsReadLiveAndResets) {
   screen.reset();
   EXPECT_EQ(screen.bounds().size.height, 568);
 }
+
+}  // namespace

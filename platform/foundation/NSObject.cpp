@@ -1,0 +1,20 @@
+#include "platform/foundation/NSObject.h"
+
+#include "platform/foundation/NSClass.h"
+#include "platform/foundation/NSClassRegistry.h"
+
+Class NSObject::staticClass() {
+  static const NSClass object("NSObject", nullptr, NSClass::factoryFor<NSObject>());
+  static const Class declared = NSClassRegistry::declareClass(&object);
+  return declared;
+}
+
+namespace {
+
+[[maybe_unused]] const Class declared = NSObject::staticClass();
+
+}  // namespace
+
+std::string NSObject::className() const { return dynamicClass()->name(); }
+
+bool NSObject::isKindOfClass(Class cls) const { return cls && dynamicClass()->isSubclassOfClass(cls); }
