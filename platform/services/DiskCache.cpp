@@ -277,7 +277,7 @@ std::vector<ListedFile> ownFiles(const std::string& directory) {
   while (const dirent* item = ::readdir(listing)) {
     std::string_view name = item->d_name;
     if (!isEntryName(name) && !isTemporaryName(name)) continue;
-    ListedFile file{NSString::stringByAppendingPathComponent(directory, std::string(name)), isTemporaryName(name), {}};
+    ListedFile file{directory + '/' + item->d_name, isTemporaryName(name), {}};
     if (::fstatat(::dirfd(listing), item->d_name, &file.info, AT_SYMLINK_NOFOLLOW) == 0)
       files.push_back(std::move(file));
   }
@@ -304,7 +304,11 @@ bool unchangedSince(const std::string& path, const struct stat& seen) {
          now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
 }
 
-// Whether a listed file stays. Temporary files go: no store is under way while
+bool isLiveByIndex(const ListedFile& file, double now) {
+  return !file.temporary && couldBeEntry(file.info) && indexedExpiry(file) > now;
+}
+
+// Whether a listed file that the index does not call live stays. Temporary files go: no store is under way while
 // the mutex is held. An entry whose file time says it has expired has its
 // header read once before it goes: that confirms it, and gives an entry written
 // before file times were kept (or touched by someone else) its expiry back.
@@ -313,7 +317,6 @@ bool keepsAfterSweep(ListedFile& file, double now) {
     if (file.temporary || unchangedSince(file.path, file.info)) ::unlink(file.path.c_str());
     return false;
   }
-  if (indexedExpiry(file) > now) return true;
   std::optional<Entry> entry = liveEntry(file.path, false, now);
   return entry && reindex(file, entry->expiry);
 }
@@ -466,6 +469,10 @@ void DiskCache::startSweep(double now) {
 void DiskCache::sweep(const std::string& directory, double now) {
   std::vector<ListedFile> live;
   for (ListedFile& file : ownFiles(directory)) {
+    if (isLiveByIndex(file, now)) {
+      live.push_back(std::move(file));
+      continue;
+    }
     std::lock_guard lock(mutex_);
     if (keepsAfterSweep(file, now)) live.push_back(std::move(file));
   }
