@@ -66,7 +66,7 @@ void BM_SearchThroughCachingManager(benchmark::State& state) {
   for (auto _ : state) {
     bool done = false;
     VXHTTPRequestOperationManager::manager()->GET(
-        url, std::nullopt, CacheMethodNetworkElseCache, [&](auto&, auto&) { done = true; },
+        url, std::nullopt, CacheMethod::NetworkElseCache, [&](auto&, auto&) { done = true; },
         [&](auto&, auto&) {
           state.SkipWithError("search failed");
           done = true;

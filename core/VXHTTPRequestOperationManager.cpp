@@ -20,11 +20,17 @@ std::optional<nlohmann::json> cachedReply(const std::string& key) {
   return VXString::objectValue(*bytes);
 }
 
-void storeReply(const std::string& key, const std::optional<nlohmann::json>& reply) {
-  // An empty body leaves the earlier entry alone.
-  if (!reply) return;
-  std::string text = reply->is_array() ? VXArray::stringValue(*reply) : VXDictionary::stringValue(*reply);
-  DiskCache::sharedCache().setData(text, key);
+// Stores the body as it arrived: it has parsed, so it reads back as the same
+// reply, and it is never larger than the reply. An empty body (no reply)
+// leaves the earlier entry alone.
+void storeReply(const std::string& key, const HTTPRequestOperationManager::Operation& operation, bool hasReply) {
+  if (!hasReply || !operation) return;
+  DiskCache::sharedCache().setData(operation->responseString(), key);
+}
+
+// The cache methods that read the cache before the network; anything else is the network first.
+bool readsCacheFirst(CacheMethod method) {
+  return method == CacheMethod::CacheOnly || method == CacheMethod::CacheElseNetwork;
 }
 
 }  // namespace
@@ -46,44 +52,45 @@ std::string VXHTTPRequestOperationManager::cacheKeyText(const std::string& metho
 }
 
 VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::GET(
-    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, int cacheMethod,
+    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, CacheMethod cacheMethod,
     Success success, Failure failure) {
   return request("GET", url, parameters, cacheMethod, std::move(success), std::move(failure));
 }
 
 VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::POST(
-    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, int cacheMethod,
+    const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters, CacheMethod cacheMethod,
     Success success, Failure failure) {
   return request("POST", url, parameters, cacheMethod, std::move(success), std::move(failure));
 }
 
 VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::request(
     const std::string& method, const std::optional<std::string>& url, const std::optional<nlohmann::json>& parameters,
-    int cacheMethod, Success success, Failure failure) {
+    CacheMethod cacheMethod, Success success, Failure failure) {
   std::string keyText = cacheKeyText(method, url, parameters);
   NSLog(keyText);
   std::string key = VXString::md5Encode(keyText);
 
-  if (cacheMethod == CacheMethodCacheOnly || cacheMethod == CacheMethodCacheElseNetwork) {
+  if (readsCacheFirst(cacheMethod)) {
     if (auto cached = cachedReply(key)) {
-      if (success) success(nullptr, cached);
+      if (success) success(nullptr, std::move(cached));
       return nullptr;
     }
-    if (cacheMethod == CacheMethodCacheOnly) {
+    if (cacheMethod == CacheMethod::CacheOnly) {
       if (failure) failure(nullptr, std::nullopt);
       return nullptr;
     }
   }
 
-  auto onSuccess = [key, success](const Operation& operation, const std::optional<nlohmann::json>& reply) {
-    storeReply(key, reply);
-    if (success) success(operation, reply);
+  // The reply is handed on as the client gives it (a reference, or a value to move), never copied.
+  auto onSuccess = [key, success](const Operation& operation, auto&& reply) {
+    storeReply(key, operation, reply.has_value());
+    if (success) success(operation, std::forward<decltype(reply)>(reply));
   };
   auto onFailure = [key, cacheMethod, success, failure](const Operation& operation,
                                                         const std::optional<NSError>& error) {
-    if (cacheMethod == CacheMethodNetworkElseCache) {
+    if (cacheMethod == CacheMethod::NetworkElseCache) {
       if (auto cached = cachedReply(key)) {
-        if (success) success(nullptr, cached);
+        if (success) success(nullptr, std::move(cached));
         return;
       }
     }

@@ -17,7 +17,7 @@ void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, Failu
   try {
     auto manager = VXHTTPRequestOperationManager::manager();
     manager->setAcceptableContentTypes(acceptedContentTypes());
-    manager->GET(appListURL(), std::nullopt, CacheMethodNetworkElseCache, std::move(success), failure);
+    manager->GET(appListURL(), std::nullopt, CacheMethod::NetworkElseCache, std::move(success), failure);
   } catch (const NSException&) {
     if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
   }

@@ -61,7 +61,7 @@ void VXSearchURLRequest::apiSearchWithSouceType(int souceType, std::size_t panTy
   if (souceType == 0) url = searchURL(panType, keyWord, start);
   try {
     auto manager = VXHTTPRequestOperationManager::manager();
-    manager->GET(url, std::nullopt, CacheMethodNetworkElseCache, std::move(success), failure);
+    manager->GET(url, std::nullopt, CacheMethod::NetworkElseCache, std::move(success), failure);
   } catch (const NSException&) {
     if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
   }

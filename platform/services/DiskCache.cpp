@@ -1,5 +1,6 @@
 #include "platform/services/DiskCache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -23,22 +24,38 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/foundation/WorkerPool.h"
 
 namespace {
 
 // An entry file, little-endian: "VXDC", u32 version, f64 expiry in seconds
-// since 1970, u64 payload length, then the payload.
+// since 1970, u64 payload length, then the payload. Earlier versions wrote the
+// same layout (with pretty-printed JSON payloads), so their entries still read.
 constexpr std::string_view kMagic = "VXDC";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kExpiryOffset = 8;
+constexpr std::uint64_t kMaximumFileSize = kHeaderSize + DiskCache::maximumPayloadSize;
 
 // Sweeps keep a directory that every search adds to from growing without bound.
 constexpr int kStoresBetweenSweeps = 64;
+constexpr std::uint64_t kBytesBetweenSweeps = DiskCache::maximumTotalSize / 4;
 constexpr double kSecondsBetweenSweeps = 3600;
+
+// Entries are only opened as regular files, never through a link, and never
+// wait (a FIFO planted under an entry's name opens at once and is refused).
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 struct Entry {
   double expiry = 0;
   std::string payload;
+};
+
+// One file of the directory as its listing shows it, without opening it.
+struct ListedFile {
+  std::string path;
+  bool temporary = false;
+  struct stat info {};
 };
 
 void putLittleEndian(char* out, std::uint64_t value, int size) {
@@ -51,11 +68,18 @@ std::uint64_t getLittleEndian(const char* in, int size) {
   return value;
 }
 
+std::array<char, 8> encodeExpiry(double expiry) {
+  std::array<char, 8> bytes{};
+  putLittleEndian(bytes.data(), std::bit_cast<std::uint64_t>(expiry), 8);
+  return bytes;
+}
+
 std::array<char, kHeaderSize> encodeHeader(double expiry, std::uint64_t length) {
   std::array<char, kHeaderSize> header{};
   std::memcpy(header.data(), kMagic.data(), kMagic.size());
   putLittleEndian(header.data() + 4, kVersion, 4);
-  putLittleEndian(header.data() + 8, std::bit_cast<std::uint64_t>(expiry), 8);
+  std::array<char, 8> expiryBytes = encodeExpiry(expiry);
+  std::memcpy(header.data() + kExpiryOffset, expiryBytes.data(), expiryBytes.size());
   putLittleEndian(header.data() + 16, length, 8);
   return header;
 }
@@ -65,7 +89,7 @@ std::optional<double> decodeHeader(std::string_view header, std::uint64_t fileSi
   if (header.size() < kHeaderSize || !header.starts_with(kMagic) || getLittleEndian(header.data() + 4, 4) != kVersion)
     return std::nullopt;
   if (getLittleEndian(header.data() + 16, 8) != fileSize - kHeaderSize) return std::nullopt;
-  return std::bit_cast<double>(getLittleEndian(header.data() + 8, 8));
+  return std::bit_cast<double>(getLittleEndian(header.data() + kExpiryOffset, 8));
 }
 
 // Reads up to `size` bytes; fewer only at the end of the file or on an error.
@@ -80,26 +104,52 @@ std::size_t readFully(int fd, char* out, std::size_t size) {
   return done;
 }
 
+bool writeFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+// Whether a file of this kind and size can be an entry; checked before anything is read.
+bool couldBeEntry(const struct stat& info) {
+  return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) >= kHeaderSize &&
+         static_cast<std::uint64_t>(info.st_size) <= kMaximumFileSize;
+}
+
 // The entry in an open file, with or without its payload; nothing if the file is damaged.
 std::optional<Entry> readEntry(int fd, bool withPayload) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstat(fd, &info) != 0 || !couldBeEntry(info)) return std::nullopt;
   std::uint64_t fileSize = info.st_size;
-  std::string bytes(withPayload ? fileSize : std::min<std::uint64_t>(fileSize, kHeaderSize), '\0');
-  if (readFully(fd, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
-  std::optional<double> expiry = decodeHeader(bytes, fileSize);
+  std::array<char, kHeaderSize> header{};
+  if (readFully(fd, header.data(), header.size()) != header.size()) return std::nullopt;
+  std::optional<double> expiry = decodeHeader(std::string_view(header.data(), header.size()), fileSize);
   if (!expiry) return std::nullopt;
-  if (withPayload) bytes.erase(0, kHeaderSize);
-  return Entry{*expiry, withPayload ? std::move(bytes) : std::string()};
+  Entry entry{*expiry, {}};
+  if (withPayload) {
+    entry.payload.resize(fileSize - kHeaderSize);
+    if (readFully(fd, entry.payload.data(), entry.payload.size()) != entry.payload.size()) return std::nullopt;
+  }
+  return entry;
 }
 
-// The intact entry at `path`, expired or not. A damaged file is removed.
+// The intact entry at `path`, expired or not. A damaged file or a link is removed.
 std::optional<Entry> loadEntry(const std::string& path, bool withPayload) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+  if (fd < 0) {
+    if (errno == ELOOP) ::unlink(path.c_str());
+    return std::nullopt;
+  }
   std::optional<Entry> entry = readEntry(fd, withPayload);
   ::close(fd);
-  if (!entry) ::unlink(path.c_str());
+  if (!entry) ::unlink(path.c_str());  // a directory stays, and still reads as absent
   return entry;
 }
 
@@ -113,18 +163,101 @@ std::optional<Entry> liveEntry(const std::string& path, bool withPayload, double
   return entry;
 }
 
-// Writes the entry through a temporary file renamed over `path`, so a reader
-// sees either the old entry or the new one, never a partial file.
-std::error_code writeEntry(const std::string& directory, const std::string& path, std::string_view payload,
-                           double expiry) {
+// An expiry as a file time; times a file system cannot hold are clamped.
+timespec fileTime(double seconds) {
+  constexpr double kLatest = 1e11;  // about the year 5138
+  seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kLatest) : 0.0;
+  double whole = std::floor(seconds);
+  return {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+}
+
+double seconds(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
+
+// Records the expiry in the file's modification time: the sweep's index.
+void setIndexedExpiry(int fd, double expiry) {
+  const timespec times[2] = {{0, UTIME_OMIT}, fileTime(expiry)};
+  ::futimens(fd, times);
+}
+
+// Whether the open file holds exactly this header layout and payload.
+bool holdsPayload(int fd, std::string_view payload) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) != kHeaderSize + payload.size())
+    return false;
+  std::array<char, kHeaderSize> header{};
+  if (readFully(fd, header.data(), header.size()) != header.size() ||
+      !decodeHeader(std::string_view(header.data(), header.size()), info.st_size))
+    return false;
+  std::array<char, 64 * 1024> chunk{};
+  for (std::size_t offset = 0; offset < payload.size();) {
+    std::size_t size = std::min(chunk.size(), payload.size() - offset);
+    if (readFully(fd, chunk.data(), size) != size || payload.compare(offset, size, chunk.data(), size) != 0)
+      return false;
+    offset += size;
+  }
+  return true;
+}
+
+// Renews the entry at `path` in place if it already holds `payload`: only
+// the expiry in its header and its file time change.
+bool renewIfUnchanged(const std::string& path, std::string_view payload, double expiry) {
+  int fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
+  if (fd < 0) return false;
+  bool unchanged = holdsPayload(fd, payload);
+  if (unchanged) {
+    std::array<char, 8> bytes = encodeExpiry(expiry);
+    unchanged = ::pwrite(fd, bytes.data(), bytes.size(), kExpiryOffset) == static_cast<ssize_t>(bytes.size());
+    if (unchanged) setIndexedExpiry(fd, expiry);
+  }
+  ::close(fd);
+  return unchanged;
+}
+
+// A complete entry in a new temporary file beside `path`: its name, or the error.
+std::error_code writeTemporary(const std::string& path, std::string_view payload, double expiry,
+                               std::string& temporary) {
+  temporary =
+      (std::filesystem::path(path).parent_path() / (std::string(NSData::temporaryFilePrefix) + "XXXXXX")).string();
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return {errno, std::generic_category()};
   std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
-  std::string entry(header.data(), header.size());
-  entry.append(payload);
-  std::error_code error = NSData::writeToFileAtomically(entry, path);
+  int error = 0;
+  if (!writeFully(fd, std::string_view(header.data(), header.size())) || !writeFully(fd, payload)) error = errno;
+  if (error == 0) setIndexedExpiry(fd, expiry);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return {error, std::generic_category()};
+}
+
+// Writes the entry to a temporary file, then unlinks the old entry and renames
+// the new one in: a rename over an existing file would start write-back inside
+// the call on ext4. A failed write leaves the old entry as it was.
+std::error_code replaceEntry(const std::string& path, std::string_view payload, double expiry) {
+  std::string temporary;
+  if (std::error_code error = writeTemporary(path, payload, expiry, temporary)) return error;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    std::error_code error(errno, std::generic_category());
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::error_code error(errno, std::generic_category());
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  return {};
+}
+
+std::error_code storeEntry(const std::string& directory, const std::string& path, std::string_view payload,
+                           double expiry) {
+  if (payload.size() > DiskCache::maximumPayloadSize) return std::make_error_code(std::errc::file_too_large);
+  if (renewIfUnchanged(path, payload, expiry)) return {};
+  std::error_code error = replaceEntry(path, payload, expiry);
   if (error == std::errc::no_such_file_or_directory) {
     std::error_code ignored;  // a failure shows up in the retry
     std::filesystem::create_directories(directory, ignored);
-    error = NSData::writeToFileAtomically(entry, path);
+    error = replaceEntry(path, payload, expiry);
   }
   return error;
 }
@@ -134,16 +267,75 @@ bool isEntryName(std::string_view name) {
          std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The entry files and temporary files in `directory`; other files are not the cache's.
-std::vector<std::pair<std::string, bool>> ownFiles(const std::string& directory) {
-  std::vector<std::pair<std::string, bool>> files;  // path, is temporary
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    bool temporary = name.starts_with(NSData::temporaryFilePrefix);
-    if (temporary || isEntryName(name)) files.emplace_back(it->path().string(), temporary);
+bool isTemporaryName(std::string_view name) { return name.starts_with(NSData::temporaryFilePrefix); }
+
+// The entry files and temporary files in `directory` as the listing shows
+// them; other files are not the cache's. No file is opened.
+std::vector<ListedFile> ownFiles(const std::string& directory) {
+  std::vector<ListedFile> files;
+  DIR* listing = ::opendir(directory.c_str());
+  if (!listing) return files;
+  while (const dirent* item = ::readdir(listing)) {
+    std::string_view name = item->d_name;
+    if (!isEntryName(name) && !isTemporaryName(name)) continue;
+    ListedFile file{directory + '/' + item->d_name, isTemporaryName(name), {}};
+    if (::fstatat(::dirfd(listing), item->d_name, &file.info, AT_SYMLINK_NOFOLLOW) == 0)
+      files.push_back(std::move(file));
   }
+  ::closedir(listing);
   return files;
+}
+
+double indexedExpiry(const ListedFile& file) { return seconds(file.info.st_mtim); }
+
+// Sets the file's time to the expiry its header holds; false if it is gone.
+bool reindex(ListedFile& file, double expiry) {
+  int fd = ::open(file.path.c_str(), O_RDONLY | kOpenFlags);
+  if (fd < 0) return false;
+  setIndexedExpiry(fd, expiry);
+  bool listed = ::fstat(fd, &file.info) == 0;
+  ::close(fd);
+  return listed;
+}
+
+// Whether the file at `path` is still the one `seen` describes (no store replaced it since).
+bool unchangedSince(const std::string& path, const struct stat& seen) {
+  struct stat now {};
+  return ::lstat(path.c_str(), &now) == 0 && now.st_ino == seen.st_ino && now.st_dev == seen.st_dev &&
+         now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+}
+
+bool isLiveByIndex(const ListedFile& file, double now) {
+  return !file.temporary && couldBeEntry(file.info) && indexedExpiry(file) > now;
+}
+
+// Whether a listed file that the index does not call live stays. Temporary files go: no store is under way while
+// the mutex is held. An entry whose file time says it has expired has its
+// header read once before it goes: that confirms it, and gives an entry written
+// before file times were kept (or touched by someone else) its expiry back.
+bool keepsAfterSweep(ListedFile& file, double now) {
+  if (file.temporary || !couldBeEntry(file.info)) {
+    if (file.temporary || unchangedSince(file.path, file.info)) ::unlink(file.path.c_str());
+    return false;
+  }
+  std::optional<Entry> entry = liveEntry(file.path, false, now);
+  return entry && reindex(file, entry->expiry);
+}
+
+// Past DiskCache::maximumTotalSize, removes the entries that expire first until the rest
+// fit; an entry stored again since the listing stays.
+void evictExpiringFirst(std::vector<ListedFile>& live, std::mutex& mutex) {
+  std::uint64_t total = 0;
+  for (const ListedFile& file : live) total += file.info.st_size;
+  if (total <= DiskCache::maximumTotalSize) return;
+  std::sort(live.begin(), live.end(),
+            [](const ListedFile& a, const ListedFile& b) { return indexedExpiry(a) < indexedExpiry(b); });
+  for (const ListedFile& file : live) {
+    if (total <= DiskCache::maximumTotalSize) break;
+    std::lock_guard lock(mutex);
+    if (unchangedSince(file.path, file.info)) ::unlink(file.path.c_str());
+    total -= file.info.st_size;
+  }
 }
 
 std::string hexMD5(const std::string& key) {
@@ -174,9 +366,22 @@ DiskCache& DiskCache::sharedCache() {
   return *cache;
 }
 
-DiskCache::DiskCache(std::string directory, std::function<double()> now)
-    : directory_(std::move(directory)), now_(now ? std::move(now) : [] { return Clock::shared().now(); }) {
-  sweep(now_());
+DiskCache::DiskCache(std::string directory, std::function<double()> now, Executor background)
+    : directory_(std::move(directory)),
+      now_(now ? std::move(now) : [] { return Clock::shared().now(); }),
+      background_(background ? std::move(background)
+                             : [](std::function<void()> task) { WorkerPool::shared().async(std::move(task)); }) {
+  double start = now_();
+  {
+    std::lock_guard lock(mutex_);
+    lastSweep_ = start;
+  }
+  startSweep(start);
+}
+
+DiskCache::~DiskCache() {
+  std::unique_lock lock(mutex_);
+  sweepEnded_.wait(lock, [this] { return !sweepRunning_; });
 }
 
 bool DiskCache::hasCacheForKey(const std::string& key) {
@@ -192,13 +397,16 @@ std::optional<std::string> DiskCache::dataForKey(const std::string& key) {
 }
 
 void DiskCache::setData(const std::string& bytes, const std::string& key, double lifetime) {
-  std::lock_guard lock(mutex_);
   double now = now_();
-  std::string path = pathForKey(key);
-  if (std::error_code error = writeEntry(directory_, path, bytes, now + lifetime))
-    NSLog("DiskCache: cannot store " + path + ": " + error.message());
-  ++storesSinceSweep_;
-  sweepIfDue(now);
+  bool sweepDue = false;
+  {
+    std::lock_guard lock(mutex_);
+    std::string path = pathForKey(key);
+    if (std::error_code error = storeEntry(directory_, path, bytes, now + lifetime))
+      NSLog("DiskCache: cannot store " + path + ": " + error.message());
+    sweepDue = sweepDueAfterStore(bytes.size(), now);
+  }
+  if (sweepDue) startSweep(now);
 }
 
 std::optional<double> DiskCache::expiryForKey(const std::string& key) {
@@ -209,15 +417,21 @@ std::optional<double> DiskCache::expiryForKey(const std::string& key) {
 }
 
 void DiskCache::removeExpiredEntries() {
-  std::lock_guard lock(mutex_);
-  sweep(now_());
+  double now = now_();
+  std::string directory;
+  {
+    std::lock_guard lock(mutex_);
+    directory = directory_;
+  }
+  sweep(directory, now);
 }
 
 void DiskCache::reset() {
   std::lock_guard lock(mutex_);
   if (followsHome_) directory_ = sharedDirectory();
-  for (const auto& [path, temporary] : ownFiles(directory_)) ::unlink(path.c_str());
+  for (const ListedFile& file : ownFiles(directory_)) ::unlink(file.path.c_str());
   storesSinceSweep_ = 0;
+  bytesSinceSweep_ = 0;
   lastSweep_ = now_();
 }
 
@@ -225,17 +439,45 @@ std::string DiskCache::pathForKey(const std::string& key) const {
   return NSString::stringByAppendingPathComponent(directory_, hexMD5(key));
 }
 
-void DiskCache::sweep(double now) {
-  for (const auto& [path, temporary] : ownFiles(directory_)) {
-    if (temporary)
-      ::unlink(path.c_str());
-    else
-      liveEntry(path, false, now);
-  }
+bool DiskCache::sweepDueAfterStore(std::size_t bytes, double now) {
+  ++storesSinceSweep_;
+  bytesSinceSweep_ += bytes;
+  if (storesSinceSweep_ < kStoresBetweenSweeps && bytesSinceSweep_ < kBytesBetweenSweeps &&
+      now - lastSweep_ < kSecondsBetweenSweeps)
+    return false;
   storesSinceSweep_ = 0;
+  bytesSinceSweep_ = 0;
   lastSweep_ = now;
+  return true;
 }
 
-void DiskCache::sweepIfDue(double now) {
-  if (storesSinceSweep_ >= kStoresBetweenSweeps || now - lastSweep_ >= kSecondsBetweenSweeps) sweep(now);
+void DiskCache::startSweep(double now) {
+  std::string directory;
+  {
+    std::lock_guard lock(mutex_);
+    if (sweepRunning_) return;  // the sweep under way does the work
+    sweepRunning_ = true;
+    directory = directory_;
+  }
+  background_([this, directory = std::move(directory), now] {
+    sweep(directory, now);
+    std::lock_guard lock(mutex_);
+    sweepRunning_ = false;
+    sweepEnded_.notify_all();
+  });
+}
+
+// Lists the directory without opening entries, then removes under the mutex,
+// one file at a time, so stores and reads wait at most for one removal.
+void DiskCache::sweep(const std::string& directory, double now) {
+  std::vector<ListedFile> live;
+  for (ListedFile& file : ownFiles(directory)) {
+    if (isLiveByIndex(file, now)) {
+      live.push_back(std::move(file));
+      continue;
+    }
+    std::lock_guard lock(mutex_);
+    if (keepsAfterSweep(file, now)) live.push_back(std::move(file));
+  }
+  evictExpiringFirst(live, mutex_);
 }

@@ -1,23 +1,43 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/services/HTTPTransport.h"
+
 // Key/value data kept on disk across launches: one file per key in a
 // directory, each entry with its own expiry time. Failures never throw; a
 // missing, damaged or expired entry reads as absent.
+//
+// Each entry file's modification time is set to its expiry, so a sweep finds
+// expired entries and the cache's size from the directory listing alone. Sweeps
+// run in the background; every file change happens under one mutex.
 class DiskCache {
  public:
   static constexpr double defaultLifetime = 86400;  // one day
+
+  // A payload larger than a reply may be is not stored; a file longer than
+  // this plus its header is damaged and is never read into memory.
+  static constexpr std::uint64_t maximumPayloadSize = HTTPTransport::maximumBodySize;
+
+  // Sweeps remove the entries that expire first until the rest fit in this.
+  static constexpr std::uint64_t maximumTotalSize = 64 * 1024 * 1024;
+
+  // Runs a sweep away from the caller (default: the worker pool).
+  using Executor = std::function<void(std::function<void()>)>;
 
   // The process-wide cache in <Caches>/DiskCache of the sandbox home, on the process Clock.
   static DiskCache& sharedCache();
 
   // A cache over `directory`, which is made on the first store; `now` reads
-  // the time (default: the process Clock). Sweeps the directory at once.
-  explicit DiskCache(std::string directory, std::function<double()> now = {});
+  // the time (default: the process Clock). Starts a sweep on `background`.
+  explicit DiskCache(std::string directory, std::function<double()> now = {}, Executor background = {});
+  // Waits for a sweep under way.
+  ~DiskCache();
 
   DiskCache(const DiskCache&) = delete;
   DiskCache& operator=(const DiskCache&) = delete;
@@ -27,13 +47,15 @@ class DiskCache {
   std::optional<std::string> dataForKey(const std::string& key);
 
   // Replaces the entry for `key`; it lives `lifetime` seconds from now. A
-  // failed write keeps the previous entry.
+  // failed or refused (too large) write keeps the previous entry; the same
+  // bytes again only renew the expiry.
   void setData(const std::string& bytes, const std::string& key, double lifetime = defaultLifetime);
 
   // When the intact entry for `key` expires, even if that time has passed.
   std::optional<double> expiryForKey(const std::string& key);
 
-  // Removes expired and damaged entries and temporary files left by a crash.
+  // Sweeps on the calling thread: removes expired entries, temporary files
+  // left by a crash and, past maximumTotalSize, the entries expiring first.
   void removeExpiredEntries();
 
   // Empties the cache; the shared instance first moves to the current sandbox
@@ -42,13 +64,19 @@ class DiskCache {
 
  private:
   std::string pathForKey(const std::string& key) const;
-  void sweep(double now);
-  void sweepIfDue(double now);
+  // Whether a sweep is due after a store of `bytes`; if so, counts restart.
+  bool sweepDueAfterStore(std::size_t bytes, double now);
+  void startSweep(double now);
+  void sweep(const std::string& directory, double now);
 
   std::mutex mutex_;
+  std::condition_variable sweepEnded_;
   std::string directory_;
   std::function<double()> now_;
+  Executor background_;
   bool followsHome_ = false;
+  bool sweepRunning_ = false;
   int storesSinceSweep_ = 0;
+  std::uint64_t bytesSinceSweep_ = 0;
   double lastSweep_ = 0;
 };

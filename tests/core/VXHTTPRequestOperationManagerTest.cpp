@@ -1,10 +1,13 @@
 #include "core/VXHTTPRequestOperationManager.h"
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
+#include <filesystem>
+
 #include "core/VXRecommendAppURLRequest.h"
 #include "core/VXString.h"
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/NSJSONSerialization.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
 
@@ -20,7 +23,7 @@ enum class Holds { Nothing, Old, Network };
 
 struct CacheCase {
   const char* name;
-  int method;
+  CacheMethod method;
   Entry entry;
   Network network;
   Block block;
@@ -42,6 +45,9 @@ class VXHTTPRequestOperationManagerTest : public PlatformTest {
     server.server().Get("/ok", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(networkValue.dump(), "text/javascript; charset=utf-8");
     });
+    server.server().Get("/reply", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(replyBody, "application/json");
+    });
     server.server().Get("/fail", [](const httplib::Request&, httplib::Response& response) {
       response.status = 503;
       response.set_content("{}", "application/json");
@@ -61,7 +67,36 @@ class VXHTTPRequestOperationManagerTest : public PlatformTest {
     }
   }
 
+  // The total size of the files in the shared cache's directory.
+  std::uintmax_t cacheFilesSize() const {
+    std::uintmax_t total = 0;
+    std::error_code ignored;
+    for (const auto& item : std::filesystem::directory_iterator(home() + "/Library/Caches/DiskCache", ignored))
+      total += item.file_size();
+    return total;
+  }
+
+  struct Outcome {
+    bool succeeded = false;
+    std::optional<nlohmann::json> reply;
+    std::optional<NSError> error;
+  };
+
+  // Runs a GET of `path` to its end.
+  Outcome get(const std::string& path, CacheMethod method) {
+    Outcome outcome;
+    bool done = false;
+    VXHTTPRequestOperationManager::manager()->GET(
+        server.url(path), std::nullopt, method,
+        [&](auto&, auto& reply) { outcome.succeeded = true, outcome.reply = reply, done = true; },
+        [&](auto&, auto& error) { outcome.error = error, done = true; });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    RunLoop::main().runUntilIdle();
+    return outcome;
+  }
+
   LoopbackServer server;
+  std::string replyBody;  // what /reply answers
 };
 
 class CacheMethods : public VXHTTPRequestOperationManagerTest, public ::testing::WithParamInterface<CacheCase> {};
@@ -120,45 +155,45 @@ TEST_P(CacheMethods, AnswerFromTheRightPlace) {
 }
 
 // name, method, entry, network, block, operation, before return, reply/error, cache afterwards, network used
-INSTANTIATE_TEST_SUITE_P(Table, CacheMethods,
-                         ::testing::Values(CacheCase{"CacheOnlyHit", 0, Entry::Good, Network::Succeeds, Block::Success,
-                                                     false, true, true, Holds::Old, false},
-                                           CacheCase{"CacheOnlyMiss", 0, Entry::None, Network::Succeeds, Block::Failure,
-                                                     false, true, false, Holds::Nothing, false},
-                                           CacheCase{"CacheOnlyNotUTF8", 0, Entry::NotUTF8, Network::Succeeds,
-                                                     Block::Failure, false, true, false, Holds::Old, false},
-                                           CacheCase{"CacheOnlyNotJSON", 0, Entry::NotJSON, Network::Succeeds,
-                                                     Block::Failure, false, true, false, Holds::Old, false},
-                                           CacheCase{"NetworkOk", 1, Entry::Good, Network::Succeeds, Block::Success,
-                                                     true, false, true, Holds::Network, true},
-                                           CacheCase{"NetworkFailsIgnoringCache", 1, Entry::Good, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Old, true},
-                                           CacheCase{"NetworkFailsNoEntry", 1, Entry::None, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Nothing, true},
-                                           CacheCase{"NetworkElseCacheOk", 2, Entry::Good, Network::Succeeds,
-                                                     Block::Success, true, false, true, Holds::Network, true},
-                                           CacheCase{"NetworkElseCacheFallsBack", 2, Entry::Good, Network::Fails,
-                                                     Block::Success, false, false, true, Holds::Old, true},
-                                           CacheCase{"NetworkElseCacheNoEntry", 2, Entry::None, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Nothing, true},
-                                           CacheCase{"NetworkElseCacheNotJSON", 2, Entry::NotJSON, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Old, true},
-                                           CacheCase{"NetworkElseCacheNotUTF8", 2, Entry::NotUTF8, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Old, true},
-                                           CacheCase{"CacheElseNetworkHit", 3, Entry::Good, Network::Succeeds,
-                                                     Block::Success, false, true, true, Holds::Old, false},
-                                           CacheCase{"CacheElseNetworkMissOk", 3, Entry::None, Network::Succeeds,
-                                                     Block::Success, true, false, true, Holds::Network, true},
-                                           CacheCase{"CacheElseNetworkMissFails", 3, Entry::None, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Nothing, true},
-                                           CacheCase{"CacheElseNetworkNotJSONGoesOnline", 3, Entry::NotJSON,
-                                                     Network::Succeeds, Block::Success, true, false, true,
-                                                     Holds::Network, true},
-                                           CacheCase{"SevenIsNetworkOk", 7, Entry::Good, Network::Succeeds,
-                                                     Block::Success, true, false, true, Holds::Network, true},
-                                           CacheCase{"SevenIsNetworkFails", 7, Entry::Good, Network::Fails,
-                                                     Block::Failure, true, false, true, Holds::Old, true}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CacheMethods,
+    ::testing::Values(CacheCase{"CacheOnlyHit", CacheMethod::CacheOnly, Entry::Good, Network::Succeeds, Block::Success,
+                                false, true, true, Holds::Old, false},
+                      CacheCase{"CacheOnlyMiss", CacheMethod::CacheOnly, Entry::None, Network::Succeeds, Block::Failure,
+                                false, true, false, Holds::Nothing, false},
+                      CacheCase{"CacheOnlyNotUTF8", CacheMethod::CacheOnly, Entry::NotUTF8, Network::Succeeds,
+                                Block::Failure, false, true, false, Holds::Old, false},
+                      CacheCase{"CacheOnlyNotJSON", CacheMethod::CacheOnly, Entry::NotJSON, Network::Succeeds,
+                                Block::Failure, false, true, false, Holds::Old, false},
+                      CacheCase{"NetworkOk", CacheMethod::Network, Entry::Good, Network::Succeeds, Block::Success, true,
+                                false, true, Holds::Network, true},
+                      CacheCase{"NetworkFailsIgnoringCache", CacheMethod::Network, Entry::Good, Network::Fails,
+                                Block::Failure, true, false, true, Holds::Old, true},
+                      CacheCase{"NetworkFailsNoEntry", CacheMethod::Network, Entry::None, Network::Fails,
+                                Block::Failure, true, false, true, Holds::Nothing, true},
+                      CacheCase{"NetworkElseCacheOk", CacheMethod::NetworkElseCache, Entry::Good, Network::Succeeds,
+                                Block::Success, true, false, true, Holds::Network, true},
+                      CacheCase{"NetworkElseCacheFallsBack", CacheMethod::NetworkElseCache, Entry::Good, Network::Fails,
+                                Block::Success, false, false, true, Holds::Old, true},
+                      CacheCase{"NetworkElseCacheNoEntry", CacheMethod::NetworkElseCache, Entry::None, Network::Fails,
+                                Block::Failure, true, false, true, Holds::Nothing, true},
+                      CacheCase{"NetworkElseCacheNotJSON", CacheMethod::NetworkElseCache, Entry::NotJSON,
+                                Network::Fails, Block::Failure, true, false, true, Holds::Old, true},
+                      CacheCase{"NetworkElseCacheNotUTF8", CacheMethod::NetworkElseCache, Entry::NotUTF8,
+                                Network::Fails, Block::Failure, true, false, true, Holds::Old, true},
+                      CacheCase{"CacheElseNetworkHit", CacheMethod::CacheElseNetwork, Entry::Good, Network::Succeeds,
+                                Block::Success, false, true, true, Holds::Old, false},
+                      CacheCase{"CacheElseNetworkMissOk", CacheMethod::CacheElseNetwork, Entry::None, Network::Succeeds,
+                                Block::Success, true, false, true, Holds::Network, true},
+                      CacheCase{"CacheElseNetworkMissFails", CacheMethod::CacheElseNetwork, Entry::None, Network::Fails,
+                                Block::Failure, true, false, true, Holds::Nothing, true},
+                      CacheCase{"CacheElseNetworkNotJSONGoesOnline", CacheMethod::CacheElseNetwork, Entry::NotJSON,
+                                Network::Succeeds, Block::Success, true, false, true, Holds::Network, true},
+                      CacheCase{"SevenIsNetworkOk", static_cast<CacheMethod>(7), Entry::Good, Network::Succeeds,
+                                Block::Success, true, false, true, Holds::Network, true},
+                      CacheCase{"SevenIsNetworkFails", static_cast<CacheMethod>(7), Entry::Good, Network::Fails,
+                                Block::Failure, true, false, true, Holds::Old, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(VXHTTPRequestOperationManagerTest, MissingBlocksAreSkippedWithoutFallingThrough) {
   std::string okURL = server.url("/ok"), failURL = server.url("/fail");
@@ -166,8 +201,10 @@ TEST_F(VXHTTPRequestOperationManagerTest, MissingBlocksAreSkippedWithoutFallingT
   putEntry(keyFor("GET", failURL), Entry::Good);
   bool failureRan = false;
   auto fail = [&](auto&, auto&) { failureRan = true; };
-  EXPECT_EQ(VXHTTPRequestOperationManager::manager()->GET(okURL, std::nullopt, 0, nullptr, fail), nullptr);
-  auto operation = VXHTTPRequestOperationManager::manager()->GET(failURL, std::nullopt, 2, nullptr, fail);
+  EXPECT_EQ(VXHTTPRequestOperationManager::manager()->GET(okURL, std::nullopt, CacheMethod::CacheOnly, nullptr, fail),
+            nullptr);
+  auto operation = VXHTTPRequestOperationManager::manager()->GET(failURL, std::nullopt, CacheMethod::NetworkElseCache,
+                                                                 nullptr, fail);
   ASSERT_TRUE(runUntil([&] { return operation->isFinished(); }));
   RunLoop::main().runUntilIdle();
   EXPECT_FALSE(failureRan);
@@ -179,7 +216,8 @@ TEST_F(VXHTTPRequestOperationManagerTest, StoresEvenWithoutASuccessBlockAndTheLa
   std::string key = keyFor("GET", url);
   putEntry(key, Entry::Good);
   RunLoop::main().advance(3600);
-  auto operation = VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, 1, nullptr, nullptr);
+  auto operation =
+      VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::Network, nullptr, nullptr);
   ASSERT_TRUE(runUntil([&] { return operation->isFinished(); }));
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(VXString::objectValue(*DiskCache::sharedCache().dataForKey(key)), networkValue);
@@ -187,7 +225,7 @@ TEST_F(VXHTTPRequestOperationManagerTest, StoresEvenWithoutASuccessBlockAndTheLa
 
   std::optional<nlohmann::json> read;
   VXHTTPRequestOperationManager::manager()->GET(
-      url, std::nullopt, 0, [&](auto&, auto& r) { read = r; }, nullptr);
+      url, std::nullopt, CacheMethod::CacheOnly, [&](auto&, auto& r) { read = r; }, nullptr);
   EXPECT_EQ(read, networkValue);
 }
 
@@ -196,7 +234,7 @@ TEST_F(VXHTTPRequestOperationManagerTest, ACacheHitDoesNotRenewTheEntry) {
   std::string key = keyFor("GET", url);
   putEntry(key, Entry::Good);
   RunLoop::main().advance(60);
-  VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, 3, nullptr, nullptr);
+  VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::CacheElseNetwork, nullptr, nullptr);
   EXPECT_EQ(DiskCache::sharedCache().expiryForKey(key), startTime + DiskCache::defaultLifetime);
   RunLoop::main().advance(DiskCache::defaultLifetime - 60);
   EXPECT_FALSE(DiskCache::sharedCache().hasCacheForKey(key));
@@ -228,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VXHTTPRequestOperationManagerTest, LogsTheKeyTextAndKeysByItsMD5) {
   std::string url = server.url("/ok");
-  auto operation = VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, 1, nullptr, nullptr);
+  auto operation =
+      VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::Network, nullptr, nullptr);
   ASSERT_TRUE(runUntil([&] { return operation->isFinished(); }));
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(logEntries(), std::vector<std::string>{url + "?(null)"});
@@ -240,7 +279,8 @@ TEST_F(VXHTTPRequestOperationManagerTest, PostJoinsWithAQuestionMarkEvenAfterAQu
     response.set_content(networkValue.dump(), "application/json");
   });
   std::string url = server.url("/post?x=1");
-  auto operation = VXHTTPRequestOperationManager::manager()->POST(url, std::nullopt, 1, nullptr, nullptr);
+  auto operation =
+      VXHTTPRequestOperationManager::manager()->POST(url, std::nullopt, CacheMethod::Network, nullptr, nullptr);
   ASSERT_TRUE(runUntil([&] { return operation->isFinished(); }));
   RunLoop::main().runUntilIdle();
   EXPECT_TRUE(DiskCache::sharedCache().hasCacheForKey(VXString::md5Encode(url + "?(null)")));
@@ -263,5 +303,83 @@ TEST(RequestManagerClasses, AnswerTheirOwnNamesWhateverTheyAreHeldAs) {
     EXPECT_TRUE(manager->isMemberOfClass(cls));
   }
 }
+
+namespace {
+
+// Arrays `depth` levels deep around one hit.
+std::string nestedReply(std::size_t depth) {
+  return std::string(depth - 1, '[') + R"({"url":"http://a/"})" + std::string(depth - 1, ']');
+}
+
+constexpr std::size_t depthLimit = NSJSONSerialization::maximumDepth;
+
+struct BodyCase {
+  const char* name;
+  std::string body;
+  bool parses;
+};
+
+}  // namespace
+
+class ReplyBodies : public VXHTTPRequestOperationManagerTest, public ::testing::WithParamInterface<BodyCase> {};
+
+// A reply that parses is stored as its body, so the entry is never larger than
+// the body plus the entry's header; a reply that does not fails (3840) and
+// stores nothing.
+TEST_P(ReplyBodies, AreStoredAsTheyArrivedOrRefused) {
+  replyBody = GetParam().body;
+  Outcome outcome = get("/reply", CacheMethod::Network);
+  ASSERT_EQ(outcome.succeeded, GetParam().parses);
+  if (!GetParam().parses) {
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain, NSCocoaErrorDomain);
+    EXPECT_EQ(outcome.error->code, NSPropertyListReadCorruptError);
+    EXPECT_EQ(cacheFilesSize(), 0u);
+    return;
+  }
+  EXPECT_LE(cacheFilesSize(), replyBody.size() + 24);
+  EXPECT_EQ(DiskCache::sharedCache().dataForKey(keyFor("GET", server.url("/reply"))), replyBody);
+  Outcome cached = get("/reply", CacheMethod::CacheOnly);
+  EXPECT_EQ(cached.reply, outcome.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplyBodies,
+                         ::testing::Values(BodyCase{"Compact", networkValue.dump(), true},
+                                           BodyCase{"Spaced", "{ \"from\" :\n\n  \"network\" }\n", true},
+                                           BodyCase{"DepthBelowTheLimit", nestedReply(depthLimit - 1), true},
+                                           BodyCase{"DepthAtTheLimit", nestedReply(depthLimit), true},
+                                           BodyCase{"DepthOverTheLimit", nestedReply(depthLimit + 1), false},
+                                           BodyCase{"Depth60000", std::string(60000, '[') + std::string(60000, ']'),
+                                                    false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct EntryCase {
+  const char* name;
+  std::string payload;
+  bool reads;
+};
+
+class CacheEntries : public VXHTTPRequestOperationManagerTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(CacheEntries, ReadThroughTheSameDepthLimit) {
+  std::string key = keyFor("GET", server.url("/ok"));
+  DiskCache::sharedCache().setData(GetParam().payload, key);
+  Outcome outcome = get("/ok", CacheMethod::CacheOnly);
+  EXPECT_EQ(outcome.succeeded, GetParam().reads);
+  if (GetParam().reads) {
+    EXPECT_EQ(outcome.reply, NSJSONSerialization::JSONObjectWithData(GetParam().payload));
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CacheEntries,
+                         ::testing::Values(EntryCase{"PrettyPrintedAsEarlierVersionsWrote", cachedValue.dump(2), true},
+                                           EntryCase{"AsReceived", cachedValue.dump(), true},
+                                           EntryCase{"DepthBelowTheLimit", nestedReply(depthLimit - 1), true},
+                                           EntryCase{"DepthAtTheLimit", nestedReply(depthLimit), true},
+                                           EntryCase{"DepthOverTheLimit", nestedReply(depthLimit + 1), false},
+                                           EntryCase{"Depth60000", std::string(60000, '[') + std::string(60000, ']'),
+                                                     false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

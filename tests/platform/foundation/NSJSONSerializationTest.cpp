@@ -45,4 +45,44 @@ TEST(JSONWriting, InvalidUTF8IsReplacedNotThrown) {
   EXPECT_NO_THROW(NSJSONSerialization::prettyPrintedData(object));
 }
 
+namespace {
+
+// Arrays and objects `depth` levels deep in all, the innermost an object with one key.
+std::string nestedToDepth(std::size_t depth) {
+  return std::string(depth - 1, '[') + R"({"k":1})" + std::string(depth - 1, ']');
+}
+
+std::string bracketsToDepth(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+struct DepthCase {
+  std::string text;
+  bool accepted;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* out) {
+  *out << c.text.substr(0, 16) << "... (" << c.text.size() << " bytes)";
+}
+
+constexpr std::size_t limit = NSJSONSerialization::maximumDepth;
+
+}  // namespace
+
+class JSONDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(JSONDepth, NestingPastTheLimitFailsWithoutRecursing) {
+  std::optional<nlohmann::json> object = NSJSONSerialization::JSONObjectWithData(GetParam().text);
+  ASSERT_EQ(object.has_value(), GetParam().accepted);
+  if (object) {
+    std::string text = NSJSONSerialization::prettyPrintedData(*object);  // an accepted value prints and reads back
+    EXPECT_EQ(NSJSONSerialization::JSONObjectWithData(text), object);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JSONDepth,
+    ::testing::Values(DepthCase{nestedToDepth(limit - 1), true}, DepthCase{nestedToDepth(limit), true},
+                      DepthCase{nestedToDepth(limit + 1), false}, DepthCase{bracketsToDepth(limit), true},
+                      DepthCase{bracketsToDepth(limit + 1), false}, DepthCase{bracketsToDepth(60000), false},
+                      DepthCase{std::string(60000, '['), false}, DepthCase{"[" + std::string(60000, '{'), false},
+                      DepthCase{std::string(limit - 1, '[') + R"({"a":{}})" + std::string(limit - 1, ']'), false}));
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/services/DiskCache.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/PlatformTest.h"
 #include "platform/foundation/CommonDigest.h"
@@ -46,6 +51,36 @@ std::set<std::string> fileNames(const std::string& directory) {
   return names;
 }
 
+void setFileTime(const std::string& path, double seconds) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+double fileTime(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec * 1e-9;
+}
+
+ino_t inode(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+// An entry file as earlier versions wrote it: the same header, and the file
+// time of the moment it was written rather than its expiry.
+std::string entryBytes(double expiry, const std::string& payload) {
+  std::string bytes = "VXDC";
+  auto append = [&](std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  append(1, 4);
+  append(std::bit_cast<std::uint64_t>(expiry), 8);
+  append(payload.size(), 8);
+  return bytes + payload;
+}
+
 // Caps the size of files this process writes, so writes fail even for root.
 class FileSizeLimit {
  public:
@@ -73,8 +108,10 @@ class DiskCacheTest : public PlatformTest {
     directory_ = home() + "/box/cache";
   }
 
+  // Sweeps run on the calling thread, once the store that started them is done.
   std::unique_ptr<DiskCache> openCache() {
-    return std::make_unique<DiskCache>(directory_, [this] { return now_; });
+    return std::make_unique<DiskCache>(
+        directory_, [this] { return now_; }, [](std::function<void()> sweep) { sweep(); });
   }
   std::string entryPath(const std::string& key) const { return directory_ + "/" + hexMD5(key); }
 
@@ -158,40 +195,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheLifetime,
 
 struct DamageCase {
   const char* name;
-  std::function<void(std::string&)> damage;
+  // Puts the damage at `path`, where `intact` was, at the time `now`.
+  std::function<void(const std::string& path, const std::string& intact, double now)> plant;
+  bool removable = true;  // reading removes it
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
-class DiskCacheDamage : public DiskCacheTest, public ::testing::WithParamInterface<DamageCase> {};
+DamageCase edited(const char* name, std::function<void(std::string&)> edit) {
+  return {name, [edit](const std::string& path, const std::string& intact, double now) {
+            std::string damaged = intact;
+            edit(damaged);
+            writeFile(path, damaged);
+            setFileTime(path, now);  // written by someone else, not indexed as live
+          }};
+}
 
-TEST_P(DiskCacheDamage, ReadsAsAbsentAndIsRemoved) {
+// A valid header before a hole: the file claims 100 GB that are never written.
+void plantSparseFile(const std::string& path, const std::string&, double now) {
+  constexpr std::uint64_t size = 100ull << 30;
+  std::string header = entryBytes(now + 1e6, "").substr(0, 16);
+  for (int i = 0; i < 8; ++i) header += static_cast<char>((size - 24) >> (8 * i));
+  writeFile(path, header);
+  ASSERT_EQ(truncate(path.c_str(), size), 0);
+}
+
+class DiskCacheDamage : public DiskCacheTest, public ::testing::WithParamInterface<DamageCase> {
+ protected:
+  void plant() {
+    fs::remove(entryPath("key"));
+    GetParam().plant(entryPath("key"), intact_, now_);
+  }
+  std::string intact_;
+};
+
+TEST_P(DiskCacheDamage, ReadsAsAbsentWithoutBlockingAndIsRemoved) {
   auto cache = openCache();
   cache->setData("payload bytes", "key");
-  std::string intact = readFile(entryPath("key"));
-  std::string damaged = intact;
-  GetParam().damage(damaged);
+  intact_ = readFile(entryPath("key"));
 
-  writeFile(entryPath("key"), damaged);
+  plant();
   EXPECT_FALSE(cache->hasCacheForKey("key"));
-  EXPECT_FALSE(fs::exists(entryPath("key")));
+  EXPECT_EQ(fs::exists(fs::symlink_status(entryPath("key"))), !GetParam().removable);
 
-  writeFile(entryPath("key"), damaged);
+  plant();
   EXPECT_EQ(cache->dataForKey("key"), std::nullopt);
-  EXPECT_FALSE(fs::exists(entryPath("key")));
+  EXPECT_EQ(cache->expiryForKey("key"), std::nullopt);
+  EXPECT_EQ(fs::exists(fs::symlink_status(entryPath("key"))), !GetParam().removable);
 
-  writeFile(entryPath("key"), intact);  // the damage, not the rewrite, made it absent
+  plant();
+  cache->removeExpiredEntries();
+  EXPECT_EQ(fs::exists(fs::symlink_status(entryPath("key"))), !GetParam().removable);
+
+  fs::remove_all(entryPath("key"));
+  writeFile(entryPath("key"), intact_);  // the damage, not the rewrite, made it absent
   EXPECT_EQ(cache->dataForKey("key"), "payload bytes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheDamage,
-                         ::testing::Values(DamageCase{"GarbageHeader",
-                                                      [](std::string& b) { b.replace(0, 8, "garbage!"); }},
-                                           DamageCase{"OtherVersion", [](std::string& b) { b[4] = 9; }},
-                                           DamageCase{"TruncatedHeader", [](std::string& b) { b.resize(10); }},
-                                           DamageCase{"TruncatedPayload", [](std::string& b) { b.pop_back(); }},
-                                           DamageCase{"ExtraBytes", [](std::string& b) { b += "!"; }},
-                                           DamageCase{"EmptyFile", [](std::string& b) { b.clear(); }}),
+                         ::testing::Values(edited("GarbageHeader", [](std::string& b) { b.replace(0, 8, "garbage!"); }),
+                                           edited("OtherVersion", [](std::string& b) { b[4] = 9; }),
+                                           edited("TruncatedHeader", [](std::string& b) { b.resize(10); }),
+                                           edited("TruncatedPayload", [](std::string& b) { b.pop_back(); }),
+                                           edited("ExtraBytes", [](std::string& b) { b += "!"; }),
+                                           edited("EmptyFile", [](std::string& b) { b.clear(); }),
+                                           DamageCase{"OversizedSparseFile", plantSparseFile},
+                                           DamageCase{"FIFO", [](const std::string& path, const std::string&,
+                                                                 double) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+                                           DamageCase{"LinkToAnIntactEntry",
+                                                      [](const std::string& path, const std::string& intact, double) {
+                                                        writeFile(path + ".target", intact);
+                                                        fs::create_symlink(path + ".target", path);
+                                                      }},
+                                           DamageCase{"Directory",
+                                                      [](const std::string& path, const std::string&, double) {
+                                                        fs::create_directory(path);
+                                                      },
+                                                      /*removable=*/false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 enum class SweepTrigger { kConstruction, kManyStores, kStoreAnHourLater, kExplicitCall };
@@ -211,6 +291,7 @@ TEST_P(DiskCacheSweep, RemovesExpiredDamagedAndTemporaryFilesOnly) {
   cache->setData("long", "live", 1e6);
   writeFile(directory_ + "/.tmp-Ab12Cd", "left by a crash");
   writeFile(entryPath("damaged"), "not an entry");
+  setFileTime(entryPath("damaged"), now_);
   writeFile(directory_ + "/notes.txt", "not the cache's");
   now_ += 10;
 
@@ -295,4 +376,106 @@ TEST_F(SharedDiskCacheTest, ResetMovesToTheCurrentHomeAndEmpties) {
   EXPECT_EQ(cache.dataForKey("key"), std::nullopt);
 }
 
+TEST_F(DiskCacheTest, EachEntryIsItsPayloadAndAHeaderIndexedByItsExpiry) {
+  auto cache = openCache();
+  const std::string payload(7000, 'p');
+  cache->setData(payload, "key", 100);
+  EXPECT_EQ(fs::file_size(entryPath("key")), payload.size() + 24);
+  EXPECT_EQ(fileTime(entryPath("key")), startTime + 100);
+}
+
+TEST_F(DiskCacheTest, TheSamePayloadAgainOnlyRenewsTheEntry) {
+  auto cache = openCache();
+  cache->setData("same", "key", 100);
+  ino_t first = inode(entryPath("key"));
+  now_ += 50;
+  cache->setData("same", "key", 100);
+  EXPECT_EQ(inode(entryPath("key")), first);  // rewritten in place, not replaced
+  EXPECT_EQ(cache->expiryForKey("key"), startTime + 150);
+  EXPECT_EQ(fileTime(entryPath("key")), startTime + 150);
+  now_ += 60;  // past the first expiry
+  EXPECT_EQ(cache->dataForKey("key"), "same");
+
+  cache->setData("other", "key", 100);
+  EXPECT_NE(inode(entryPath("key")), first);
+  EXPECT_EQ(cache->dataForKey("key"), "other");
+  EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("key")});
+}
+
+TEST_F(DiskCacheTest, APayloadLargerThanAReplyIsNotStored) {
+  auto cache = openCache();
+  cache->setData("old", "key");
+  cache->setData(std::string(DiskCache::maximumPayloadSize + 1, 'x'), "key");
+  EXPECT_EQ(cache->dataForKey("key"), "old");
+  EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("key")});
+  EXPECT_EQ(logEntries().size(), 1u);
+}
+
+TEST_F(DiskCacheTest, EntriesOfEarlierVersionsReadAndSurviveASweep) {
+  auto cache = openCache();
+  const std::string pretty = "{\n  \"from\": \"an earlier version\"\n}";
+  fs::create_directories(directory_);
+  writeFile(entryPath("old"), entryBytes(startTime + 500, pretty));
+  setFileTime(entryPath("old"), startTime - 100);  // the time it was written
+  cache->removeExpiredEntries();
+  EXPECT_EQ(cache->dataForKey("old"), pretty);
+  EXPECT_EQ(fileTime(entryPath("old")), startTime + 500);  // indexed from now on
+}
+
+// The sweep trusts the file times: an entry they call live is not opened, even
+// when its header says it has expired (a read would remove it).
+TEST_F(DiskCacheTest, SweepDecidesByTheIndexWithoutReadingLiveEntries) {
+  auto cache = openCache();
+  cache->setData("expired", "expired", 5);
+  cache->setData("indexed as live", "indexed as live", 5);
+  cache->setData("live", "live", 1000);
+  setFileTime(entryPath("indexed as live"), startTime + 1000);
+  now_ += 10;
+  cache->removeExpiredEntries();
+  EXPECT_FALSE(fs::exists(entryPath("expired")));
+  EXPECT_TRUE(fs::exists(entryPath("indexed as live")));
+  EXPECT_TRUE(fs::exists(entryPath("live")));
+  EXPECT_FALSE(cache->hasCacheForKey("indexed as live"));  // reads still check the header
+}
+
+TEST_F(DiskCacheTest, SweepKeepsTheTotalUnderTheCapByRemovingTheEntriesExpiringFirst) {
+  auto cache = openCache();
+  const std::size_t size = DiskCache::maximumTotalSize / 4 - 1024;  // five do not fit, four do
+  for (int i = 0; i < 5; ++i) {
+    cache->setData(std::string(size, static_cast<char>('a' + i)), "entry" + std::to_string(i));
+    now_ += 1;
+  }
+  cache->removeExpiredEntries();
+  EXPECT_FALSE(fs::exists(entryPath("entry0")));
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(cache->hasCacheForKey("entry" + std::to_string(i))) << i;
+}
+
+TEST_F(DiskCacheTest, StoresLeaveTheSweepToTheBackground) {
+  std::vector<std::function<void()>> queued;
+  auto cache = std::make_unique<DiskCache>(
+      directory_, [this] { return now_; }, [&](std::function<void()> sweep) { queued.push_back(std::move(sweep)); });
+  ASSERT_EQ(queued.size(), 1u);  // the start's sweep
+  queued.back()();
+  cache->setData("short", "expired", 5);
+  now_ += 10;
+  for (int i = 0; i < 64; ++i) cache->setData("filler", "filler" + std::to_string(i));
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_TRUE(fs::exists(entryPath("expired")));
+  queued.back()();
+  EXPECT_FALSE(fs::exists(entryPath("expired")));
+}
+
+// Stores and reads on this thread while the worker pool sweeps; the cache
+// waits for its sweep before it goes.
+TEST_F(DiskCacheTest, StoresAndReadsRunBesideABackgroundSweep) {
+  for (int round = 0; round < 4; ++round) {
+    auto cache = std::make_unique<DiskCache>(directory_, [this] { return now_; });
+    for (int i = 0; i < 200; ++i) {
+      std::string key = "key" + std::to_string(i % 50);
+      cache->setData(std::to_string(i), key, i % 3 ? 1000 : 1);
+      EXPECT_NE(cache->dataForKey(key), std::nullopt);
+      now_ += 0.5;
+    }
+  }
+}
 }  // namespace
