@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 struct HTTPTransport::Transfer {
   Request request;
@@ -36,8 +37,8 @@ bool hasScheme(const std::string& url) {
   return ok;
 }
 
-CURL* makeEasyHandle(const HTTPTransport::Request& request, char* errorBuffer, std::string* body, curl_slist* headers) {
-  CURL* easy = curl_easy_init();
+void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuffer, std::string* body,
+               curl_slist* headers) {
   auto timeoutMs = static_cast<long>(std::max(1.0, request.timeout * 1000));
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -55,7 +56,6 @@ CURL* makeEasyHandle(const HTTPTransport::Request& request, char* errorBuffer, s
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  return easy;
 }
 
 }  // namespace
@@ -96,9 +96,26 @@ void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {
     return;
   }
   for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
-  transfer->easy = makeEasyHandle(request, transfer->errorBuffer, &transfer->response.body, transfer->headers);
+  transfer->easy = takeIdleHandle();
+  configure(transfer->easy, request, transfer->errorBuffer, &transfer->response.body, transfer->headers);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy);
   active_.push_back(std::move(transfer));
+}
+
+void* HTTPTransport::takeIdleHandle() {
+  if (idleHandles_.empty()) return curl_easy_init();
+  CURL* easy = idleHandles_.back();
+  idleHandles_.pop_back();
+  return easy;
+}
+
+void HTTPTransport::keepIdleHandle(void* easy) {
+  if (idleHandles_.size() >= maximumIdleHandles) {
+    curl_easy_cleanup(easy);
+    return;
+  }
+  curl_easy_reset(easy);  // options back to their defaults; the multi handle keeps the connections
+  idleHandles_.push_back(easy);
 }
 
 bool HTTPTransport::hasSentFromOtherThreads() {
@@ -167,6 +184,7 @@ bool HTTPTransport::completeDone() {
       curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
       if (type) response.contentType = type;
     }
+    keepIdleHandle(std::exchange(transfer->easy, nullptr));
     done.push_back(std::move(transfer));
   }
   for (auto& transfer : done) transfer->completion(std::move(transfer->response));

@@ -60,6 +60,9 @@ class HTTPTransport : private RunLoop::WaitSource {
   bool perform() override;
 
   void start(std::unique_ptr<Transfer> transfer);
+  // Easy handles are kept for reuse: resetting one costs a third of making one.
+  void* takeIdleHandle();
+  void keepIdleHandle(void* easy);
   void startSentFromOtherThreads();
   bool hasSentFromOtherThreads();
   bool completeRefused();
@@ -71,4 +74,6 @@ class HTTPTransport : private RunLoop::WaitSource {
   // Main thread only.
   std::vector<std::unique_ptr<Transfer>> active_;
   std::vector<std::unique_ptr<Transfer>> refused_;  // failed before starting; completed in the next turn
+  std::vector<void*> idleHandles_;                  // CURL*, reset
+  static constexpr std::size_t maximumIdleHandles = 4;
 };
