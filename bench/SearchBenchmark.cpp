@@ -1,6 +1,7 @@
-// A search GET through the caching manager beside a bare libcurl GET of the
-// same URL, on loopback against the sample endpoint; then the cache key, the
-// MD5 and the JSON round trip of a ten-hit reply on their own.
+// A search GET through the caching manager and through the plain manager
+// beside its floors: a bare libcurl GET of the same URL, and that GET plus the
+// JSON parse the client does, on loopback against the sample endpoint; then the
+// cache key, the MD5 and the JSON round trip of a ten-hit reply on their own.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -14,6 +15,7 @@
 #include "core/VXEndpoints.h"
 #include "core/VXHTTPRequestOperationManager.h"
 #include "core/VXString.h"
+#include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
@@ -94,17 +96,42 @@ BENCHMARK(BM_SearchThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealT
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-void BM_BareCurlGet(benchmark::State& state) {
-  std::string url = loopback().searchURL();
+size_t keep(char* data, size_t size, size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+// One easy handle reused across iterations, as the client reuses its connection.
+CURL* bareGetHandle(const std::string& url) {
   CURL* easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");  // as the HTTP client asks
+  return easy;
+}
+
+void BM_BareCurlGet(benchmark::State& state) {
+  CURL* easy = bareGetHandle(loopback().searchURL());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
   for (auto _ : state)
     if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
   curl_easy_cleanup(easy);
 }
 BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of a search: the bare GET and the parse that no client can skip.
+void BM_BareCurlGetAndParse(benchmark::State& state) {
+  CURL* easy = bareGetHandle(loopback().searchURL());
+  std::string body;
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keep);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  for (auto _ : state) {
+    body.clear();
+    if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
+    if (!NSJSONSerialization::JSONObjectWithData(body)) state.SkipWithError("reply did not parse");
+  }
+  curl_easy_cleanup(easy);
+}
+BENCHMARK(BM_BareCurlGetAndParse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CacheKey(benchmark::State& state) {
   std::string url = loopback().searchURL();

@@ -1,25 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
-// The one clock of the process, in seconds since 1970. The executable runs on
-// real time; tests switch to virtual time, which moves only when the run loop
-// is told to advance.
+// The one clock of the process, in whole nanoseconds since 1970, so that
+// virtual time lands exactly on the moments computed for it. The executable
+// runs on real time; tests switch to virtual time, which moves only when the
+// run loop is told to advance.
 class Clock {
  public:
   static Clock& shared();
 
+  std::int64_t nowNanos() const;
+  // Seconds, for callers that compute with them (nowNanos() / 1e9).
   double now() const;
   bool isVirtual() const;
 
-  void useVirtualTime(double start);
+  // Seconds to nanoseconds, rounded to the nearest; saturates instead of
+  // overflowing, and NaN counts as zero.
+  static std::int64_t nanosFromSeconds(double seconds);
+  // a + b without overflow.
+  static std::int64_t addNanos(std::int64_t a, std::int64_t b);
+
+  void useVirtualTime(double startSeconds);
   void useRealTime();
 
-  // Moves virtual time forward to `time`; earlier times are ignored.
-  void advanceVirtualTo(double time);
+  // Moves virtual time forward to `nanos`; earlier times are ignored.
+  void advanceVirtualTo(std::int64_t nanos);
 
  private:
   mutable std::mutex mutex_;
   bool virtual_ = false;
-  double virtualNow_ = 0;
+  std::int64_t virtualNow_ = 0;
 };

@@ -1,9 +1,11 @@
-#include "RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
-#include "Clock.h"
+#include "platform/foundation/Clock.h"
 
 RunLoop& RunLoop::main() {
   // Never destroyed: worker threads may still post while the process exits.
@@ -16,19 +18,32 @@ RunLoop::RunLoop() : mainThread_(std::this_thread::get_id()) {}
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 void RunLoop::post(Task task) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
-  }
-  wakeup_.notify_all();
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(task));
+  if (waitSource_)
+    wakeWaitSource();
+  else
+    wakeup_.notify_all();
+}
+
+void RunLoop::wakeWaitSource() {
+  // Called with mutex_ held, so an installed source is never woken after it
+  // has been replaced; one wakeup per sleep is enough.
+  if (!sourceWaiting_) return;
+  sourceWaiting_ = false;
+  waitSource_->wakeup();
 }
 
 RunLoop::TimerID RunLoop::schedule(double delay, Task task) {
-  double due = Clock::shared().now() + (delay > 0 ? delay : 0);
+  std::int64_t delayNanos = std::max<std::int64_t>(0, Clock::nanosFromSeconds(delay));
+  return scheduleAt(Clock::addNanos(Clock::shared().nowNanos(), delayNanos), std::move(task));
+}
+
+RunLoop::TimerID RunLoop::scheduleAt(std::int64_t dueNanos, Task task) {
   std::lock_guard lock(mutex_);
   TimerID id = nextTimer_++;
-  timers_.emplace(TimerKey{due, id}, std::move(task));
-  dueTimes_.emplace(id, due);
+  timers_.emplace(TimerKey{dueNanos, id}, std::move(task));
+  dueTimes_.emplace(id, dueNanos);
   return id;
 }
 
@@ -43,20 +58,23 @@ void RunLoop::cancel(TimerID timer) {
   dueTimes_.erase(found);
 }
 
-bool RunLoop::hasDueTimer(double now) const { return !timers_.empty() && timers_.begin()->first.first <= now; }
+bool RunLoop::hasDueTimer(std::int64_t now) const { return !timers_.empty() && timers_.begin()->first.first <= now; }
 
 bool RunLoop::runTurn() {
   std::deque<Task> tasks;
+  WaitSource* source;
   {
     std::lock_guard lock(mutex_);
     tasks.swap(queue_);
+    source = waitSource_;
   }
   bool ran = !tasks.empty();
   for (auto& task : tasks) task();
+  if (source && source->perform()) ran = true;
 
   // Delayed work due now, in time order; a timer scheduled by one of them for
   // "now" waits for the next turn.
-  double now = Clock::shared().now();
+  std::int64_t now = Clock::shared().nowNanos();
   std::vector<Task> due;
   {
     std::lock_guard lock(mutex_);
@@ -68,9 +86,21 @@ bool RunLoop::runTurn() {
     }
   }
   for (auto& task : due) task();
-  // By index: an observer may add another.
-  for (std::size_t i = 0; i < endOfTurnObservers_.size(); ++i) endOfTurnObservers_[i]();
+  runEndOfTurnObservers();
   return ran || !due.empty();
+}
+
+void RunLoop::runEndOfTurnObservers() {
+  ++observerPasses_;
+  // By index and up to today's count: an observer may add or remove others
+  // (the vector may grow under us), and one added now waits for the next turn.
+  std::size_t count = observers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (observers_[i].removed) continue;
+    std::shared_ptr<Task> task = observers_[i].task;  // alive even if it removes itself
+    (*task)();
+  }
+  if (--observerPasses_ == 0) std::erase_if(observers_, [](const Observer& o) { return o.removed; });
 }
 
 void RunLoop::runUntilIdle() {
@@ -80,10 +110,10 @@ void RunLoop::runUntilIdle() {
 
 void RunLoop::advance(double seconds) {
   Clock& clock = Clock::shared();
-  double target = clock.now() + seconds;
+  std::int64_t target = Clock::addNanos(clock.nowNanos(), Clock::nanosFromSeconds(seconds));
   runUntilIdle();
   for (;;) {
-    double next;
+    std::int64_t next;
     {
       std::lock_guard lock(mutex_);
       if (timers_.empty() || timers_.begin()->first.first > target) break;
@@ -97,17 +127,27 @@ void RunLoop::advance(double seconds) {
 }
 
 void RunLoop::waitForWork(std::chrono::steady_clock::time_point until) {
+  using namespace std::chrono;
   std::unique_lock lock(mutex_);
   if (!queue_.empty() || stopped_) return;
   Clock& clock = Clock::shared();
   if (!clock.isVirtual() && !timers_.empty()) {
-    double wait = timers_.begin()->first.first - clock.now();
-    if (wait <= 0) return;
-    auto timerDue = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                           std::chrono::duration<double>(wait));
-    if (timerDue < until) until = timerDue;
+    auto wait = nanoseconds(timers_.begin()->first.first - clock.nowNanos());
+    if (wait <= nanoseconds::zero()) return;
+    auto start = steady_clock::now();
+    if (wait < until - start) until = start + duration_cast<steady_clock::duration>(wait);
   }
-  wakeup_.wait_until(lock, until, [this] { return !queue_.empty() || stopped_; });
+  if (!waitSource_) {
+    wakeup_.wait_until(lock, until, [this] { return !queue_.empty() || stopped_ || waitSource_; });
+    return;
+  }
+  WaitSource* source = waitSource_;
+  sourceWaiting_ = true;
+  lock.unlock();
+  auto timeout = std::max(nanoseconds::zero(), duration_cast<nanoseconds>(until - steady_clock::now()));
+  source->waitForEvents(timeout);
+  lock.lock();
+  sourceWaiting_ = false;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeout) {
@@ -137,14 +177,34 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-  }
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+  if (waitSource_) wakeWaitSource();
   wakeup_.notify_all();
 }
 
-void RunLoop::addEndOfTurnObserver(Task observer) { endOfTurnObservers_.push_back(std::move(observer)); }
+RunLoop::ObserverID RunLoop::addEndOfTurnObserver(Task observer) {
+  ObserverID id = nextObserver_++;
+  observers_.push_back(Observer{id, std::make_shared<Task>(std::move(observer))});
+  return id;
+}
+
+void RunLoop::removeEndOfTurnObserver(ObserverID observer) {
+  auto found =
+      std::find_if(observers_.begin(), observers_.end(), [observer](const Observer& o) { return o.id == observer; });
+  if (found == observers_.end()) return;
+  if (observerPasses_ > 0)
+    found->removed = true;  // erased once the pass has ended
+  else
+    observers_.erase(found);
+}
+
+void RunLoop::setWaitSource(WaitSource* source) {
+  std::lock_guard lock(mutex_);
+  if (waitSource_) wakeWaitSource();  // a sleep in the old source ends and finds the new one
+  waitSource_ = source;
+  wakeup_.notify_all();
+}
 
 std::size_t RunLoop::scheduledCount() const {
   std::lock_guard lock(mutex_);

@@ -145,20 +145,21 @@ HTTPRequestOperationManager::Operation HTTPRequestOperationManager::send(
   }
 
   auto operation = std::make_shared<HTTPRequestOperation>(method, request.url);
-  // The transfer owns the operation and the handlers until they have run.
+  // The transfer owns the operation and the handlers until they have run. The
+  // transport completes on the main thread; the handlers wait for the next turn.
   HTTPTransport::shared().send(
       std::move(request), [operation, acceptable = acceptableContentTypes_, success = std::move(success),
                            failure = std::move(failure)](HTTPTransport::Response response) mutable {
         Decoded decoded = decode(response, acceptable);
         RunLoop::main().post([operation, response = std::move(response), decoded = std::move(decoded),
                               success = std::move(success), failure = std::move(failure)]() mutable {
-          // The operation is only touched on the main thread.
-          operation->finish(response.status, std::move(response.contentType), std::move(response.body), decoded.object,
-                            decoded.error);
-          if (decoded.error) {
-            if (failure) failure(operation, decoded.error);
+          // The parsed reply moves into the operation; the handler reads it there.
+          operation->finish(response.status, std::move(response.contentType), std::move(response.body),
+                            std::move(decoded.object), std::move(decoded.error));
+          if (operation->error()) {
+            if (failure) failure(operation, operation->error());
           } else if (success) {
-            success(operation, decoded.object);
+            success(operation, operation->responseObject());
           }
         });
       });

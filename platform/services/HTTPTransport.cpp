@@ -1,8 +1,10 @@
-#include "HTTPTransport.h"
+#include "platform/services/HTTPTransport.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 struct HTTPTransport::Transfer {
   Request request;
@@ -35,109 +37,137 @@ bool hasScheme(const std::string& url) {
   return ok;
 }
 
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
+void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuffer, std::string* body,
+               curl_slist* headers) {
+  auto timeoutMs = static_cast<long>(std::max(1.0, request.timeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+}
 
 }  // namespace
 
 HTTPTransport& HTTPTransport::shared() {
-  static HTTPTransport transport;
-  return transport;
+  static HTTPTransport* transport = new HTTPTransport();
+  return *transport;
 }
 
 HTTPTransport::HTTPTransport() {
-  static CurlGlobal global;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  thread_ = std::thread([this] { run(); });
-}
-
-HTTPTransport::~HTTPTransport() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
-  thread_.join();
-  for (auto& transfer : active_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-  active_.clear();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  RunLoop::main().setWaitSource(this);
 }
 
 void HTTPTransport::send(Request request, Completion completion) {
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->completion = std::move(completion);
+  if (RunLoop::main().isMainThread()) {
+    start(std::move(transfer));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(transfer));
+    sentFromOtherThreads_.push_back(std::move(transfer));
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void HTTPTransport::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  for (;;) {
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) return;
-    }
-    startPending();
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    finishDone();
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {
+  const Request& request = transfer->request;
+  if (!hasScheme(request.url)) {
+    // libcurl would guess "http://"; the platform refuses a URL without a scheme.
+    transfer->response.transportError = CURLE_URL_MALFORMAT;
+    transfer->response.errorText = "unsupported URL: " + request.url;
+    refused_.push_back(std::move(transfer));
+    return;
   }
+  for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+  transfer->easy = takeIdleHandle();
+  configure(transfer->easy, request, transfer->errorBuffer, &transfer->response.body, transfer->headers);
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy);
+  active_.push_back(std::move(transfer));
 }
 
-void HTTPTransport::startPending() {
-  std::deque<std::unique_ptr<Transfer>> starting;
+void* HTTPTransport::takeIdleHandle() {
+  if (idleHandles_.empty()) return curl_easy_init();
+  CURL* easy = idleHandles_.back();
+  idleHandles_.pop_back();
+  return easy;
+}
+
+void HTTPTransport::keepIdleHandle(void* easy) {
+  if (idleHandles_.size() >= maximumIdleHandles) {
+    curl_easy_cleanup(easy);
+    return;
+  }
+  curl_easy_reset(easy);  // options back to their defaults; the multi handle keeps the connections
+  idleHandles_.push_back(easy);
+}
+
+bool HTTPTransport::hasSentFromOtherThreads() {
+  std::lock_guard lock(mutex_);
+  return !sentFromOtherThreads_.empty();
+}
+
+void HTTPTransport::startSentFromOtherThreads() {
+  std::vector<std::unique_ptr<Transfer>> starting;
   {
     std::lock_guard lock(mutex_);
-    starting.swap(pending_);
+    starting.swap(sentFromOtherThreads_);
   }
-  for (auto& transfer : starting) {
-    if (!hasScheme(transfer->request.url)) {
-      // libcurl would guess "http://"; the platform refuses a URL without a scheme.
-      transfer->response.transportError = CURLE_URL_MALFORMAT;
-      transfer->response.errorText = "unsupported URL: " + transfer->request.url;
-      transfer->completion(std::move(transfer->response));
-      continue;
-    }
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
-    const Request& request = transfer->request;
-    auto timeoutMs = static_cast<long>(std::max(1.0, request.timeout * 1000));
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
-    if (request.method == "POST") {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-    }
-    for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
-    active_.push_back(std::move(transfer));
-  }
+  for (auto& transfer : starting) start(std::move(transfer));
 }
 
-void HTTPTransport::finishDone() {
+void HTTPTransport::waitForEvents(std::chrono::nanoseconds timeout) {
+  if (!refused_.empty() || hasSentFromOtherThreads()) return;
+  // Rounded up, so that a wait shorter than a millisecond does not spin; libcurl
+  // shortens it to its own next deadline (connect, timeout) by itself.
+  auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+  int pollMs = static_cast<int>(std::clamp<decltype(milliseconds)>(milliseconds, 0, INT_MAX));
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, pollMs, nullptr);
+}
+
+void HTTPTransport::wakeup() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
+
+bool HTTPTransport::perform() {
+  startSentFromOtherThreads();
+  bool ran = completeRefused();
+  if (active_.empty()) return ran;
+  int running = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+  return completeDone() || ran;
+}
+
+bool HTTPTransport::completeRefused() {
+  std::vector<std::unique_ptr<Transfer>> refused;
+  refused.swap(refused_);
+  for (auto& transfer : refused) transfer->completion(std::move(transfer->response));
+  return !refused.empty();
+}
+
+bool HTTPTransport::completeDone() {
   auto* multi = static_cast<CURLM*>(multi_);
+  // Collected first: a completion may send again, which changes active_.
+  std::vector<std::unique_ptr<Transfer>> done;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
-    CURLcode result = message->data.result;
+    CURLcode result = message->data.result;  // the message dies with the handle's removal
     auto found = std::find_if(active_.begin(), active_.end(), [easy](auto& t) { return t->easy == easy; });
     if (found == active_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(*found);
@@ -154,6 +184,9 @@ void HTTPTransport::finishDone() {
       curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
       if (type) response.contentType = type;
     }
-    transfer->completion(std::move(response));
+    keepIdleHandle(std::exchange(transfer->easy, nullptr));
+    done.push_back(std::move(transfer));
   }
+  for (auto& transfer : done) transfer->completion(std::move(transfer->response));
+  return !done.empty();
 }

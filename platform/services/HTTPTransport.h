@@ -1,16 +1,19 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-// The HTTP client's engine: one libcurl multi handle driven by one thread, so
-// that transfers run off the main thread and reuse their connections.
-class HTTPTransport {
+#include "platform/foundation/RunLoop.h"
+
+// The HTTP client's engine: one libcurl multi handle, so that transfers reuse
+// their connections, driven by the main run loop: the loop sleeps in
+// curl_multi_poll and transfers progress in its turns. Nothing blocks there:
+// sockets are non-blocking and libcurl resolves names on threads of its own.
+class HTTPTransport : private RunLoop::WaitSource {
  public:
   struct Request {
     std::string method;  // "GET" or "POST"
@@ -28,32 +31,49 @@ class HTTPTransport {
     std::string body;
   };
 
-  // Runs on the transport's thread once the transfer has ended.
+  // Runs on the main thread in a run-loop turn once the transfer has ended;
+  // never inside send().
   using Completion = std::function<void(Response)>;
 
   // Replies larger than this fail instead of filling memory.
   static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
 
+  // Made on first use and installed as the main run loop's wait source. Never
+  // destroyed, like the loop that keeps a pointer to it.
   static HTTPTransport& shared();
 
-  HTTPTransport();
-  ~HTTPTransport();
   HTTPTransport(const HTTPTransport&) = delete;
   HTTPTransport& operator=(const HTTPTransport&) = delete;
 
+  // Safe from any thread; the transfer starts at once on the main thread,
+  // otherwise in the main run loop's next turn.
   void send(Request request, Completion completion);
 
  private:
   struct Transfer;
 
-  void run();
-  void startPending();
-  void finishDone();
+  HTTPTransport();
+  ~HTTPTransport() = delete;
+
+  void waitForEvents(std::chrono::nanoseconds timeout) override;
+  void wakeup() override;
+  bool perform() override;
+
+  void start(std::unique_ptr<Transfer> transfer);
+  // Easy handles are kept for reuse: resetting one costs a third of making one.
+  void* takeIdleHandle();
+  void keepIdleHandle(void* easy);
+  void startSentFromOtherThreads();
+  bool hasSentFromOtherThreads();
+  bool completeRefused();
+  bool completeDone();
 
   void* multi_;  // CURLM*
   std::mutex mutex_;
-  std::deque<std::unique_ptr<Transfer>> pending_;
+  std::vector<std::unique_ptr<Transfer>> sentFromOtherThreads_;  // guarded by mutex_
+  // Main thread only.
   std::vector<std::unique_ptr<Transfer>> active_;
-  bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::unique_ptr<Transfer>> refused_;  // failed before starting; completed in the next turn
+  std::vector<void*> idleHandles_;                  // CURL*, reset
+  static constexpr std::size_t maximumIdleHandles = 4;
 };

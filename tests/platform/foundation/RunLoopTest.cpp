@@ -1,6 +1,11 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -9,6 +14,61 @@
 #include "platform/foundation/Dispatch.h"
 
 namespace {
+
+// A wait source like a socket set: another thread makes an event ready, the
+// loop sleeps in waitForEvents until then (or a wakeup) and handles the event
+// in perform().
+class EventSource final : public RunLoop::WaitSource {
+ public:
+  void waitForEvents(std::chrono::nanoseconds timeout) override {
+    std::unique_lock lock(mutex_);
+    ++sleeps_;
+    changed_.notify_all();
+    changed_.wait_for(lock, timeout, [this] { return woken_ || eventReady_; });
+    woken_ = false;
+  }
+  void wakeup() override {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+  }
+  bool perform() override {
+    std::lock_guard lock(mutex_);
+    performedOffMain_ = performedOffMain_ || !RunLoop::main().isMainThread();
+    if (!eventReady_) return false;
+    eventReady_ = false;
+    ++handled_;
+    return true;
+  }
+
+  void makeEventReady() {
+    std::lock_guard lock(mutex_);
+    eventReady_ = true;
+    changed_.notify_all();
+  }
+  void waitUntilTheLoopSleeps() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return sleeps_ > 0; });
+  }
+  int handled() {
+    std::lock_guard lock(mutex_);
+    return handled_;
+  }
+  bool performedOffMain() {
+    std::lock_guard lock(mutex_);
+    return performedOffMain_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int sleeps_ = 0;
+  bool woken_ = false;
+  bool eventReady_ = false;
+  int handled_ = 0;
+  bool performedOffMain_ = false;
+};
+
 
 class RunLoopTest : public PlatformTest {
  protected:
@@ -92,4 +152,107 @@ TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
   EXPECT_FALSE(runUntil([] { return false; }, 0.05));
 }
 
+TEST_F(RunLoopTest, FramesCountedInWholeNanosecondsLandExactlyOnAnAdvance) {
+  const std::int64_t origin = Clock::shared().nowNanos();
+  auto frameTime = [origin](int frame) { return origin + std::llround(frame * 1e9 / 60); };
+  std::vector<std::int64_t> seen;
+  for (int frame = 1; frame <= 21; ++frame)
+    loop.scheduleAt(frameTime(frame), [&] { seen.push_back(Clock::shared().nowNanos()); });
+  bool dueAtTheEnd = false;
+  bool dueJustAfter = false;
+  loop.schedule(0.35, [&] { dueAtTheEnd = true; });
+  loop.scheduleAt(origin + 350'000'001, [&] { dueJustAfter = true; });
+
+  loop.advance(0.35);
+
+  ASSERT_EQ(seen.size(), 21u);
+  for (int frame = 1; frame <= 21; ++frame) EXPECT_EQ(seen[frame - 1], frameTime(frame)) << "frame " << frame;
+  EXPECT_TRUE(dueAtTheEnd);
+  EXPECT_FALSE(dueJustAfter);
+  EXPECT_EQ(Clock::shared().nowNanos(), origin + 350'000'000);
+}
+
+TEST_F(RunLoopTest, SecondsBecomeTheNearestNanosecondAndSaturate) {
+  constexpr auto max = std::numeric_limits<std::int64_t>::max();
+  constexpr auto min = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    double seconds;
+    std::int64_t nanos;
+  } cases[] = {{0.35, 350'000'000},
+               {1.0 / 60, 16'666'667},
+               {-0.5, -500'000'000},
+               {1e-10, 0},
+               {std::nan(""), 0},
+               {1e300, max},
+               {-std::numeric_limits<double>::infinity(), min}};
+  for (const auto& c : cases) EXPECT_EQ(Clock::nanosFromSeconds(c.seconds), c.nanos) << c.seconds;
+}
+
+TEST_F(RunLoopTest, AnEndlessDelayNeverComesDue) {
+  loop.schedule(std::numeric_limits<double>::infinity(), [&] { order.push_back("endless"); });
+  loop.advance(1e9);
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(loop.scheduledCount(), 1u);
+}
+
+TEST_F(RunLoopTest, EndOfTurnObserversRunInOrderAddedAndCanBeRemovedOrAddedMidPass) {
+  RunLoop::ObserverID first = 0, second = 0, third = 0, added = 0;
+  first = loop.addEndOfTurnObserver([&] {
+    order.push_back("first");
+    loop.removeEndOfTurnObserver(second);
+    loop.removeEndOfTurnObserver(first);
+    added = loop.addEndOfTurnObserver([&] { order.push_back("added"); });
+  });
+  second = loop.addEndOfTurnObserver([&] { order.push_back("second"); });
+  third = loop.addEndOfTurnObserver([&] { order.push_back("third"); });
+
+  loop.runUntilIdle();  // one turn: nothing is queued
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
+  loop.runUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "third", "added"}));
+
+  loop.removeEndOfTurnObserver(third);
+  loop.removeEndOfTurnObserver(added);
+  loop.runUntilIdle();
+  EXPECT_EQ(order.size(), 4u);
+}
+
+class RunLoopWaitSourceTest : public RunLoopTest {
+ protected:
+  void SetUp() override {
+    RunLoopTest::SetUp();
+    loop.setWaitSource(&source);
+  }
+  void TearDown() override {
+    loop.setWaitSource(nullptr);
+    RunLoopTest::TearDown();
+  }
+  EventSource source;
+};
+
+TEST_F(RunLoopWaitSourceTest, TheLoopSleepsInTheSourceAndHandlesItsEventsOnTheMainThread) {
+  std::thread network([&] {
+    source.waitUntilTheLoopSleeps();
+    source.makeEventReady();
+  });
+  EXPECT_TRUE(runUntil([&] { return source.handled() == 1; }));
+  network.join();
+  EXPECT_FALSE(source.performedOffMain());
+}
+
+TEST_F(RunLoopWaitSourceTest, APostOrAStopFromAnotherThreadWakesTheLoopSleepingInTheSource) {
+  // run() sleeps for an hour at a time: only a wakeup through the source ends it.
+  const std::function<void()> wakers[] = {[&] { loop.post([&] { loop.stop(); }); }, [&] { loop.stop(); }};
+  for (const auto& wake : wakers) {
+    EventSource fresh;
+    loop.setWaitSource(&fresh);
+    std::thread other([&] {
+      fresh.waitUntilTheLoopSleeps();
+      wake();
+    });
+    loop.run();
+    other.join();
+    loop.setWaitSource(&source);
+  }
+}
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/services/HTTPRequestOperationManager.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "tests/support/LoopbackServer.h"
@@ -19,7 +22,29 @@ struct Outcome {
   std::optional<nlohmann::json> reply;
   std::optional<NSError> error;
   HTTPRequestOperationManager::Operation operation;
+  bool onMainThread = false;
 };
+
+// Handlers that write down what they were given into `outcome`.
+HTTPRequestOperationManager::Success recordSuccess(Outcome& outcome) {
+  return [&outcome](auto& operation, auto& reply) {
+    ++outcome.calls;
+    outcome.succeeded = true;
+    outcome.reply = reply;
+    outcome.operation = operation;
+    outcome.onMainThread = RunLoop::main().isMainThread();
+  };
+}
+
+HTTPRequestOperationManager::Failure recordFailure(Outcome& outcome) {
+  return [&outcome](auto& operation, auto& error) {
+    ++outcome.calls;
+    outcome.error = error;
+    outcome.operation = operation;
+    outcome.onMainThread = RunLoop::main().isMainThread();
+  };
+}
+
 
 class HTTPRequestOperationManagerTest : public PlatformTest {
  protected:
@@ -35,24 +60,13 @@ class HTTPRequestOperationManagerTest : public PlatformTest {
     {
       auto manager = HTTPRequestOperationManager::manager();
       if (!types.empty()) manager->setAcceptableContentTypes(types);
-      manager->GET(
-          url, parameters,
-          [&](auto& operation, auto& reply) {
-            ++outcome.calls;
-            outcome.succeeded = true;
-            outcome.reply = reply;
-            outcome.operation = operation;
-          },
-          [&](auto& operation, auto& error) {
-            ++outcome.calls;
-            outcome.error = error;
-            outcome.operation = operation;
-          });
+      manager->GET(url, parameters, recordSuccess(outcome), recordFailure(outcome));
       EXPECT_EQ(outcome.calls, 0) << "a handler ran inside the call";
     }
     EXPECT_TRUE(runUntil([&] { return outcome.calls > 0; }));
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.onMainThread);
     return outcome;
   }
 
@@ -232,4 +246,42 @@ TEST_F(HTTPRequestOperationManagerTest, URLWithoutSchemeFailsLaterInsteadOfGuess
   EXPECT_EQ(outcome.error->code, NSURLErrorUnsupportedURL);
 }
 
+TEST_F(HTTPRequestOperationManagerTest, ARequestSentFromAnotherThreadEndsOnTheMainThread) {
+  server.server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"a":1})", "application/json");
+  });
+  Outcome outcome;
+  std::thread other([&] {
+    HTTPRequestOperationManager::manager()->GET(server.url("/r"), std::nullopt, recordSuccess(outcome),
+                                                recordFailure(outcome));
+  });
+  other.join();
+  ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+  EXPECT_TRUE(outcome.onMainThread);
+  EXPECT_EQ(outcome.reply, nlohmann::json::parse(R"({"a":1})"));
+}
+
+TEST_F(HTTPRequestOperationManagerTest, APostFromAnotherThreadWakesTheLoopWhileItWaitsForAReply) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.server().Get("/held", [released](const httplib::Request&, httplib::Response& response) {
+    RunLoop::main().post([] { RunLoop::main().stop(); });
+    released.wait();  // the reply cannot be what wakes the loop
+    response.set_content("{}", "application/json");
+  });
+  Outcome outcome;
+  HTTPRequestOperationManager::manager()->GET(server.url("/held"), std::nullopt, recordSuccess(outcome),
+                                              recordFailure(outcome));
+  RunLoop::main().run();
+  EXPECT_EQ(outcome.calls, 0);
+  release.set_value();
+  ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+  EXPECT_TRUE(outcome.succeeded) << "the request timed out: the post did not wake the loop";
+}
+
+TEST_F(HTTPRequestOperationManagerTest, NamesAreResolvedOffTheMainThread) {
+  // Transfers progress on the main thread; only an asynchronous resolver keeps a
+  // slow name server from freezing it.
+  EXPECT_TRUE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS);
+}
 }  // namespace
