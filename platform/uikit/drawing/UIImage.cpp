@@ -243,15 +243,38 @@ void UIImage::drawInRect(CGContextRef drawingContext, const CGRect& rect, CGFloa
   CGRect area = CGRectStandardize(rect);
   if (!context || CGRectIsEmpty(area) || alpha <= 0) return;
   cairo_save(context);
-  cairo_push_group(context);
-  // Slices meet without anti-aliased seams; the outer edge is smoothed by the clip below.
+  if (alpha < 1) {
+    drawTranslucent(context, area, alpha);
+  } else {
+    // The anti-aliased clip smooths the outer edge; slices meet without anti-aliased seams.
+    clipTo(context, area);
+    cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+    drawPixels(context, area);
+  }
+  cairo_restore(context);
+}
+
+// The slices in a group painted at one alpha. The slices cover the pixels whose centres lie in the rectangle,
+// which an aliased clip keeps exactly, so the group is no larger than the picture.
+void UIImage::drawTranslucent(cairo_t* context, const CGRect& area, CGFloat alpha) const {
+  cairo_antialias_t antialias = cairo_get_antialias(context);
   cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
-  resizable_ ? drawSlices(context, area) : drawStretched(context, area);
+  clipTo(context, area);
+  cairo_push_group(context);
+  drawPixels(context, area);
   cairo_pop_group_to_source(context);
+  cairo_set_antialias(context, antialias);
+  clipTo(context, area);
+  cairo_paint_with_alpha(context, alpha);
+}
+
+void UIImage::clipTo(cairo_t* context, const CGRect& area) {
   cairo_rectangle(context, area.origin.x, area.origin.y, area.size.width, area.size.height);
   cairo_clip(context);
-  cairo_paint_with_alpha(context, std::min<CGFloat>(alpha, 1));
-  cairo_restore(context);
+}
+
+void UIImage::drawPixels(cairo_t* context, const CGRect& area) const {
+  resizable_ ? drawSlices(context, area) : drawStretched(context, area);
 }
 
 void UIImage::drawStretched(cairo_t* context, const CGRect& rect) const {

@@ -49,6 +49,9 @@ class UIImage : public NSObject {
  private:
   static std::shared_ptr<UIImage> make(std::shared_ptr<cairo_surface_t> surface, CGFloat scale,
                                        std::optional<std::string> name);
+  static void clipTo(cairo_t* context, const CGRect& area);
+  void drawTranslucent(cairo_t* context, const CGRect& area, CGFloat alpha) const;
+  void drawPixels(cairo_t* context, const CGRect& area) const;
   void drawStretched(cairo_t* context, const CGRect& rect) const;
   void drawSlices(cairo_t* context, const CGRect& rect) const;
 

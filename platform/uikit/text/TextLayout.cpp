@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/uikit/text/FontConfiguration.h"
 #include "platform/foundation/UTF16Index.h"
+#include "platform/uikit/text/FontConfiguration.h"
 
 namespace {
 
@@ -99,6 +99,11 @@ std::vector<int> lineBottoms(PangoLayout* layout) {
   return bottoms;
 }
 
+// Pango counts lines per paragraph when the height is a line count.
+bool hasParagraphBreak(const std::string& text) {
+  return text.find_first_of("\n\r") != std::string::npos || text.find("\u2029") != std::string::npos;
+}
+
 }  // namespace
 
 TextLayout::TextLayout(std::string_view text, std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> color)
@@ -163,6 +168,12 @@ void TextLayout::setNumberOfLines(std::size_t lines) {
 void TextLayout::invalidate() {
   if (layout_) g_object_unref(layout_);
   layout_ = nullptr;
+  // Measure again at the identity transform, on a context that no surface has set up.
+  if (surface_) {
+    g_object_unref(context_);
+    context_ = FontConfiguration::shared().createContext();
+    surface_.reset();
+  }
 }
 
 CGSize TextLayout::size() const {
@@ -197,6 +208,7 @@ void TextLayout::layOut() const {
     pango_layout_set_wrap(layout_,
                           lineBreakMode_ == NSLineBreakByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
+  truncateAhead();
   std::size_t allowed = linesWithinLimits();
   if (allowed < static_cast<std::size_t>(pango_layout_get_line_count(layout_))) truncateTo(allowed);
   shownLines_ = text_.empty() ? 0 : std::min(allowed, static_cast<std::size_t>(pango_layout_get_line_count(layout_)));
@@ -211,6 +223,16 @@ std::size_t TextLayout::linesWithinLimits() const {
   auto fitting =
       std::upper_bound(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(lines), toUnits(*maxHeight_));
   return std::max<std::size_t>(static_cast<std::size_t>(fitting - bottoms.begin()), 1);
+}
+
+// A limit on the number of lines alone is cut by Pango in the same pass (one line per paragraph, or
+// lines of a text that is one paragraph); a height that cuts more is only known after laying out.
+void TextLayout::truncateAhead() const {
+  PangoEllipsizeMode mode = ellipsizeMode(lineBreakMode_);
+  if (mode == PANGO_ELLIPSIZE_NONE || !wraps() || numberOfLines_ == 0) return;
+  if (numberOfLines_ > 1 && hasParagraphBreak(text_)) return;
+  pango_layout_set_ellipsize(layout_, mode);
+  pango_layout_set_height(layout_, -static_cast<int>(numberOfLines_));
 }
 
 void TextLayout::truncateTo(std::size_t lines) const {
@@ -257,9 +279,7 @@ void TextLayout::drawAtPoint(CGContextRef drawingContext, CGPoint point) const {
   layOut();
   if (!context || shownLines_ == 0) return;
   cairo_save(context);
-  // Lay out again for this surface's transform; unhinted metrics keep the lines where they were measured.
-  pango_cairo_update_context(context, context_);
-  pango_layout_context_changed(layout_);
+  matchSurface(drawingContext);
   if (color_) cairo_set_source_rgba(context, color_->red(), color_->green(), color_->blue(), color_->alpha());
   if (maxWidth_ && widestLine_ > *maxWidth_) {
     cairo_rectangle(context, point.x, point.y, *maxWidth_, size_.height);
@@ -275,4 +295,29 @@ void TextLayout::drawAtPoint(CGContextRef drawingContext, CGPoint point) const {
   }
   pango_layout_iter_free(iter);
   cairo_restore(context);
+}
+
+TextLayout::SurfaceKey TextLayout::surfaceKey(cairo_t* context) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(context, &matrix);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(context), options);
+  cairo_font_options_t* contextOptions = cairo_font_options_create();
+  cairo_get_font_options(context, contextOptions);
+  cairo_font_options_merge(options, contextOptions);
+  SurfaceKey key{matrix.xx, matrix.yx, matrix.xy, matrix.yy, cairo_font_options_hash(options)};
+  cairo_font_options_destroy(contextOptions);
+  cairo_font_options_destroy(options);
+  return key;
+}
+
+// Lays out again for this surface's transform, only when it differs from the last drawing's; unhinted
+// metrics keep the lines where they were measured.
+void TextLayout::matchSurface(CGContextRef drawingContext) const {
+  cairo_t* context = CGContextCairo(drawingContext);
+  SurfaceKey key = surfaceKey(context);
+  if (surface_ == key) return;
+  pango_cairo_update_context(context, context_);
+  if (layout_) pango_layout_context_changed(layout_);
+  surface_ = key;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <cstddef>
@@ -9,10 +10,10 @@
 #include <string_view>
 
 #include "platform/uikit/drawing/CGContext.h"
+#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/text/NSParagraphStyle.h"
-#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/UIFont.h"
 
 // The one place text meets Pango: lays a text out within limits, gives its size in points and draws it.
@@ -22,6 +23,10 @@
 // wrapping at any character); clipping with one line does not wrap and is cut at the width. The lines
 // shown are the first ones within the number of lines and the whole lines within the height limit, at
 // least one; a truncating mode ends the last line shown with an ellipsis when text is left out.
+//
+// A layout is laid out once, at the identity transform, and keeps its lines until a limit or mode changes;
+// drawing lays it out again only when the context's transform (or its surface's font options) differ from
+// the last drawing's, so drawing the same layout frame after frame costs no Pango layout.
 class TextLayout {
  public:
   // Limits at or above this are no limit.
@@ -50,13 +55,29 @@ class TextLayout {
   std::size_t lineCount() const;
   // The top-left corner of the layout at `point`; with a width limit, lines are aligned within that width.
   void drawAtPoint(CGContextRef context, CGPoint point) const;
+  // The colour of ranges without their own; changes only what is drawn, not the lines.
+  void setColor(std::shared_ptr<UIColor> color) { color_ = std::move(color); }
+
+  // Lays out for the transform and surface of `context` (until a limit or mode changes), so that a layout
+  // measured just before it is drawn there is laid out once.
+  void matchSurface(CGContextRef context) const;
 
   // For renderers and tests; laid out on first use.
   PangoLayout* pangoLayout() const;
 
  private:
+  // What Pango lays out for on a surface: the transform without its translation, and the surface's
+  // font options.
+  struct SurfaceKey {
+    double xx, yx, xy, yy;
+    unsigned long fontOptions;
+    bool operator==(const SurfaceKey&) const = default;
+  };
+  static SurfaceKey surfaceKey(cairo_t* context);
+
   void setText(const NSAttributedString& text);
   void invalidate();
+  void truncateAhead() const;
   void layOut() const;
   bool wraps() const;
   std::size_t linesWithinLimits() const;
@@ -64,7 +85,9 @@ class TextLayout {
   void measureShownLines() const;
   CGFloat alignmentOffset(CGFloat lineWidth) const;
 
-  PangoContext* context_;
+  mutable PangoContext* context_;
+  // The surface the context was last set up for; none while it measures at the identity transform.
+  mutable std::optional<SurfaceKey> surface_;
   PangoAttrList* attributes_;
   std::string text_;
   std::shared_ptr<UIFont> font_;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
 
 NS_DEFINE_CLASS(UILabel, UIView);
 
@@ -30,28 +30,47 @@ void UILabel::initWithFrame(const CGRect& frame) {
 
 void UILabel::setText(const std::optional<std::string>& text) {
   text_.setText(text);
+  textDidChange();
   didChangeValueForKey("text");
 }
 
 void UILabel::setAttributedText(const std::shared_ptr<NSAttributedString>& text) {
   text_.setAttributedText(text);
+  textDidChange();
   didChangeValueForKey("attributedText");
 }
 
 void UILabel::setFont(std::shared_ptr<UIFont> font) {
   text_.setFont(font ? std::move(font) : defaultFont());
+  textDidChange();
   didChangeValueForKey("font");
 }
 
 void UILabel::setTextColor(std::shared_ptr<UIColor> color) {
   text_.setColor(color ? std::move(color) : UIColor::blackColor());
+  textDidChange();
 }
 
-void UILabel::setTextAlignment(NSTextAlignment alignment) { text_.setAlignment(alignment); }
+void UILabel::setTextAlignment(NSTextAlignment alignment) {
+  text_.setAlignment(alignment);
+  textDidChange();
+}
 
-void UILabel::setLineBreakMode(NSLineBreakMode mode) { text_.setLineBreakMode(mode); }
+void UILabel::setLineBreakMode(NSLineBreakMode mode) {
+  text_.setLineBreakMode(mode);
+  textDidChange();
+}
 
-void UILabel::setNumberOfLines(std::size_t lines) { numberOfLines_ = lines; }
+void UILabel::setNumberOfLines(std::size_t lines) {
+  numberOfLines_ = lines;
+  textDidChange();
+}
+
+void UILabel::textDidChange() {
+  textLayout_ = {};
+  oneColorLayout_ = {};
+  fittingSizes_.clear();
+}
 
 void UILabel::configure(TextLayout& layout, CGSize limit, std::size_t lines) const {
   layout.setMaxSize(limit);
@@ -60,11 +79,40 @@ void UILabel::configure(TextLayout& layout, CGSize limit, std::size_t lines) con
   layout.setLineBreakMode(lineBreakMode());
 }
 
+TextLayout& UILabel::keptLayout(KeptLayout& kept, bool oneColor, CGSize limit, std::size_t lines) const {
+  if (kept.layout && kept.limit == limit && kept.lines == lines) return *kept.layout;
+  auto text = attributedText();
+  kept.layout = oneColor ? std::make_unique<TextLayout>(*withoutColors(*text), font())
+                         : std::make_unique<TextLayout>(*text, font(), textColor());
+  configure(*kept.layout, limit, lines);
+  kept.limit = limit;
+  kept.lines = lines;
+  return *kept.layout;
+}
+
+TextLayout& UILabel::layoutOfText(CGSize limit, std::size_t lines) const {
+  return keptLayout(textLayout_, false, limit, lines);
+}
+
+TextLayout& UILabel::layoutInOneColor(CGSize limit, std::size_t lines) const {
+  return keptLayout(oneColorLayout_, true, limit, lines);
+}
+
 CGSize UILabel::sizeThatFits(const CGSize& size) const {
   auto text = attributedText();
   if (!text || text->length() == 0) return CGSizeZero;
   CGFloat width = numberOfLines_ == 1 || size.width <= 0 ? TextLayout::kUnlimited : size.width;
-  TextLayout layout(*text, font(), textColor());
+  for (const auto& [keptWidth, fitting] : fittingSizes_) {
+    if (keptWidth == width) return fitting;
+  }
+  CGSize fitting = measureFittingSize(width);
+  if (fittingSizes_.size() == kFittingSizesKept) fittingSizes_.erase(fittingSizes_.begin());
+  fittingSizes_.emplace_back(width, fitting);
+  return fitting;
+}
+
+CGSize UILabel::measureFittingSize(CGFloat width) const {
+  TextLayout layout(*attributedText(), font(), textColor());
   configure(layout, {width, TextLayout::kUnlimited}, numberOfLines_);
   CGSize fitting = layout.size();
   return {std::ceil(fitting.width), std::ceil(fitting.height)};
@@ -73,33 +121,28 @@ CGSize UILabel::sizeThatFits(const CGSize& size) const {
 CGRect UILabel::textRectForBounds(const CGRect& bounds, std::size_t numberOfLines) const {
   auto text = attributedText();
   if (!text || text->length() == 0) return {bounds.origin, CGSizeZero};
-  TextLayout layout(*text, font(), textColor());
-  configure(layout, bounds.size, numberOfLines);
-  return {bounds.origin, layout.size()};
+  return {bounds.origin, layoutOfText(bounds.size, numberOfLines).size()};
 }
 
 void UILabel::drawTextInRect(const CGRect& rect) {
   CGContextRef context = UIGraphicsGetCurrentContext();
   auto text = attributedText();
   if (!context || !text || text->length() == 0) return;
+  layoutOfText(rect.size, numberOfLines_).matchSurface(context);
   CGRect textRect = textRectForBounds(rect, numberOfLines_);
   CGPoint origin{rect.origin.x, rect.origin.y + (rect.size.height - textRect.size.height) / 2};
   if (shadowColor_) {
-    drawText(context, *withoutColors(*text), shadowColor_, rect,
-             {origin.x + shadowOffset_.width, origin.y + shadowOffset_.height});
+    TextLayout& shadow = layoutInOneColor(rect.size, numberOfLines_);
+    shadow.setColor(shadowColor_);
+    shadow.drawAtPoint(context, {origin.x + shadowOffset_.width, origin.y + shadowOffset_.height});
   }
   if (highlighted_ && highlightedTextColor_) {
-    drawText(context, *withoutColors(*text), highlightedTextColor_, rect, origin);
+    TextLayout& highlighted = layoutInOneColor(rect.size, numberOfLines_);
+    highlighted.setColor(highlightedTextColor_);
+    highlighted.drawAtPoint(context, origin);
   } else {
-    drawText(context, *text, textColor(), rect, origin);
+    layoutOfText(rect.size, numberOfLines_).drawAtPoint(context, origin);
   }
-}
-
-void UILabel::drawText(CGContextRef context, const NSAttributedString& text, std::shared_ptr<UIColor> color,
-                       const CGRect& rect, CGPoint origin) const {
-  TextLayout layout(text, font(), std::move(color));
-  configure(layout, rect.size, numberOfLines_);
-  layout.drawAtPoint(context, origin);
 }
 
 void UILabel::drawRect(const CGRect& /*rect*/) { drawTextInRect(bounds()); }

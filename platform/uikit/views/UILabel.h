@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/text/StyledText.h"
@@ -17,6 +19,11 @@
 // setting text drops earlier colouring; setting a font, colour, alignment or
 // line break mode applies it over the whole text. "text", "attributedText" and
 // "font" are observable.
+//
+// A label keeps the layout it draws with (measured once and drawn frame after
+// frame while its text, look and bounds size stay) and the sizes that fit the
+// last few widths; every setter that changes what the text looks like drops
+// both.
 class UILabel : public UIView {
  public:
   UILabel();
@@ -66,12 +73,27 @@ class UILabel : public UIView {
   void drawRect(const CGRect& rect) override;
 
  private:
+  // A layout of the text kept for one bounds size and number of lines.
+  struct KeptLayout {
+    std::unique_ptr<TextLayout> layout;
+    CGSize limit;
+    std::size_t lines = 0;
+  };
+  // How many widths sizeThatFits remembers.
+  static constexpr std::size_t kFittingSizesKept = 4;
+
   // Limits and modes of this label on a layout of its text.
   void configure(TextLayout& layout, CGSize limit, std::size_t lines) const;
-  void drawText(CGContextRef context, const NSAttributedString& text, std::shared_ptr<UIColor> color, const CGRect& rect,
-                CGPoint origin) const;
+  // The text in its own colours, or in one colour given when drawn (shadow, highlight).
+  TextLayout& layoutOfText(CGSize limit, std::size_t lines) const;
+  TextLayout& layoutInOneColor(CGSize limit, std::size_t lines) const;
+  TextLayout& keptLayout(KeptLayout& kept, bool oneColor, CGSize limit, std::size_t lines) const;
+  CGSize measureFittingSize(CGFloat width) const;
+  void textDidChange();
 
   StyledText text_;
+  mutable KeptLayout textLayout_, oneColorLayout_;
+  mutable std::vector<std::pair<CGFloat, CGSize>> fittingSizes_;
   std::size_t numberOfLines_ = 1;
   std::shared_ptr<UIColor> shadowColor_;
   CGSize shadowOffset_{0, -1};

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -209,6 +209,7 @@ struct CoverageCase {
   int imageWidth, imageHeight;
   std::optional<UIEdgeInsets> caps;  // nothing: a plain image
   CGRect rect;
+  CGFloat alpha = 1;
 };
 
 std::ostream& operator<<(std::ostream& out, const CoverageCase& c) { return out << c.what; }
@@ -223,13 +224,13 @@ TEST_P(DrawingCoverage, FillsExactlyTheRectangle) {
   auto image = UIImage::imageWithSurface(source.get());
   if (c.caps) image = image->resizableImageWithCapInsets(*c.caps);
   Canvas canvas(40, 40, 1);
-  image->drawInRect(CGContextFromCairo(canvas.context.get()), c.rect);
+  image->drawInRect(CGContextFromCairo(canvas.context.get()), c.rect, c.alpha);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x) {
       CGRect pixel = CGRectMake(x, y, 1, 1);
       CGRect covered = CGRectIntersection(pixel, c.rect);
       if (covered == pixel) {
-        ASSERT_EQ(canvas.at(x, y) >> 24, 0xffu) << c.what << " at " << x << ", " << y;
+        ASSERT_NEAR(static_cast<double>(canvas.at(x, y) >> 24), 255 * c.alpha, 1) << c.what << " at " << x << ", " << y;
       } else if (CGRectIsEmpty(covered)) {
         ASSERT_EQ(canvas.at(x, y), 0u) << c.what << " at " << x << ", " << y;
       }
@@ -239,14 +240,17 @@ TEST_P(DrawingCoverage, FillsExactlyTheRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawingCoverage,
-    ::testing::Values(CoverageCase{"plain, grown", 3, 5, std::nullopt, CGRectMake(4, 6, 30, 20)},
-                      CoverageCase{"plain, shrunk", 30, 30, std::nullopt, CGRectMake(1, 1, 7, 3)},
-                      CoverageCase{"tiled middle", 9, 9, UIEdgeInsets{3, 3, 3, 3}, CGRectMake(2, 3, 31, 17)},
-                      CoverageCase{"between pixels", 9, 9, UIEdgeInsets{3, 3, 3, 3}, CGRectMake(2.5, 3.5, 20.25, 15.5)},
-                      CoverageCase{"caps cover the picture", 10, 8, UIEdgeInsets{4, 5, 4, 5}, CGRectMake(0, 0, 37, 29)},
-                      CoverageCase{"caps beyond the picture", 6, 6, UIEdgeInsets{5, 5, 5, 5}, CGRectMake(5, 5, 20, 20)},
-                      CoverageCase{"rect smaller than the caps", 12, 12, UIEdgeInsets{5, 5, 5, 5},
-                                   CGRectMake(10, 10, 6, 4)}));
+    ::testing::Values(
+        CoverageCase{"plain, grown", 3, 5, std::nullopt, CGRectMake(4, 6, 30, 20)},
+        CoverageCase{"plain, shrunk", 30, 30, std::nullopt, CGRectMake(1, 1, 7, 3)},
+        CoverageCase{"tiled middle", 9, 9, UIEdgeInsets{3, 3, 3, 3}, CGRectMake(2, 3, 31, 17)},
+        CoverageCase{"between pixels", 9, 9, UIEdgeInsets{3, 3, 3, 3}, CGRectMake(2.5, 3.5, 20.25, 15.5)},
+        CoverageCase{"caps cover the picture", 10, 8, UIEdgeInsets{4, 5, 4, 5}, CGRectMake(0, 0, 37, 29)},
+        CoverageCase{"caps beyond the picture", 6, 6, UIEdgeInsets{5, 5, 5, 5}, CGRectMake(5, 5, 20, 20)},
+        CoverageCase{"rect smaller than the caps", 12, 12, UIEdgeInsets{5, 5, 5, 5}, CGRectMake(10, 10, 6, 4)},
+        CoverageCase{"translucent, plain, between pixels", 3, 5, std::nullopt, CGRectMake(4.5, 6.25, 20.5, 13.5), 0.5},
+        CoverageCase{"translucent slices between pixels", 9, 9, UIEdgeInsets{3, 3, 3, 3},
+                     CGRectMake(2.5, 3.5, 20.25, 15.5), 0.4}));
 
 TEST(NineSlicesInASmallRect, ShrinkTheCapsTogether) {
   uint32_t corners[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};

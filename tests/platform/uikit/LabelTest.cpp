@@ -1,19 +1,21 @@
 #include "platform/uikit/views/UILabel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSKeyValueObserving.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
 #include "platform/uikit/text/NSStringDrawing.h"
-#include "platform/uikit/rendering/ViewRenderer.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -52,6 +54,29 @@ bool isRed(const DrawnPixels::Pixel& pixel) {
 bool isDark(const DrawnPixels::Pixel& pixel) {
   return pixel.alpha > 150 && pixel.red < 80 && pixel.green < 80 && pixel.blue < 80;
 }
+
+// The label as the screen draws it at scale 2, pixel by pixel.
+std::vector<uint32_t> picture(const std::shared_ptr<UILabel>& label) {
+  auto surface = ViewRenderer::renderToSurface(label, 2);
+  if (!surface) return {};
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  int stride = cairo_image_surface_get_stride(surface.get()), height = cairo_image_surface_get_height(surface.get());
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    pixels.insert(pixels.end(), row, row + cairo_image_surface_get_width(surface.get()));
+  }
+  return pixels;
+}
+
+// Three wrapped lines, the last one short.
+void showWrappedText(UILabel& label) {
+  label.setFrame(CGRectMake(0, 0, 200, 60));
+  label.setFont(UIFont::systemFontOfSize(14));
+  label.setNumberOfLines(0);
+  label.setText("Shared files on cloud drives 网盘分享的文件, found by keyword");
+}
+
 
 class LabelTest : public UIKitTest {};
 
@@ -208,6 +233,83 @@ TEST_F(LabelTest, SizeThatFitsWrapsWithinTheWidthUpToTheNumberOfLines) {
   EXPECT_LE(two.width, 100);
   label->setText("");
   EXPECT_EQ(label->sizeThatFits({100, 10}), CGSizeZero);
+}
+
+// What a label keeps between frames (its layout, its fitting sizes) never shows an earlier text or look.
+struct ChangeCase {
+  const char* what;
+  std::function<void(UILabel&)> change;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& c) { return out << c.what; }
+
+class LabelChangeTest : public LabelTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(LabelChangeTest, TheNextDrawingAndMeasurementShowTheChange) {
+  auto label = makeLabel();
+  showWrappedText(*label);
+  std::vector<uint32_t> before = picture(label);
+  label->sizeThatFits({150, 0});
+  GetParam().change(*label);
+
+  auto fresh = makeLabel();
+  showWrappedText(*fresh);
+  GetParam().change(*fresh);
+  std::vector<uint32_t> after = picture(label);
+  EXPECT_NE(after, before) << "the change does not show at all";
+  EXPECT_EQ(after, picture(fresh));
+  EXPECT_EQ(label->sizeThatFits({150, 0}), fresh->sizeThatFits({150, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, LabelChangeTest,
+    ::testing::Values(ChangeCase{"text", [](UILabel& label) { label.setText("另一段 other text"); }},
+                      ChangeCase{"attributed text", [](UILabel& label) { label.setAttributedText(partlyStyled()); }},
+                      ChangeCase{"font", [](UILabel& label) { label.setFont(UIFont::boldSystemFontOfSize(15)); }},
+                      ChangeCase{"text colour", [](UILabel& label) { label.setTextColor(UIColor::redColor()); }},
+                      ChangeCase{"alignment", [](UILabel& label) { label.setTextAlignment(NSTextAlignmentRight); }},
+                      ChangeCase{"line break mode",
+                                 [](UILabel& label) { label.setLineBreakMode(NSLineBreakByCharWrapping); }},
+                      ChangeCase{"number of lines", [](UILabel& label) { label.setNumberOfLines(2); }},
+                      ChangeCase{"bounds width", [](UILabel& label) { label.setBounds(CGRectMake(0, 0, 150, 60)); }},
+                      ChangeCase{"frame width", [](UILabel& label) { label.setFrame(CGRectMake(0, 0, 170, 60)); }},
+                      ChangeCase{"shadow colour", [](UILabel& label) { label.setShadowColor(UIColor::redColor()); }},
+                      ChangeCase{"highlighted",
+                                 [](UILabel& label) {
+                                   label.setHighlightedTextColor(UIColor::blueColor());
+                                   label.setHighlighted(true);
+                                 }}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+TEST_F(LabelTest, FittingSizesAreRightForEveryWidthAfterEveryChange) {
+  const CGFloat widths[] = {80, 120, 200, 300, 400, 80, 120, 0};
+  const std::function<void(UILabel&)> changes[] = {
+      [](UILabel&) {},
+      [](UILabel& label) { label.setText("第二段 a second and rather longer text to wrap"); },
+      [](UILabel& label) { label.setNumberOfLines(2); },
+      [](UILabel& label) { label.setFont(UIFont::systemFontOfSize(11)); },
+      [](UILabel& label) { label.setNumberOfLines(1); },
+  };
+  auto label = makeLabel();
+  showWrappedText(*label);
+  auto fresh = makeLabel();
+  showWrappedText(*fresh);
+  for (std::size_t step = 0; step < std::size(changes); ++step) {
+    changes[step](*label);
+    changes[step](*fresh);
+    for (CGFloat width : widths) {
+      auto measured = makeLabel();
+      measured->setAttributedText(fresh->attributedText());
+      measured->setFont(fresh->font());
+      measured->setNumberOfLines(fresh->numberOfLines());
+      EXPECT_EQ(label->sizeThatFits({width, 0}), measured->sizeThatFits({width, 0}))
+          << "change " << step << ", width " << width;
+    }
+  }
 }
 
 // Drawing

@@ -16,6 +16,7 @@
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/text/UIFont.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -353,6 +354,7 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
     std::size_t numberOfLines;
     std::size_t lines;
     bool ellipsized;
+    CGFloat maxHeight = TextLayout::kUnlimited;
   } cases[] = {
       {"tail, one line", kLongText, NSLineBreakByTruncatingTail, 1, 1, true},
       {"tail, two lines", kLongText, NSLineBreakByTruncatingTail, 2, 2, true},
@@ -362,11 +364,14 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
       {"line breaks, wrapping", "one\ntwo\nthree", NSLineBreakByWordWrapping, 2, 2, false},
       {"line breaks, tail", "one\ntwo\nthree", NSLineBreakByTruncatingTail, 2, 2, false},
       {"short, tail", "short", NSLineBreakByTruncatingTail, 1, 1, false},
+      {"tail, three lines in the height of two", kLongText, NSLineBreakByTruncatingTail, 3, 2, true,
+       2.5 * font->lineHeight()},
+      {"line breaks, tail, one line", "one\ntwo\nthree", NSLineBreakByTruncatingTail, 1, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TextLayout layout(c.text, font);
-    layout.setMaxSize({120, TextLayout::kUnlimited});
+    layout.setMaxSize({120, c.maxHeight});
     layout.setLineBreakMode(c.mode);
     layout.setNumberOfLines(c.numberOfLines);
     EXPECT_EQ(layout.lineCount(), c.lines);
@@ -450,6 +455,40 @@ TEST_F(TextTest, DrawingAtAnotherScaleKeepsTheMeasuredLines) {
   PangoRectangle logical;
   pango_layout_get_extents(layout.pangoLayout(), nullptr, &logical);
   EXPECT_NEAR(static_cast<double>(logical.height) / PANGO_SCALE, measured.height, 0.01);
+}
+
+// Drawn frame after frame at one transform, a layout is not laid out again; at another transform it is, and
+// then draws what a new layout draws there.
+TEST_F(TextTest, ALayoutIsLaidOutAgainOnlyForAnotherTransform) {
+  auto font = UIFont::systemFontOfSize(13);
+  auto newLayout = [&] {
+    auto layout = std::make_unique<TextLayout>(kLongText, font);
+    layout->setMaxSize({90, 60});
+    layout->setNumberOfLines(3);
+    layout->setLineBreakMode(NSLineBreakByTruncatingTail);
+    return layout;
+  };
+  auto drawn = [](const TextLayout& layout, double scale) {
+    Canvas canvas(static_cast<int>(100 * scale), static_cast<int>(70 * scale));
+    cairo_scale(canvas.context(), scale, scale);
+    layout.drawAtPoint(CGContextFromCairo(canvas.context()), {2, 3});
+    std::vector<int> ink;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) ink.push_back(canvas.at(x, y).red);
+    return ink;
+  };
+  auto kept = newLayout();
+  for (double scale : {2.0, 1.0, 3.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    std::vector<int> first = drawn(*kept, scale);
+    guint serial = pango_layout_get_serial(kept->pangoLayout());
+    EXPECT_EQ(drawn(*kept, scale), first);
+    EXPECT_EQ(pango_layout_get_serial(kept->pangoLayout()), serial) << "laid out again at the same transform";
+    const PangoMatrix* matrix = pango_context_get_matrix(pango_layout_get_context(kept->pangoLayout()));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->xx, scale) << "laid out for another transform";
+    EXPECT_EQ(first, drawn(*newLayout(), scale));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+// A ten-row result list in a 320 x 568 window (icon, one-line truncated 15-point title, two-line grey
+// 11-point description) drawn through the view renderer at scale 2, beside a bare Cairo and Pango draw of
+// the same texts and icons; then the rows' layout with text measurement beside bare Pango measurement.
+// The ratios to the floors are printed after the table.
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSLog.h"
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/FontConfiguration.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIImageView.h"
+#include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIWindow.h"
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr double kScale = 2;
+constexpr CGFloat kWindowWidth = 320, kWindowHeight = 568, kRowHeight = 56;
+constexpr CGRect kIconFrame{{8, 6}, {44, 44}};
+constexpr CGFloat kTextLeft = 60, kTextWidth = 252, kTitleTop = 6, kTitleHeight = 20, kDescriptionTop = 27;
+constexpr CGFloat kTitleSize = 15, kDescriptionSize = 11, kGrey = 0.5;
+
+struct RowText {
+  std::string title, description;
+};
+
+// Two pages of ten results from the sample corpus: the benchmarks that change the list's contents
+// alternate between them, so that nothing measured for one page answers for the other.
+std::array<std::vector<RowText>, 2> loadPages() {
+  std::ifstream file(std::string(VEXLO_RESOURCES_DIR) + "/sample-corpus.json");
+  nlohmann::json records = nlohmann::json::parse(file)["records"];
+  std::array<std::vector<RowText>, 2> pages;
+  for (int index = 0; index < 2 * kRows; ++index) {
+    pages[index / kRows].push_back(
+        {records.at(index).at("title").get<std::string>(), records.at(index).at("content").get<std::string>()});
+  }
+  return pages;
+}
+
+const std::array<std::vector<RowText>, 2>& pages() {
+  static const auto loaded = loadPages();
+  return loaded;
+}
+
+std::shared_ptr<UIImage> icon() { return UIImage::imageNamed("camera_bg_2"); }
+
+// One result row: the description is as tall as its (at most two) lines, the title as wide as its text.
+class ResultRow : public UIView {
+ public:
+  void initWithFrame(const CGRect& frame) override {
+    UIView::initWithFrame(frame);
+    iconView_ = alloc<UIImageView>();
+    iconView_->initWithFrame(kIconFrame);
+    iconView_->setImage(icon());
+    title_ = alloc<UILabel>();
+    title_->initWithFrame({{kTextLeft, kTitleTop}, {kTextWidth, kTitleHeight}});
+    title_->setFont(UIFont::systemFontOfSize(kTitleSize));
+    description_ = alloc<UILabel>();
+    description_->initWithFrame({{kTextLeft, kDescriptionTop}, {kTextWidth, 0}});
+    description_->setFont(UIFont::systemFontOfSize(kDescriptionSize));
+    description_->setTextColor(UIColor::colorWithWhite(kGrey, 1));
+    description_->setNumberOfLines(2);
+    addSubview(iconView_);
+    addSubview(title_);
+    addSubview(description_);
+  }
+
+  void show(const RowText& text) {
+    title_->setText(text.title);
+    description_->setText(text.description);
+    setNeedsLayout();
+  }
+
+  void layoutSubviews() override {
+    CGSize title = title_->sizeThatFits({kTextWidth, kTitleHeight});
+    title_->setFrame({{kTextLeft, kTitleTop}, {std::min(title.width, kTextWidth), kTitleHeight}});
+    CGSize description = description_->sizeThatFits({kTextWidth, 0});
+    description_->setFrame({{kTextLeft, kDescriptionTop}, {kTextWidth, description.height}});
+  }
+
+ private:
+  std::shared_ptr<UIImageView> iconView_;
+  std::shared_ptr<UILabel> title_, description_;
+};
+
+struct ResultList {
+  std::shared_ptr<UIWindow> window;
+  std::vector<std::shared_ptr<ResultRow>> rows;
+
+  void show(const std::vector<RowText>& page) {
+    for (int row = 0; row < kRows; ++row) rows[row]->show(page[row]);
+  }
+};
+
+ResultList makeList() {
+  ResultList list;
+  list.window = alloc<UIWindow>();
+  list.window->initWithFrame({{0, 0}, {kWindowWidth, kWindowHeight}});
+  list.window->setBackgroundColor(UIColor::whiteColor());
+  list.window->setHidden(false);
+  for (int row = 0; row < kRows; ++row) {
+    auto view = alloc<ResultRow>();
+    view->initWithFrame({{0, row * kRowHeight}, {kWindowWidth, kRowHeight}});
+    list.window->addSubview(view);
+    list.rows.push_back(view);
+  }
+  list.show(pages()[0]);
+  return list;
+}
+
+// --- The floor: Pango and Cairo directly, one layout per text, on the project's pinned fonts.
+
+struct BareFonts {
+  PangoContext* context = FontConfiguration::shared().createContext();
+  std::shared_ptr<UIFont> title = UIFont::systemFontOfSize(kTitleSize);
+  std::shared_ptr<UIFont> description = UIFont::systemFontOfSize(kDescriptionSize);
+};
+
+BareFonts& bareFonts() {
+  static BareFonts fonts;
+  return fonts;
+}
+
+PangoLayout* titleLayout(PangoContext* context, const std::string& text, bool limited) {
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  pango_layout_set_font_description(layout, bareFonts().title->pangoFontDescription());
+  if (limited) {
+    pango_layout_set_width(layout, static_cast<int>(kTextWidth * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -1);
+  }
+  return layout;
+}
+
+PangoLayout* descriptionLayout(PangoContext* context, const std::string& text) {
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  pango_layout_set_font_description(layout, bareFonts().description->pangoFontDescription());
+  pango_layout_set_width(layout, static_cast<int>(kTextWidth * PANGO_SCALE));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  pango_layout_set_height(layout, -2);
+  return layout;
+}
+
+void bareDrawIcon(cairo_t* context, cairo_surface_t* pixels, CGFloat top) {
+  cairo_save(context);
+  cairo_rectangle(context, kIconFrame.origin.x, top + kIconFrame.origin.y, kIconFrame.size.width,
+                  kIconFrame.size.height);
+  cairo_clip(context);
+  cairo_translate(context, kIconFrame.origin.x, top + kIconFrame.origin.y);
+  cairo_scale(context, kIconFrame.size.width / cairo_image_surface_get_width(pixels),
+              kIconFrame.size.height / cairo_image_surface_get_height(pixels));
+  cairo_set_source_surface(context, pixels, 0, 0);
+  cairo_paint(context);
+  cairo_restore(context);
+}
+
+void bareDrawText(cairo_t* context, PangoLayout* layout, CGFloat x, CGFloat y) {
+  cairo_move_to(context, x, y);
+  pango_cairo_show_layout(context, layout);
+  g_object_unref(layout);
+}
+
+// --- Ratios printed after the table.
+
+std::map<std::string, double>& timings() {
+  static std::map<std::string, double> recorded;
+  return recorded;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        timings()[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void printRatio(const char* what, const std::string& measured, const std::string& floor) {
+  auto found = timings().find(measured), base = timings().find(floor);
+  if (found == timings().end() || base == timings().end() || base->second <= 0) return;
+  std::printf("%-52s %8.3f ms  %5.2f x %s (%.3f ms)\n", what, found->second * 1e3, found->second / base->second,
+              floor.c_str(), base->second * 1e3);
+}
+
+// --- (a) and (b): drawing at scale 2.
+
+void BM_FloorDrawBareCairoPango(benchmark::State& state) {
+  const auto& page = pages()[0];
+  std::shared_ptr<UIImage> image = icon();
+  PangoContext* context = bareFonts().context;
+  for (auto _ : state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWindowWidth * kScale),
+                                                          static_cast<int>(kWindowHeight * kScale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    pango_cairo_update_context(cr, context);
+    for (int row = 0; row < kRows; ++row) {
+      CGFloat top = row * kRowHeight;
+      bareDrawIcon(cr, image->cairoSurface(), top);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      bareDrawText(cr, titleLayout(context, page[row].title, true), kTextLeft, top + kTitleTop);
+      cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
+      bareDrawText(cr, descriptionLayout(context, page[row].description), kTextLeft, top + kDescriptionTop);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    cairo_surface_destroy(surface);
+  }
+}
+BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame after the list's contents changed: new texts, layout and drawing.
+void BM_ListNewContentsFrame(benchmark::State& state) {
+  ResultList list = makeList();
+  int page = 0;
+  for (auto _ : state) {
+    page = 1 - page;
+    list.show(pages()[page]);
+    benchmark::DoNotOptimize(ViewRenderer::renderToSurface(list.window, kScale));
+  }
+}
+BENCHMARK(BM_ListNewContentsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame of a list that was just built and laid out, and then frames with nothing changed.
+void BM_ListFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResultList list = makeList();
+    list.window->layoutIfNeeded();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ViewRenderer::renderToSurface(list.window, kScale));
+  }
+}
+BENCHMARK(BM_ListFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListSteadyFrame(benchmark::State& state) {
+  ResultList list = makeList();
+  ViewRenderer::renderToSurface(list.window, kScale);
+  for (auto _ : state) benchmark::DoNotOptimize(ViewRenderer::renderToSurface(list.window, kScale));
+}
+BENCHMARK(BM_ListSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- (c): layout with text measurement.
+
+void BM_FloorMeasureBarePango(benchmark::State& state) {
+  PangoContext* context = FontConfiguration::shared().measuringContext();
+  int page = 0;
+  for (auto _ : state) {
+    page = 1 - page;
+    for (const RowText& row : pages()[page]) {
+      int width = 0, height = 0;
+      PangoLayout* title = titleLayout(context, row.title, false);
+      pango_layout_get_size(title, &width, &height);
+      benchmark::DoNotOptimize(width);
+      g_object_unref(title);
+      PangoLayout* description = descriptionLayout(context, row.description);
+      pango_layout_get_size(description, &width, &height);
+      benchmark::DoNotOptimize(height);
+      g_object_unref(description);
+    }
+  }
+}
+BENCHMARK(BM_FloorMeasureBarePango)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// New texts in every row, then the list's layout pass (each row measures its title and description).
+void BM_ListLayoutNewContents(benchmark::State& state) {
+  ResultList list = makeList();
+  int page = 0;
+  for (auto _ : state) {
+    page = 1 - page;
+    list.show(pages()[page]);
+    list.window->layoutIfNeeded();
+  }
+}
+BENCHMARK(BM_ListLayoutNewContents)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The layout pass again with the texts unchanged (rows marked for layout, as a resize would).
+void BM_ListLayoutUnchanged(benchmark::State& state) {
+  ResultList list = makeList();
+  list.window->layoutIfNeeded();
+  for (auto _ : state) {
+    for (const auto& row : list.rows) row->setNeedsLayout();
+    list.window->layoutIfNeeded();
+  }
+}
+BENCHMARK(BM_ListLayoutUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  NSLogSetSink([](const std::string&) {});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
+  printRatio("list, new contents frame (texts, layout, draw)", "BM_ListNewContentsFrame", "BM_FloorDrawBareCairoPango");
+  printRatio("list, first frame after building", "BM_ListFirstFrame", "BM_FloorDrawBareCairoPango");
+  printRatio("list, steady frame", "BM_ListSteadyFrame", "BM_FloorDrawBareCairoPango");
+  printRatio("layout + measurement, new contents", "BM_ListLayoutNewContents", "BM_FloorMeasureBarePango");
+  printRatio("layout + measurement, unchanged texts", "BM_ListLayoutUnchanged", "BM_FloorMeasureBarePango");
+  benchmark::Shutdown();
+  return 0;
+}
