@@ -1,4 +1,4 @@
-#include "CommonDigest.h"
+#include "platform/foundation/CommonDigest.h"
 
 #include <openssl/evp.h>
 

@@ -1,7 +1,7 @@
-#include "Dispatch.h"
+#include "platform/foundation/Dispatch.h"
 
-#include "RunLoop.h"
-#include "WorkerPool.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkerPool.h"
 
 DispatchQueue dispatch_get_main_queue() { return DispatchQueue::Main; }
 

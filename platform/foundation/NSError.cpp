@@ -1,4 +1,4 @@
-#include "NSError.h"
+#include "platform/foundation/NSError.h"
 
 NSError NSError::withDescription(std::string domain, long code, const std::string& description) {
   return NSError{std::move(domain), code, {{NSLocalizedDescriptionKey, description}}};

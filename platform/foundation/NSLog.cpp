@@ -1,4 +1,4 @@
-#include "NSLog.h"
+#include "platform/foundation/NSLog.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
-#include "NSPathUtilities.h"
+#include "platform/foundation/NSPathUtilities.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
-#include "NSString.h"
+#include "platform/foundation/NSString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "NSString.h"
+#include "platform/foundation/NSString.h"
 
 #include <curl/curl.h>
 #include <unicode/unistr.h>

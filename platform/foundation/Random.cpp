@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "platform/foundation/Random.h"
 
 #include <sys/random.h>
 

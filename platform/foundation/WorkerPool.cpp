@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
 
