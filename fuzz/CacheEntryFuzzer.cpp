@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -34,7 +35,11 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 // entry found by its content rather than by knowing the cache's file layout.
 class PlantedEntry {
  public:
-  PlantedEntry() : directory_(makeDirectory()), cache_(directory_.string(), [] { return kNow; }) {
+  // Sweeps run inline: a background sweep racing the harness's own non-atomic
+  // write of the planted file would see it half-written and remove it.
+  PlantedEntry()
+      : directory_(makeDirectory()),
+        cache_(directory_.string(), [] { return kNow; }, [](std::function<void()> sweep) { sweep(); }) {
     cache_.setData(kMarker, kKey);
     for (const auto& file : std::filesystem::recursive_directory_iterator(directory_)) {
       if (file.is_regular_file() && readFile(file.path()).find(kMarker) != std::string::npos) path_ = file.path();

@@ -25,10 +25,11 @@ std::int64_t Clock::nowNanos() const {
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-double Clock::now() const {
+double Clock::now() const { return secondsFromNanos(nowNanos()); }
+
+double Clock::secondsFromNanos(std::int64_t nanos) {
   // Whole seconds and the fraction apart: a date in nanoseconds has more
   // digits than a double keeps, and 0.25 s past a whole second must read so.
-  std::int64_t nanos = nowNanos();
   return static_cast<double>(nanos / 1'000'000'000) + static_cast<double>(nanos % 1'000'000'000) / 1e9;
 }
 

@@ -19,6 +19,9 @@ class Clock {
   // Seconds to nanoseconds, rounded to the nearest; saturates instead of
   // overflowing, and NaN counts as zero.
   static std::int64_t nanosFromSeconds(double seconds);
+  // Nanoseconds to seconds, exact for moments a whole number of nanoseconds
+  // past a second as far as a double can tell.
+  static double secondsFromNanos(std::int64_t nanos);
   // a + b without overflow.
   static std::int64_t addNanos(std::int64_t a, std::int64_t b);
 

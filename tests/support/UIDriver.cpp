@@ -31,15 +31,15 @@ bool UIDriver::drag(const CGPoint& from, const CGPoint& translation, const CGPoi
                     std::size_t steps) {
   steps = std::max<std::size_t>(steps, 2);
   CGPoint to = CGPointMake(from.x + translation.x, from.y + translation.y);
-  CGPoint lastMove = CGPointMake(releaseVelocity.x * kFrameInterval, releaseVelocity.y * kFrameInterval);
+  CGPoint lastMove = CGPointMake(releaseVelocity.x * CADisplayLink::kFrameInterval, releaseVelocity.y * CADisplayLink::kFrameInterval);
   CGPoint approach = CGPointMake(translation.x - lastMove.x, translation.y - lastMove.y);
   if (!touchDown(from)) return false;
   for (std::size_t step = 1; step < steps; ++step) {
     double part = static_cast<double>(step) / static_cast<double>(steps - 1);
-    advance(kFrameInterval);
+    advance(CADisplayLink::kFrameInterval);
     touchMove(CGPointMake(from.x + approach.x * part, from.y + approach.y * part));
   }
-  advance(kFrameInterval);
+  advance(CADisplayLink::kFrameInterval);
   touchMove(to);
   return touchUp(to);
 }

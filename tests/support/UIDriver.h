@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/views/UITouchSource.h"
 
@@ -17,9 +18,6 @@ class UIView;
 // after each event and each key.
 class UIDriver {
  public:
-  // One frame of a 60 Hz screen: the time between a drag's moves.
-  static constexpr double kFrameInterval = 1.0 / 60;
-
   // Down and up at `point`, `count` times in a row with tap counts 1 to
   // `count`. False when no window takes the touch.
   bool tap(const CGPoint& point, std::size_t count = 1);

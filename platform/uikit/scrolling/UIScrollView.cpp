@@ -10,10 +10,6 @@ NS_DEFINE_CLASS(UIScrollView, UIView);
 
 namespace {
 
-// Clock times are large numbers, so frame times come with rounding errors; a step within half a frame of
-// the end is the last one.
-constexpr double kEndTolerance = UIScrollView::kFrameInterval / 2;
-
 CGFloat clamp(CGFloat value, CGFloat low, CGFloat high) { return std::min(std::max(value, low), std::max(low, high)); }
 
 }  // namespace
@@ -38,8 +34,8 @@ void UIScrollView::setContentOffset(const CGPoint& offset, bool animated) {
   if (!animated) return setContentOffset(offset);
   stopScrollAnimation();
   if (offset == contentOffset()) return;
-  animation_ = ScrollAnimation{contentOffset(), offset, Clock::shared().now()};
-  scheduleAnimationStep();
+  animation_ = ScrollAnimation{contentOffset(), offset, Clock::shared().nowNanos()};
+  startDisplayLink();
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& insets) {
@@ -55,36 +51,32 @@ void UIScrollView::moveContentTo(const CGPoint& offset) {
   notifyDidScroll();
 }
 
-void UIScrollView::scheduleAnimationStep() {
+void UIScrollView::startDisplayLink() {
   std::weak_ptr<UIScrollView> weakSelf = self<UIScrollView>();
-  animationTimer_ = RunLoop::main().schedule(kFrameInterval, [weakSelf] {
-    if (auto scrollView = weakSelf.lock()) scrollView->animationStep();
+  displayLink_ = CADisplayLink::displayLinkWithStep([weakSelf](CADisplayLink& link) {
+    if (auto scrollView = weakSelf.lock()) scrollView->animationStep(link.timestampNanos());
   });
+  displayLink_->addToRunLoop();
 }
 
-void UIScrollView::animationStep() {
-  animationTimer_.reset();
+void UIScrollView::animationStep(std::int64_t frameTime) {
   if (!animation_) return;
   ScrollAnimation animation = *animation_;
-  double elapsed = Clock::shared().now() - animation.start;
-  bool done = elapsed >= kScrollAnimationDuration - kEndTolerance;
+  std::int64_t elapsed = frameTime - animation.start, duration = Clock::nanosFromSeconds(kScrollAnimationDuration);
+  bool done = elapsed >= duration;
+  if (done) stopScrollAnimation();
   double progress = CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut,
-                                                std::min(elapsed / kScrollAnimationDuration, 1.0));
+                                                std::min(static_cast<double>(elapsed) / duration, 1.0));
   CGPoint offset = done ? animation.to
                         : CGPoint{animation.from.x + (animation.to.x - animation.from.x) * progress,
                                   animation.from.y + (animation.to.y - animation.from.y) * progress};
-  if (done) animation_.reset();
   moveContentTo(offset);
-  if (done) {
-    notifyDidEndScrollingAnimation();
-  } else {
-    scheduleAnimationStep();
-  }
+  if (done) notifyDidEndScrollingAnimation();
 }
 
 void UIScrollView::stopScrollAnimation() {
-  if (animationTimer_) RunLoop::main().cancel(*animationTimer_);
-  animationTimer_.reset();
+  if (displayLink_) displayLink_->invalidate();
+  displayLink_.reset();
   animation_.reset();
 }
 

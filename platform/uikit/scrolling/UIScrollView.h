@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollViewDelegate.h"
 #include "platform/uikit/views/UIView.h"
 
@@ -17,9 +17,9 @@
 // at rest clamps its offset into the new range at once.
 class UIScrollView : public UIView {
  public:
-  // An animated setContentOffset: ease-in-out over this time, one step a frame.
+  // An animated setContentOffset: ease-in-out over this time, one step at
+  // each frame of the display link.
   static constexpr double kScrollAnimationDuration = 0.3;
-  static constexpr double kFrameInterval = 1.0 / 60;
 
   void initWithFrame(const CGRect& frame) override;
 
@@ -65,13 +65,13 @@ class UIScrollView : public UIView {
  private:
   struct ScrollAnimation {
     CGPoint from, to;
-    double start;
+    std::int64_t start;  // clock nanoseconds
   };
 
   // Moves the content without touching a running animation.
   void moveContentTo(const CGPoint& offset);
-  void scheduleAnimationStep();
-  void animationStep();
+  void startDisplayLink();
+  void animationStep(std::int64_t frameTime);
   void stopScrollAnimation();
 
   CGSize contentSize_;
@@ -80,5 +80,5 @@ class UIScrollView : public UIView {
   bool showsHorizontalScrollIndicator_ = true;
   bool showsVerticalScrollIndicator_ = true;
   std::optional<ScrollAnimation> animation_;
-  std::optional<RunLoop::TimerID> animationTimer_;
+  std::shared_ptr<CADisplayLink> displayLink_;
 };

@@ -268,7 +268,7 @@ TEST_P(DragReleaseTest, TheLastMoveOverItsFrameIsTheReleaseVelocity) {
   EXPECT_EQ(up.location, last.location) << "lifted where the last move ended";
   EXPECT_EQ(up.time, last.time) << "and at once";
   for (std::size_t i = 1; i + 1 < moves->size(); ++i) {
-    EXPECT_NEAR((*moves)[i].time - (*moves)[i - 1].time, UIDriver::kFrameInterval, 1e-6) << "move " << i;
+    EXPECT_NEAR((*moves)[i].time - (*moves)[i - 1].time, CADisplayLink::kFrameInterval, 1e-6) << "move " << i;
   }
   double step = last.time - beforeLast.time;
   // The virtual clock rounds a frame's time a little.

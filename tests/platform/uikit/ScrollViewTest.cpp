@@ -48,16 +48,14 @@ TEST_F(ScrollViewTest, TheOffsetIsTheBoundsOriginAndEachChangeIsReported) {
   EXPECT_EQ(recorder->offsets, (std::vector<CGPoint>{{0, 40}})) << "an equal offset is no scroll";
 }
 
-// Frames land on the clock's time to within rounding, so each check waits
-// half a frame more than the time it is about.
+// Frames fall on exact clock times, so the checks wait exactly the times they are about.
 TEST_F(ScrollViewTest, AnAnimatedOffsetEasesInAndOutOverThreeTenthsOfASecond) {
-  const double halfFrame = UIScrollView::kFrameInterval / 2;
   scrollView->setContentOffset({0, 200}, true);
   EXPECT_EQ(scrollView->contentOffset(), CGPointZero) << "nothing moves before the first frame";
   EXPECT_TRUE(scrollView->isScrollAnimating());
 
-  RunLoop::main().advance(0.15 + halfFrame);
-  EXPECT_NEAR(scrollView->contentOffset().y, 100, 0.01) << "halfway at half time";
+  RunLoop::main().advance(0.15);
+  EXPECT_NEAR(scrollView->contentOffset().y, 100, 1e-9) << "halfway at half time";
   EXPECT_EQ(recorder->animationEnds, 0);
   ASSERT_GE(recorder->offsets.size(), 8u) << "a report per frame";
   EXPECT_LT(recorder->offsets[0].y, recorder->offsets[7].y - recorder->offsets[6].y) << "slow at the start";
