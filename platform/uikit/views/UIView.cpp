@@ -224,6 +224,7 @@ void UIView::detachFromSuperview() {
 
 void UIView::notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window) {
   willMoveToWindow(window);
+  if (auto controller = owningController()) controller->ownedViewWillMoveToWindow(window);
   if (isFirstResponder()) resignFirstResponder();
   auto subviews = subviews_;
   for (const auto& subview : subviews) subview->notifyWillMoveToWindow(window);
@@ -231,6 +232,7 @@ void UIView::notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window) {
 
 void UIView::notifyDidMoveToWindow() {
   didMoveToWindow();
+  if (auto controller = owningController()) controller->ownedViewDidMoveToWindow(window());
   auto subviews = subviews_;
   for (const auto& subview : subviews) subview->notifyDidMoveToWindow();
 }
@@ -398,7 +400,10 @@ void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&
 
 // Responder chain
 
-std::shared_ptr<UIResponder> UIView::nextResponder() const { return superview(); }
+std::shared_ptr<UIResponder> UIView::nextResponder() const {
+  if (auto controller = owningController()) return controller;
+  return superview();
+}
 
 bool UIView::becomeFirstResponder() {
   auto window = this->window();

@@ -11,6 +11,7 @@
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/views/UIResponder.h"
+#include "platform/uikit/views/UIViewOwner.h"
 
 class UIGestureRecognizer;
 class UIWindow;
@@ -187,6 +188,11 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
   const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
 
+  // The controller that owns this view, if any (weak); it comes next in the
+  // responder chain, before the superview.
+  std::shared_ptr<UIViewOwner> owningController() const { return owningController_.lock(); }
+  void setOwningController(const std::weak_ptr<UIViewOwner>& controller) { owningController_ = controller; }
+
   std::shared_ptr<UIResponder> nextResponder() const override;
   // Only a view in a window becomes first responder, and its window becomes
   // the key window; leaving the window resigns.
@@ -265,6 +271,7 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
 
   std::shared_ptr<CALayer> layer_;
   std::weak_ptr<UIView> superview_;
+  std::weak_ptr<UIViewOwner> owningController_;
   std::vector<std::shared_ptr<UIView>> subviews_;
   long tag_ = 0;
   bool userInteractionEnabled_ = true;
