@@ -27,7 +27,9 @@ class ToastTest : public UIKitTest {
 };
 
 TEST_F(ToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
-  window->addSubview(alloc<UIView>());
+  auto earlier = alloc<UIView>();
+  earlier->init();
+  window->addSubview(earlier);
   showToast("查无结果");
   auto label = toast();
   ASSERT_TRUE(label);

@@ -18,7 +18,9 @@ class VXTextViewTest : public UIKitTest {
 
 TEST_F(VXTextViewTest, BackgroundImageViewGoesBehindTheTextFullSize) {
   auto textView = makeTextView();
-  textView->addSubview(alloc<UIView>());
+  auto other = alloc<UIView>();
+  other->init();
+  textView->addSubview(other);
   EXPECT_FALSE(VXTextView::backgroundImageView(textView));
 
   auto imageView = alloc<UIImageView>();
