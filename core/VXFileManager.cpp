@@ -12,7 +12,7 @@ namespace VXFileManager {
 namespace {
 
 std::string pathIn(NSSearchPathDirectory directory, const std::string& fileName) {
-  std::string base = NSSearchPathForDirectoriesInDomains(directory, NSUserDomainMask, true)[0];
+  std::string base = NSSearchPathForDirectoriesInDomains(directory, NSSearchPathDomainMask::User, true)[0];
   return NSString::stringByAppendingPathComponent(base, fileName);
 }
 
@@ -23,9 +23,9 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::string getFilePath(const std::string& fileName) { return pathIn(NSDocumentDirectory, fileName); }
+std::string getFilePath(const std::string& fileName) { return pathIn(NSSearchPathDirectory::Document, fileName); }
 
-std::string getTempFilePath(const std::string& fileName) { return pathIn(NSCachesDirectory, fileName); }
+std::string getTempFilePath(const std::string& fileName) { return pathIn(NSSearchPathDirectory::Caches, fileName); }
 
 bool isFileExists(const std::string& fileName) { return exists(getFilePath(fileName)); }
 

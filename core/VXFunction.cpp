@@ -22,7 +22,7 @@ void presentOnFirstWindow(const std::string& text) {
   if (windows.empty()) return;
   const std::shared_ptr<UIWindow>& window = windows.front();
   auto font = UIFont::fontWithName("Helvetica", 13);
-  CGSize size = NSString::sizeWithFont(text, font, window->frame().size, NSLineBreakByWordWrapping);
+  CGSize size = NSString::sizeWithFont(text, font, window->frame().size, NSLineBreakMode::ByWordWrapping);
   CGSize screen = UIScreen::mainScreen().bounds().size;
 
   auto label = alloc<UILabel>();
@@ -30,9 +30,9 @@ void presentOnFirstWindow(const std::string& text) {
       CGRectMake((screen.width - (size.width + 20)) / 2, screen.height / 2 - 40, size.width + 20, size.height + 20));
   label->setText(text);
   label->setFont(font);
-  label->setTextAlignment(NSTextAlignmentCenter);
+  label->setTextAlignment(NSTextAlignment::Center);
   label->setNumberOfLines(0);
-  label->setLineBreakMode(NSLineBreakByWordWrapping);
+  label->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   label->setTextColor(UIColor::whiteColor());
   label->setBackgroundColor(UIColor::colorWithWhite(0.2, 1.0));
   label->layer()->setCornerRadius(5);

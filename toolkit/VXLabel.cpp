@@ -44,7 +44,7 @@ void setUp(const std::shared_ptr<RichTextLabel>& label, std::shared_ptr<UIFont> 
 
 void quicklySetBoldFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex,
                              int textAlignment) {
-  quicklySetBoldFontPoint(label, fontPoint, hex, textAlignment, NSLineBreakByTruncatingTail);
+  quicklySetBoldFontPoint(label, fontPoint, hex, textAlignment, NSLineBreakMode::ByTruncatingTail);
 }
 
 void quicklySetBoldFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex,
@@ -59,7 +59,7 @@ void quicklySetBoldFontPoint(const std::shared_ptr<UILabel>& label, CGFloat font
 }
 
 void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex, int textAlignment) {
-  quicklySetFontPoint(label, fontPoint, hex, textAlignment, NSLineBreakByTruncatingTail);
+  quicklySetFontPoint(label, fontPoint, hex, textAlignment, NSLineBreakMode::ByTruncatingTail);
 }
 
 void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex, int textAlignment,
@@ -71,7 +71,7 @@ void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoin
 void quicklySetFontPoint(const std::shared_ptr<UILabel>& label, CGFloat fontPoint, const Hex& hex, int textAlignment,
                          NSLineBreakMode lineBreakMode) {
   setUp(label, UIFont::systemFontOfSize(fontPoint), hex, textAlignment, lineBreakMode);
-  if (lineBreakMode == NSLineBreakByWordWrapping) label->setNumberOfLines(0);
+  if (lineBreakMode == NSLineBreakMode::ByWordWrapping) label->setNumberOfLines(0);
 }
 
 void quicklyHighlightedTextWithRange(const std::shared_ptr<UILabel>& label, NSRange range) {

@@ -42,7 +42,7 @@ void NSHomeDirectorySetForTesting(const std::string& path) {
 
 std::vector<std::string> NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory directory, NSSearchPathDomainMask,
                                                              bool) {
-  const char* relative = directory == NSDocumentDirectory ? "Documents" : "Library/Caches";
+  const char* relative = directory == NSSearchPathDirectory::Document ? "Documents" : "Library/Caches";
   std::string path = NSString::stringByAppendingPathComponent(NSHomeDirectory(), relative);
   std::error_code ignored;  // a directory that cannot be made shows up when it is used
   std::filesystem::create_directories(path, ignored);

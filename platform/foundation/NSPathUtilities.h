@@ -10,8 +10,8 @@ std::string NSHomeDirectory();
 // An empty path goes back to the environment's choice.
 void NSHomeDirectorySetForTesting(const std::string& path);
 
-enum NSSearchPathDirectory { NSDocumentDirectory = 9, NSCachesDirectory = 13 };
-enum NSSearchPathDomainMask { NSUserDomainMask = 1 };
+enum class NSSearchPathDirectory { Document = 9, Caches = 13 };
+enum class NSSearchPathDomainMask { User = 1 };
 
 // The directory for `directory`, created on demand, as a one-element list.
 std::vector<std::string> NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory directory,

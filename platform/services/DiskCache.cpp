@@ -349,7 +349,7 @@ std::string hexMD5(const std::string& key) {
 }
 
 std::string sharedDirectory() {
-  std::string caches = NSSearchPathForDirectoriesInDomains(NSCachesDirectory, NSUserDomainMask, true)[0];
+  std::string caches = NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
   return NSString::stringByAppendingPathComponent(caches, "DiskCache");
 }
 

@@ -11,13 +11,13 @@ namespace {
 NSTextAlignment platformAlignment(RichTextLabelAlignment alignment) {
   switch (alignment) {
     case RichTextLabelAlignment::Right:
-      return NSTextAlignmentRight;
+      return NSTextAlignment::Right;
     case RichTextLabelAlignment::Center:
-      return NSTextAlignmentCenter;
+      return NSTextAlignment::Center;
     case RichTextLabelAlignment::Justified:
-      return NSTextAlignmentJustified;
+      return NSTextAlignment::Justified;
     default:
-      return NSTextAlignmentLeft;
+      return NSTextAlignment::Left;
   }
 }
 

@@ -34,11 +34,11 @@ TEST_F(ToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
   auto label = toast();
   ASSERT_TRUE(label);
   auto font = UIFont::fontWithName("Helvetica", 13);
-  CGSize text = NSString::sizeWithFont("查无结果", font, window->frame().size, NSLineBreakByWordWrapping);
+  CGSize text = NSString::sizeWithFont("查无结果", font, window->frame().size, NSLineBreakMode::ByWordWrapping);
   EXPECT_EQ(label->frame(), CGRectMake((320 - (text.width + 20)) / 2, 568 / 2 - 40, text.width + 20, text.height + 20));
   EXPECT_EQ(label->text(), "查无结果");
   EXPECT_TRUE(UIFontEqual(label->font(), font));
-  EXPECT_EQ(label->textAlignment(), NSTextAlignmentCenter);
+  EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
   EXPECT_EQ(label->numberOfLines(), 0u);
   EXPECT_TRUE(UIColorEqual(label->textColor(), UIColor::whiteColor()));
   EXPECT_TRUE(UIColorEqual(label->backgroundColor(), UIColor::colorWithWhite(0.2, 1)));
@@ -69,7 +69,7 @@ TEST_F(ToastTest, ALongMessageWrapsWithinTheWindowWidth) {
   auto label = toast();
   ASSERT_TRUE(label);
   CGSize text = NSString::sizeWithFont(message, UIFont::fontWithName("Helvetica", 13), window->frame().size,
-                                       NSLineBreakByWordWrapping);
+                                       NSLineBreakMode::ByWordWrapping);
   EXPECT_LE(text.width, 320);
   EXPECT_GT(text.height, UIFont::fontWithName("Helvetica", 13)->lineHeight() * 1.5);
   EXPECT_EQ(label->frame().size, CGSizeMake(text.width + 20, text.height + 20));

@@ -50,7 +50,7 @@ TEST_P(LabelSetups, SetBackgroundFontColourAlignmentModeAndLines) {
   EXPECT_TRUE(UIColorEqual(label->backgroundColor(), UIColor::clearColor()));
   EXPECT_TRUE(UIFontEqual(label->font(), c.bold ? UIFont::boldSystemFontOfSize(13) : UIFont::systemFontOfSize(13)));
   EXPECT_TRUE(UIColorEqual(label->textColor(), VXColor::colorWithHex("595856")));
-  EXPECT_EQ(label->textAlignment(), NSTextAlignmentCenter);
+  EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
   EXPECT_EQ(label->lineBreakMode(), c.mode);
   EXPECT_EQ(label->numberOfLines(), c.lines);
   EXPECT_EQ(label->text(), c.text);
@@ -60,23 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
     Members, LabelSetups,
     ::testing::Values(
         LabelCase{"Plain", [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1); }, false,
-                  NSLineBreakByTruncatingTail, 3, "旧"},
+                  NSLineBreakMode::ByTruncatingTail, 3, "旧"},
         LabelCase{"PlainText", [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, "新"); }, false,
-                  NSLineBreakByTruncatingTail, 3, "新"},
+                  NSLineBreakMode::ByTruncatingTail, 3, "新"},
         LabelCase{"PlainWrapping",
-                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakByWordWrapping); }, false,
-                  NSLineBreakByWordWrapping, 0, "旧"},
+                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); }, false,
+                  NSLineBreakMode::ByWordWrapping, 0, "旧"},
         LabelCase{"PlainClipping",
-                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakByClipping); }, false,
-                  NSLineBreakByClipping, 3, "旧"},
+                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByClipping); }, false,
+                  NSLineBreakMode::ByClipping, 3, "旧"},
         LabelCase{"Bold", [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1); }, true,
-                  NSLineBreakByTruncatingTail, 3, "旧"},
+                  NSLineBreakMode::ByTruncatingTail, 3, "旧"},
         LabelCase{"BoldText", [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, "新"); }, true,
-                  NSLineBreakByTruncatingTail, 3, "新"},
+                  NSLineBreakMode::ByTruncatingTail, 3, "新"},
         // The bold member keeps the number of lines even when it wraps.
         LabelCase{"BoldWrapping",
-                  [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, NSLineBreakByWordWrapping); },
-                  true, NSLineBreakByWordWrapping, 3, "旧"}),
+                  [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); },
+                  true, NSLineBreakMode::ByWordWrapping, 3, "旧"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class VXLabelTest : public UIKitTest {};
@@ -92,7 +92,7 @@ TEST_F(VXLabelTest, AlignmentCodesGoThroughUnchanged) {
 TEST_F(VXLabelTest, ABoldWrappingMemberOnANewLabelKeepsOneLine) {
   auto label = alloc<UILabel>();
   label->initWithFrame(CGRectZero);
-  VXLabel::quicklySetBoldFontPoint(label, 12, "313746", 0, NSLineBreakByWordWrapping);
+  VXLabel::quicklySetBoldFontPoint(label, 12, "313746", 0, NSLineBreakMode::ByWordWrapping);
   EXPECT_EQ(label->numberOfLines(), 1u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(VXLabelTest, HighlightClearsEarlierColoursAndMarksTheRangeWhiteOnBlue) {
 
 TEST_F(VXLabelTest, CopyTakesFrameTextColoursAlignmentAndFontOnly) {
   auto label = makeLabel();
-  VXLabel::quicklySetBoldFontPoint(label, 16, "6abfde", 2, NSLineBreakByWordWrapping);
+  VXLabel::quicklySetBoldFontPoint(label, 16, "6abfde", 2, NSLineBreakMode::ByWordWrapping);
   label->setText("标题");
   label->setBackgroundColor(UIColor::whiteColor());
   auto made = VXLabel::copy(label);
@@ -136,10 +136,10 @@ TEST_F(VXLabelTest, CopyTakesFrameTextColoursAlignmentAndFontOnly) {
   EXPECT_EQ(made->text(), "标题");
   EXPECT_TRUE(UIColorEqual(made->textColor(), label->textColor()));
   EXPECT_TRUE(UIColorEqual(made->backgroundColor(), UIColor::whiteColor()));
-  EXPECT_EQ(made->textAlignment(), NSTextAlignmentRight);
+  EXPECT_EQ(made->textAlignment(), NSTextAlignment::Right);
   EXPECT_TRUE(UIFontEqual(made->font(), label->font()));
   EXPECT_EQ(made->numberOfLines(), 1u);
-  EXPECT_EQ(made->lineBreakMode(), NSLineBreakByTruncatingTail);
+  EXPECT_EQ(made->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
 }
 
 struct RichAlignmentCase {

@@ -23,7 +23,7 @@ TEST_F(VXTextFieldQuickSetupTest, SetsBackgroundFontColourAndAlignment) {
   EXPECT_TRUE(UIColorEqual(field->backgroundColor(), UIColor::clearColor()));
   EXPECT_TRUE(UIFontEqual(field->font(), UIFont::systemFontOfSize(14)));
   EXPECT_TRUE(UIColorEqual(field->textColor(), VXColor::colorWithHex("abc0c6")));
-  EXPECT_EQ(field->textAlignment(), NSTextAlignmentCenter);
+  EXPECT_EQ(field->textAlignment(), NSTextAlignment::Center);
   VXTextFieldQuickSetup::quicklySetBoldFontPoint(field, 16, "313746", 0);
   EXPECT_TRUE(UIFontEqual(field->font(), UIFont::boldSystemFontOfSize(16)));
 }

@@ -41,7 +41,7 @@ TEST_F(VXTextViewTest, BoldAndPlainMembersBothUseTimesNewRoman) {
   for (const auto& textView : {bold, plain}) {
     EXPECT_TRUE(UIFontEqual(textView->font(), UIFont::fontWithName("TimesNewRomanPSMT", 15)));
     EXPECT_TRUE(UIColorEqual(textView->textColor(), VXColor::colorWithHex("313746")));
-    EXPECT_EQ(textView->textAlignment(), NSTextAlignmentRight);
+    EXPECT_EQ(textView->textAlignment(), NSTextAlignment::Right);
     EXPECT_TRUE(UIColorEqual(textView->backgroundColor(), UIColor::clearColor()));
   }
   EXPECT_THROW(VXTextView::quicklySetFontPoint(plain, 15, "31374", 2), NSException);

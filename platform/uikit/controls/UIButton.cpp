@@ -73,7 +73,7 @@ void UIButton::initWithFrame(const CGRect& frame) {
   titleLabel_ = alloc<UILabel>();
   titleLabel_->initWithFrame(CGRectZero);
   titleLabel_->setFont(UIFont::systemFontOfSize(15));
-  titleLabel_->setLineBreakMode(NSLineBreakByTruncatingMiddle);
+  titleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingMiddle);
   addSubview(titleLabel_);
   updateContent();
 }

@@ -211,7 +211,7 @@ void UITextField::drawLine(const std::string& text, const std::shared_ptr<UIColo
     CGContextClipToRect(context, rect);
     layout.drawAtPoint(context, {CGRectGetMaxX(rect) - width, y});
   } else {
-    layout.setLineBreakMode(NSLineBreakByTruncatingTail);
+    layout.setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
     layout.setMaxSize({rect.size.width, TextLayout::kUnlimited});
     layout.drawAtPoint(context, {rect.origin.x, y});
   }

@@ -135,7 +135,7 @@ class UITextField : public UIControl {
   std::optional<std::string> placeholder_;
   std::shared_ptr<UIFont> font_;
   std::shared_ptr<UIColor> textColor_;
-  NSTextAlignment textAlignment_ = NSTextAlignmentLeft;
+  NSTextAlignment textAlignment_ = NSTextAlignment::Left;
   std::shared_ptr<UIImage> background_;
   UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
   bool enablesReturnKeyAutomatically_ = false;

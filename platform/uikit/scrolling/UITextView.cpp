@@ -15,7 +15,7 @@ std::shared_ptr<UIFont> defaultFont() { return UIFont::fontWithName("Helvetica",
 }  // namespace
 
 UITextView::UITextView()
-    : text_(defaultFont(), UIColor::blackColor(), NSTextAlignmentNatural, NSLineBreakByWordWrapping) {
+    : text_(defaultFont(), UIColor::blackColor(), NSTextAlignment::Natural, NSLineBreakMode::ByWordWrapping) {
   text_.setText("");
 }
 
@@ -62,7 +62,7 @@ CGFloat UITextView::wrappingWidth() const {
 void UITextView::textDidChange() {
   TextLayout layout(*attributedText(), font(), textColor());
   layout.setMaxSize({wrappingWidth(), TextLayout::kUnlimited});
-  layout.setLineBreakMode(NSLineBreakByWordWrapping);
+  layout.setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   // An empty text still takes one line, where typing would start.
   CGFloat textHeight = text().empty() ? font()->lineHeight() : layout.size().height;
   setContentSize({bounds().size.width, std::ceil(textHeight) + textContainerInset_.top + textContainerInset_.bottom});
@@ -77,6 +77,6 @@ void UITextView::drawContentInContext(CGContextRef context) {
   if (!context || text().empty()) return;
   TextLayout layout(*attributedText(), font(), textColor());
   layout.setMaxSize({wrappingWidth(), TextLayout::kUnlimited});
-  layout.setLineBreakMode(NSLineBreakByWordWrapping);
+  layout.setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   layout.drawAtPoint(context, {textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top});
 }

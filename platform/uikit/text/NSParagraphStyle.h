@@ -4,21 +4,17 @@
 
 #include "platform/foundation/NSObject.h"
 
-enum NSTextAlignment : int {
-  NSTextAlignmentLeft = 0,
-  NSTextAlignmentCenter = 1,
-  NSTextAlignmentRight = 2,
-  NSTextAlignmentJustified = 3,
-  NSTextAlignmentNatural = 4,
-};
+// The platform's values, scoped: NSTextAlignment::Left is NSTextAlignment::Left.
+enum class NSTextAlignment : int { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
 
-enum NSLineBreakMode : int {
-  NSLineBreakByWordWrapping = 0,
-  NSLineBreakByCharWrapping = 1,
-  NSLineBreakByClipping = 2,
-  NSLineBreakByTruncatingHead = 3,
-  NSLineBreakByTruncatingTail = 4,
-  NSLineBreakByTruncatingMiddle = 5,
+// NSLineBreakMode::ByWordWrapping is NSLineBreakMode::ByWordWrapping.
+enum class NSLineBreakMode : int {
+  ByWordWrapping = 0,
+  ByCharWrapping = 1,
+  ByClipping = 2,
+  ByTruncatingHead = 3,
+  ByTruncatingTail = 4,
+  ByTruncatingMiddle = 5,
 };
 
 class NSMutableParagraphStyle;
@@ -40,6 +36,6 @@ class NSParagraphStyle : public NSObject {
   bool isEqual(const NSParagraphStyle& other) const;
 
  protected:
-  NSTextAlignment alignment_ = NSTextAlignmentNatural;
-  NSLineBreakMode lineBreakMode_ = NSLineBreakByWordWrapping;
+  NSTextAlignment alignment_ = NSTextAlignment::Natural;
+  NSLineBreakMode lineBreakMode_ = NSLineBreakMode::ByWordWrapping;
 };

@@ -27,9 +27,9 @@ CGSize sizeWithFont(const std::optional<std::string>& text, const std::shared_pt
   if (!drawable(text, font)) return CGSizeZero;
   TextLayout layout(*text, font);
   layout.setMaxSize(size);
-  if (lineBreakMode != NSLineBreakByWordWrapping) {
+  if (lineBreakMode != NSLineBreakMode::ByWordWrapping) {
     // One line cut at the width, whatever the truncation would show.
-    layout.setLineBreakMode(NSLineBreakByClipping);
+    layout.setLineBreakMode(NSLineBreakMode::ByClipping);
     layout.setNumberOfLines(1);
   }
   return roundedUp(layout.size());

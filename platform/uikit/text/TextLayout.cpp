@@ -60,11 +60,11 @@ void insertAttributes(PangoAttrList* list, const NSAttributes& attributes, std::
 
 PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
   switch (mode) {
-    case NSLineBreakByTruncatingHead:
+    case NSLineBreakMode::ByTruncatingHead:
       return PANGO_ELLIPSIZE_START;
-    case NSLineBreakByTruncatingMiddle:
+    case NSLineBreakMode::ByTruncatingMiddle:
       return PANGO_ELLIPSIZE_MIDDLE;
-    case NSLineBreakByTruncatingTail:
+    case NSLineBreakMode::ByTruncatingTail:
       return PANGO_ELLIPSIZE_END;
     default:
       return PANGO_ELLIPSIZE_NONE;
@@ -73,9 +73,9 @@ PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
 
 PangoAlignment pangoAlignment(NSTextAlignment alignment) {
   switch (alignment) {
-    case NSTextAlignmentCenter:
+    case NSTextAlignment::Center:
       return PANGO_ALIGN_CENTER;
-    case NSTextAlignmentRight:
+    case NSTextAlignment::Right:
       return PANGO_ALIGN_RIGHT;
     default:
       return PANGO_ALIGN_LEFT;
@@ -192,7 +192,7 @@ PangoLayout* TextLayout::pangoLayout() const {
 }
 
 bool TextLayout::wraps() const {
-  return maxWidth_ && !(lineBreakMode_ == NSLineBreakByClipping && numberOfLines_ == 1);
+  return maxWidth_ && !(lineBreakMode_ == NSLineBreakMode::ByClipping && numberOfLines_ == 1);
 }
 
 void TextLayout::layOut() const {
@@ -202,11 +202,11 @@ void TextLayout::layOut() const {
   pango_layout_set_font_description(layout_, font_->pangoFontDescription());
   pango_layout_set_attributes(layout_, attributes_);
   pango_layout_set_alignment(layout_, pangoAlignment(alignment_));
-  pango_layout_set_justify(layout_, alignment_ == NSTextAlignmentJustified);
+  pango_layout_set_justify(layout_, alignment_ == NSTextAlignment::Justified);
   if (wraps()) {
     pango_layout_set_width(layout_, toUnits(*maxWidth_));
     pango_layout_set_wrap(layout_,
-                          lineBreakMode_ == NSLineBreakByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+                          lineBreakMode_ == NSLineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
   truncateAhead();
   std::size_t allowed = linesWithinLimits();
@@ -265,9 +265,9 @@ void TextLayout::measureShownLines() const {
 CGFloat TextLayout::alignmentOffset(CGFloat lineWidth) const {
   if (wraps() || !maxWidth_ || lineWidth >= *maxWidth_) return 0;
   switch (alignment_) {
-    case NSTextAlignmentCenter:
+    case NSTextAlignment::Center:
       return (*maxWidth_ - lineWidth) / 2;
-    case NSTextAlignmentRight:
+    case NSTextAlignment::Right:
       return *maxWidth_ - lineWidth;
     default:
       return 0;

@@ -93,8 +93,8 @@ class TextLayout {
   std::shared_ptr<UIFont> font_;
   std::shared_ptr<UIColor> color_;
   std::optional<CGFloat> maxWidth_, maxHeight_;
-  NSLineBreakMode lineBreakMode_ = NSLineBreakByWordWrapping;
-  NSTextAlignment alignment_ = NSTextAlignmentNatural;
+  NSLineBreakMode lineBreakMode_ = NSLineBreakMode::ByWordWrapping;
+  NSTextAlignment alignment_ = NSTextAlignment::Natural;
   std::size_t numberOfLines_ = 0;
 
   mutable PangoLayout* layout_ = nullptr;

@@ -68,7 +68,7 @@ TEST_F(GoldenImageTest, SearchScreen) {
   header->setBackgroundColor(hex(0x313746));
   header->setTextColor(UIColor::whiteColor());
   header->setFont(UIFont::boldSystemFontOfSize(18));
-  header->setTextAlignment(NSTextAlignmentCenter);
+  header->setTextAlignment(NSTextAlignment::Center);
   header->setText("网盘搜索 Vexlo");
 
   auto field = addTo<UITextField>(window, CGRectMake(10, 56, 230, 31));

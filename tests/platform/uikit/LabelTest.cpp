@@ -86,8 +86,8 @@ TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInter
   EXPECT_FALSE(label->attributedText());
   EXPECT_TRUE(UIFontEqual(label->font(), UIFont::systemFontOfSize(17)));
   EXPECT_TRUE(UIColorEqual(label->textColor(), UIColor::blackColor()));
-  EXPECT_EQ(label->textAlignment(), NSTextAlignmentLeft);
-  EXPECT_EQ(label->lineBreakMode(), NSLineBreakByTruncatingTail);
+  EXPECT_EQ(label->textAlignment(), NSTextAlignment::Left);
+  EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
   EXPECT_EQ(label->numberOfLines(), 1u);
   EXPECT_FALSE(label->backgroundColor());
   EXPECT_FALSE(label->isUserInteractionEnabled());
@@ -96,7 +96,7 @@ TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInter
 
 TEST_F(LabelTest, SettingTextRebuildsTheAttributedTextAndDropsEarlierColouring) {
   auto label = makeLabel();
-  label->setTextAlignment(NSTextAlignmentCenter);
+  label->setTextAlignment(NSTextAlignment::Center);
   label->setAttributedText(partlyStyled());
   ASSERT_TRUE(UIColorEqual(colorAt(*label, 0), UIColor::redColor()));
 
@@ -107,8 +107,8 @@ TEST_F(LabelTest, SettingTextRebuildsTheAttributedTextAndDropsEarlierColouring) 
   EXPECT_EQ(run, NSMakeRange(0, 6)) << "one look over the whole text";
   EXPECT_TRUE(UIColorEqual(colorAt(*label, 0), UIColor::blackColor()));
   EXPECT_TRUE(UIFontEqual(fontAt(*label, 0), UIFont::systemFontOfSize(17)));
-  EXPECT_EQ(styleAt(*label, 0)->alignment(), NSTextAlignmentCenter);
-  EXPECT_EQ(styleAt(*label, 0)->lineBreakMode(), NSLineBreakByTruncatingTail);
+  EXPECT_EQ(styleAt(*label, 0)->alignment(), NSTextAlignment::Center);
+  EXPECT_EQ(styleAt(*label, 0)->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
 
   label->setText(std::nullopt);
   EXPECT_FALSE(label->attributedText());
@@ -132,13 +132,13 @@ TEST_F(LabelTest, AttributedTextKeepsItsAttributesAndTakesTheLabelsWhereItHasNon
 TEST_F(LabelTest, TheFirstParagraphStyleOfAttributedTextBecomesTheLabels) {
   auto label = makeLabel();
   auto style = alloc<NSMutableParagraphStyle>();
-  style->setAlignment(NSTextAlignmentRight);
-  style->setLineBreakMode(NSLineBreakByWordWrapping);
+  style->setAlignment(NSTextAlignment::Right);
+  style->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   auto text = alloc<NSAttributedString>();
   text->initWithString("styled", {{NSParagraphStyleAttributeName, style}});
   label->setAttributedText(text);
-  EXPECT_EQ(label->textAlignment(), NSTextAlignmentRight);
-  EXPECT_EQ(label->lineBreakMode(), NSLineBreakByWordWrapping);
+  EXPECT_EQ(label->textAlignment(), NSTextAlignment::Right);
+  EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByWordWrapping);
 }
 
 struct ReapplyCase {
@@ -169,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const UILabel& l, std::size_t i) {
                                     EXPECT_TRUE(UIColorEqual(colorAt(l, i), UIColor::blueColor())) << i;
                                   }},
-                      ReapplyCase{"Alignment", [](UILabel& l) { l.setTextAlignment(NSTextAlignmentCenter); },
+                      ReapplyCase{"Alignment", [](UILabel& l) { l.setTextAlignment(NSTextAlignment::Center); },
                                   [](const UILabel& l, std::size_t i) {
-                                    EXPECT_EQ(styleAt(l, i)->alignment(), NSTextAlignmentCenter) << i;
-                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakByTruncatingTail) << i;
+                                    EXPECT_EQ(styleAt(l, i)->alignment(), NSTextAlignment::Center) << i;
+                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakMode::ByTruncatingTail) << i;
                                   }},
-                      ReapplyCase{"LineBreak", [](UILabel& l) { l.setLineBreakMode(NSLineBreakByWordWrapping); },
+                      ReapplyCase{"LineBreak", [](UILabel& l) { l.setLineBreakMode(NSLineBreakMode::ByWordWrapping); },
                                   [](const UILabel& l, std::size_t i) {
-                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakByWordWrapping) << i;
+                                    EXPECT_EQ(styleAt(l, i)->lineBreakMode(), NSLineBreakMode::ByWordWrapping) << i;
                                   }}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -221,7 +221,7 @@ TEST_F(LabelTest, SizeThatFitsWrapsWithinTheWidthUpToTheNumberOfLines) {
   std::string text = "Several words that cannot fit on one line of a hundred points";
   label->setText(text);
   CGSize oneLine = NSString::sizeWithFont(text, label->font());
-  CGSize wrapped = NSString::sizeWithFont(text, label->font(), {100, 1e6}, NSLineBreakByWordWrapping);
+  CGSize wrapped = NSString::sizeWithFont(text, label->font(), {100, 1e6}, NSLineBreakMode::ByWordWrapping);
   ASSERT_GT(wrapped.height, 2 * oneLine.height);
 
   label->setNumberOfLines(0);
@@ -267,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"attributed text", [](UILabel& label) { label.setAttributedText(partlyStyled()); }},
                       ChangeCase{"font", [](UILabel& label) { label.setFont(UIFont::boldSystemFontOfSize(15)); }},
                       ChangeCase{"text colour", [](UILabel& label) { label.setTextColor(UIColor::redColor()); }},
-                      ChangeCase{"alignment", [](UILabel& label) { label.setTextAlignment(NSTextAlignmentRight); }},
+                      ChangeCase{"alignment", [](UILabel& label) { label.setTextAlignment(NSTextAlignment::Right); }},
                       ChangeCase{"line break mode",
-                                 [](UILabel& label) { label.setLineBreakMode(NSLineBreakByCharWrapping); }},
+                                 [](UILabel& label) { label.setLineBreakMode(NSLineBreakMode::ByCharWrapping); }},
                       ChangeCase{"number of lines", [](UILabel& label) { label.setNumberOfLines(2); }},
                       ChangeCase{"bounds width", [](UILabel& label) { label.setBounds(CGRectMake(0, 0, 150, 60)); }},
                       ChangeCase{"frame width", [](UILabel& label) { label.setFrame(CGRectMake(0, 0, 170, 60)); }},
@@ -340,8 +340,8 @@ TEST_P(LabelAlignmentTest, TextIsAlignedAndCentredVertically) {
   label->setText("Word");
   label->setTextAlignment(GetParam().alignment);
   CGFloat width = NSString::sizeWithFont("Word", label->font()).width;
-  CGFloat expected = GetParam().alignment == NSTextAlignmentCenter  ? 100
-                     : GetParam().alignment == NSTextAlignmentRight ? 200 - width / 2
+  CGFloat expected = GetParam().alignment == NSTextAlignment::Center  ? 100
+                     : GetParam().alignment == NSTextAlignment::Right ? 200 - width / 2
                                                                     : width / 2;
   CGRect ink = DrawnPixels(*label).inkBounds();
   EXPECT_NEAR(CGRectGetMidX(ink), expected, 3);
@@ -349,8 +349,8 @@ TEST_P(LabelAlignmentTest, TextIsAlignedAndCentredVertically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, LabelAlignmentTest,
-                         ::testing::Values(AlignmentCase{NSTextAlignmentLeft}, AlignmentCase{NSTextAlignmentCenter},
-                                           AlignmentCase{NSTextAlignmentRight}));
+                         ::testing::Values(AlignmentCase{NSTextAlignment::Left}, AlignmentCase{NSTextAlignment::Center},
+                                           AlignmentCase{NSTextAlignment::Right}));
 
 TEST_F(LabelTest, WrappingShowsUpToTheNumberOfLinesAndTruncationStaysInside) {
   auto label = makeLabel(CGRectMake(0, 0, 100, 200));
@@ -358,7 +358,7 @@ TEST_F(LabelTest, WrappingShowsUpToTheNumberOfLinesAndTruncationStaysInside) {
   CGFloat oneLine = DrawnPixels(*label).inkBounds().size.height;
   EXPECT_LE(CGRectGetMaxX(DrawnPixels(*label).inkBounds()), 100) << "the tail is cut, not drawn past the edge";
 
-  label->setLineBreakMode(NSLineBreakByWordWrapping);
+  label->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   label->setNumberOfLines(0);
   CGFloat all = DrawnPixels(*label).inkBounds().size.height;
   label->setNumberOfLines(2);

@@ -300,19 +300,19 @@ TEST_F(NSAttributedStringTest, MutableCopyIsIndependent) {
 
 TEST_F(NSAttributedStringTest, ParagraphStylesCompareByAlignmentAndLineBreak) {
   auto defaults = NSParagraphStyle::defaultParagraphStyle();
-  EXPECT_EQ(defaults->alignment(), NSTextAlignmentNatural);
-  EXPECT_EQ(defaults->lineBreakMode(), NSLineBreakByWordWrapping);
+  EXPECT_EQ(defaults->alignment(), NSTextAlignment::Natural);
+  EXPECT_EQ(defaults->lineBreakMode(), NSLineBreakMode::ByWordWrapping);
 
   auto style = defaults->mutableCopy();
   EXPECT_TRUE(NSAttributeValueEqual(std::shared_ptr<NSParagraphStyle>(style), defaults));
-  style->setAlignment(NSTextAlignmentCenter);
+  style->setAlignment(NSTextAlignment::Center);
   EXPECT_FALSE(NSAttributeValueEqual(std::shared_ptr<NSParagraphStyle>(style), defaults));
-  EXPECT_EQ(defaults->alignment(), NSTextAlignmentNatural);  // the shared default is never changed
+  EXPECT_EQ(defaults->alignment(), NSTextAlignment::Natural);  // the shared default is never changed
 
   auto frozen = style->copy();
-  style->setLineBreakMode(NSLineBreakByTruncatingTail);
-  EXPECT_EQ(frozen->alignment(), NSTextAlignmentCenter);
-  EXPECT_EQ(frozen->lineBreakMode(), NSLineBreakByWordWrapping);
+  style->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+  EXPECT_EQ(frozen->alignment(), NSTextAlignment::Center);
+  EXPECT_EQ(frozen->lineBreakMode(), NSLineBreakMode::ByWordWrapping);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(TextFieldTest, Defaults) {
   EXPECT_FALSE(field->placeholder());
   EXPECT_TRUE(UIFontEqual(field->font(), UIFont::systemFontOfSize(17)));
   EXPECT_TRUE(UIColorEqual(field->textColor(), UIColor::blackColor()));
-  EXPECT_EQ(field->textAlignment(), NSTextAlignmentLeft);
+  EXPECT_EQ(field->textAlignment(), NSTextAlignment::Left);
   EXPECT_EQ(field->returnKeyType(), UIReturnKeyType::Default);
   EXPECT_FALSE(field->enablesReturnKeyAutomatically());
   EXPECT_EQ(field->contentVerticalAlignment(), UIControlContentVerticalAlignment::Center);

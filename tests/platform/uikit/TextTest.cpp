@@ -113,8 +113,8 @@ TEST_F(TextTest, AbsentOrEmptyTextMeasuresZero) {
   for (const std::optional<std::string>& text : {std::optional<std::string>(), std::optional<std::string>("")}) {
     SCOPED_TRACE(text ? "empty" : "absent");
     EXPECT_EQ(NSString::sizeWithFont(text, font), CGSizeZero);
-    EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakByWordWrapping), CGSizeZero);
-    EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakByTruncatingTail), CGSizeZero);
+    EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakMode::ByWordWrapping), CGSizeZero);
+    EXPECT_EQ(NSString::sizeWithFont(text, font, {100, 100}, NSLineBreakMode::ByTruncatingTail), CGSizeZero);
     EXPECT_EQ(NSString::drawInRect(text, {0, 0, 20, 20}, font, CGContextFromCairo(canvas.context())), CGSizeZero);
   }
   EXPECT_EQ(NSString::sizeWithFont(std::string("abc"), nullptr), CGSizeZero);
@@ -162,7 +162,7 @@ TEST_F(TextTest, BoldIsWiderThanPlain) {
 TEST_F(TextTest, WordWrappingStaysWithinTheWidthAndKeepsWholeLines) {
   auto font = UIFont::systemFontOfSize(15);
   double line = font->lineHeight();
-  CGSize all = NSString::sizeWithFont(kLongText, font, {100, 10000}, NSLineBreakByWordWrapping);
+  CGSize all = NSString::sizeWithFont(kLongText, font, {100, 10000}, NSLineBreakMode::ByWordWrapping);
   ASSERT_LE(all.width, 100);
   ASSERT_GE(all.height, std::ceil(5 * line));  // enough lines for the cases below
 
@@ -172,7 +172,7 @@ TEST_F(TextTest, WordWrappingStaysWithinTheWidthAndKeepsWholeLines) {
   } cases[] = {{0, 1}, {line / 2, 1}, {1.5 * line, 1}, {2 * line, 2}, {3.9 * line, 3}, {10000, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.maxHeight);
-    CGSize size = NSString::sizeWithFont(kLongText, font, {100, c.maxHeight}, NSLineBreakByWordWrapping);
+    CGSize size = NSString::sizeWithFont(kLongText, font, {100, c.maxHeight}, NSLineBreakMode::ByWordWrapping);
     EXPECT_LE(size.width, 100);
     EXPECT_EQ(size.height, c.lines < 0 ? all.height : std::ceil(c.lines * line));
   }
@@ -183,7 +183,7 @@ TEST_F(TextTest, WordWrappingBreaksBetweenWordsNotInside) {
   CGSize whole = NSString::sizeWithFont(std::string("aaaa bbbb"), font);
   CGSize first = NSString::sizeWithFont(std::string("aaaa"), font);
   CGSize wrapped =
-      NSString::sizeWithFont(std::string("aaaa bbbb"), font, {whole.width - 1, 1000}, NSLineBreakByWordWrapping);
+      NSString::sizeWithFont(std::string("aaaa bbbb"), font, {whole.width - 1, 1000}, NSLineBreakMode::ByWordWrapping);
   EXPECT_EQ(wrapped.width, first.width);
   EXPECT_EQ(wrapped.height, 2 * first.height);
 }
@@ -192,7 +192,7 @@ TEST_F(TextTest, ChineseWrapsBetweenCharacters) {
   auto font = UIFont::systemFontOfSize(12);
   const std::string text = "测试测试测试测试测试测试测试";
   CGSize line = NSString::sizeWithFont(text, font);
-  CGSize wrapped = NSString::sizeWithFont(text, font, {50, 1000}, NSLineBreakByWordWrapping);
+  CGSize wrapped = NSString::sizeWithFont(text, font, {50, 1000}, NSLineBreakMode::ByWordWrapping);
   EXPECT_LE(wrapped.width, 50);
   EXPECT_GE(wrapped.width, 40);  // four characters of 12 points fit
   EXPECT_GE(wrapped.height, 3 * line.height);
@@ -201,8 +201,8 @@ TEST_F(TextTest, ChineseWrapsBetweenCharacters) {
 TEST_F(TextTest, OtherModesMeasureOneLineCutAtTheWidth) {
   auto font = UIFont::systemFontOfSize(15);
   CGSize one = NSString::sizeWithFont(std::string("short"), font);
-  for (NSLineBreakMode mode : {NSLineBreakByCharWrapping, NSLineBreakByClipping, NSLineBreakByTruncatingHead,
-                               NSLineBreakByTruncatingTail, NSLineBreakByTruncatingMiddle}) {
+  for (NSLineBreakMode mode : {NSLineBreakMode::ByCharWrapping, NSLineBreakMode::ByClipping, NSLineBreakMode::ByTruncatingHead,
+                               NSLineBreakMode::ByTruncatingTail, NSLineBreakMode::ByTruncatingMiddle}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(NSString::sizeWithFont(kLongText, font, {100, 1000}, mode), CGSizeMake(100, one.height));
     EXPECT_EQ(NSString::sizeWithFont(std::string("short"), font, {100, 1000}, mode), one);
@@ -325,7 +325,7 @@ TEST_F(TextTest, DrawInRectUsesTheFillColourWithinTheRect) {
   CGRect rect = CGRectMake(10, 20, 80, 150);
   CGSize drawn = NSString::drawInRect(kLongText, rect, font, CGContextFromCairo(canvas.context()));
 
-  EXPECT_EQ(drawn, NSString::sizeWithFont(kLongText, font, rect.size, NSLineBreakByWordWrapping));
+  EXPECT_EQ(drawn, NSString::sizeWithFont(kLongText, font, rect.size, NSLineBreakMode::ByWordWrapping));
   auto inside = [&](int x0, int x1, int y0, int y1) {
     return canvas.count(x0, x1, y0, y1, [](const auto& p) { return p.isInk(); });
   };
@@ -356,17 +356,17 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
     bool ellipsized;
     CGFloat maxHeight = TextLayout::kUnlimited;
   } cases[] = {
-      {"tail, one line", kLongText, NSLineBreakByTruncatingTail, 1, 1, true},
-      {"tail, two lines", kLongText, NSLineBreakByTruncatingTail, 2, 2, true},
-      {"tail, no limit", kLongText, NSLineBreakByTruncatingTail, 0, all, false},
-      {"wrapping, two lines", kLongText, NSLineBreakByWordWrapping, 2, 2, false},
-      {"wrapping, no limit", kLongText, NSLineBreakByWordWrapping, 0, all, false},
-      {"line breaks, wrapping", "one\ntwo\nthree", NSLineBreakByWordWrapping, 2, 2, false},
-      {"line breaks, tail", "one\ntwo\nthree", NSLineBreakByTruncatingTail, 2, 2, false},
-      {"short, tail", "short", NSLineBreakByTruncatingTail, 1, 1, false},
-      {"tail, three lines in the height of two", kLongText, NSLineBreakByTruncatingTail, 3, 2, true,
+      {"tail, one line", kLongText, NSLineBreakMode::ByTruncatingTail, 1, 1, true},
+      {"tail, two lines", kLongText, NSLineBreakMode::ByTruncatingTail, 2, 2, true},
+      {"tail, no limit", kLongText, NSLineBreakMode::ByTruncatingTail, 0, all, false},
+      {"wrapping, two lines", kLongText, NSLineBreakMode::ByWordWrapping, 2, 2, false},
+      {"wrapping, no limit", kLongText, NSLineBreakMode::ByWordWrapping, 0, all, false},
+      {"line breaks, wrapping", "one\ntwo\nthree", NSLineBreakMode::ByWordWrapping, 2, 2, false},
+      {"line breaks, tail", "one\ntwo\nthree", NSLineBreakMode::ByTruncatingTail, 2, 2, false},
+      {"short, tail", "short", NSLineBreakMode::ByTruncatingTail, 1, 1, false},
+      {"tail, three lines in the height of two", kLongText, NSLineBreakMode::ByTruncatingTail, 3, 2, true,
        2.5 * font->lineHeight()},
-      {"line breaks, tail, one line", "one\ntwo\nthree", NSLineBreakByTruncatingTail, 1, 1, false},
+      {"line breaks, tail, one line", "one\ntwo\nthree", NSLineBreakMode::ByTruncatingTail, 1, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -399,16 +399,16 @@ TEST_F(TextTest, AlignmentPlacesLinesWithinTheWidth) {
     NSLineBreakMode mode;
     double expectedCentre;  // of the ink, as a fraction of the width
   } cases[] = {
-      {NSTextAlignmentLeft, NSLineBreakByWordWrapping, 0},
-      {NSTextAlignmentCenter, NSLineBreakByWordWrapping, 0.5},
-      {NSTextAlignmentRight, NSLineBreakByWordWrapping, 1},
-      {NSTextAlignmentCenter, NSLineBreakByTruncatingTail, 0.5},
-      {NSTextAlignmentCenter, NSLineBreakByClipping, 0.5},
-      {NSTextAlignmentRight, NSLineBreakByClipping, 1},
-      {NSTextAlignmentNatural, NSLineBreakByTruncatingTail, 0},
+      {NSTextAlignment::Left, NSLineBreakMode::ByWordWrapping, 0},
+      {NSTextAlignment::Center, NSLineBreakMode::ByWordWrapping, 0.5},
+      {NSTextAlignment::Right, NSLineBreakMode::ByWordWrapping, 1},
+      {NSTextAlignment::Center, NSLineBreakMode::ByTruncatingTail, 0.5},
+      {NSTextAlignment::Center, NSLineBreakMode::ByClipping, 0.5},
+      {NSTextAlignment::Right, NSLineBreakMode::ByClipping, 1},
+      {NSTextAlignment::Natural, NSLineBreakMode::ByTruncatingTail, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << " mode " << c.mode);
+    SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(c.alignment) << " mode " << static_cast<int>(c.mode));
     TextLayout layout("Vexlo", font, UIColor::blackColor());
     layout.setMaxSize({width, 100});
     layout.setNumberOfLines(1);
@@ -427,8 +427,8 @@ TEST_F(TextTest, AlignmentPlacesLinesWithinTheWidth) {
 TEST_F(TextTest, ParagraphStyleSetsAlignmentAndLineBreak) {
   auto style = alloc<NSMutableParagraphStyle>();
   style->init();
-  style->setAlignment(NSTextAlignmentRight);
-  style->setLineBreakMode(NSLineBreakByTruncatingTail);
+  style->setAlignment(NSTextAlignment::Right);
+  style->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   auto text = alloc<NSMutableAttributedString>();
   text->initWithString(kLongText, {{NSParagraphStyleAttributeName, std::shared_ptr<NSParagraphStyle>(style)}});
   TextLayout layout(*text, UIFont::systemFontOfSize(15));
@@ -465,7 +465,7 @@ TEST_F(TextTest, ALayoutIsLaidOutAgainOnlyForAnotherTransform) {
     auto layout = std::make_unique<TextLayout>(kLongText, font);
     layout->setMaxSize({90, 60});
     layout->setNumberOfLines(3);
-    layout->setLineBreakMode(NSLineBreakByTruncatingTail);
+    layout->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
     return layout;
   };
   auto drawn = [](const TextLayout& layout, double scale) {

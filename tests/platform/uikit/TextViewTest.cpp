@@ -24,7 +24,7 @@ std::shared_ptr<UIColor> colorAt(const UITextView& view, std::size_t index) {
 // The height the text takes wrapped in a view `width` wide: lines 10 points
 // narrower (5 of padding either side) and 16 points of container inset.
 CGFloat expectedContentHeight(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat width) {
-  return NSString::sizeWithFont(text, font, {width - 10, 1e6}, NSLineBreakByWordWrapping).height + 16;
+  return NSString::sizeWithFont(text, font, {width - 10, 1e6}, NSLineBreakMode::ByWordWrapping).height + 16;
 }
 
 class TextViewTest : public UIKitTest {};
