@@ -2,11 +2,11 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/ProcessState.h"
-#include "platform/uikit/text/NSStringDrawing.h"
-#include "platform/uikit/views/UIApplication.h"
-#include "platform/uikit/text/UIFont.h"
-#include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 
 NS_DEFINE_CLASS(VXFunction, NSObject);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -39,7 +39,8 @@ class PlantedEntry {
   // write of the planted file would see it half-written and remove it.
   PlantedEntry()
       : directory_(makeDirectory()),
-        cache_(directory_.string(), [] { return kNow; }, [](std::function<void()> sweep) { sweep(); }) {
+        cache_(
+            directory_.string(), [] { return kNow; }, [](std::function<void()> sweep) { sweep(); }) {
     cache_.setData(kMarker, kKey);
     for (const auto& file : std::filesystem::recursive_directory_iterator(directory_)) {
       if (file.is_regular_file() && readFile(file.path()).find(kMarker) != std::string::npos) path_ = file.path();

@@ -1,7 +1,7 @@
 #include "toolkit/TextHighlight.h"
 
-#include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
 
 std::shared_ptr<NSAttributedString> highlightedText(const std::shared_ptr<NSAttributedString>& text,
                                                     std::size_t textLength, NSRange range) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/foundation/NSRange.h"
-#include "platform/uikit/views/UIImageView.h"
 #include "platform/uikit/scrolling/UITextView.h"
+#include "platform/uikit/views/UIImageView.h"
 
 // Helpers on text views.
 namespace VXTextView {

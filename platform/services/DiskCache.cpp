@@ -349,7 +349,8 @@ std::string hexMD5(const std::string& key) {
 }
 
 std::string sharedDirectory() {
-  std::string caches = NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
+  std::string caches =
+      NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
   return NSString::stringByAppendingPathComponent(caches, "DiskCache");
 }
 
@@ -361,8 +362,7 @@ DiskCache& DiskCache::sharedCache() {
     shared->followsHome_ = true;
     return shared;
   }();
-  [[maybe_unused]] static const bool resets =
-      ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
+  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
   return *cache;
 }
 

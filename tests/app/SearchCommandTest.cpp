@@ -6,10 +6,10 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
@@ -161,7 +161,6 @@ TEST_F(SearchCommandTest, AReplyAfterTheRunHasEndedTouchesNeitherTheCommandNorIt
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
 }
-
 
 using namespace std::string_literals;
 

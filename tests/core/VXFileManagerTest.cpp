@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSData.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

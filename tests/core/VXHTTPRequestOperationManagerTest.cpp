@@ -6,10 +6,10 @@
 #include "core/VXString.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSJSONSerialization.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <mutex>
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
-#include "tests/core/ServiceOutcome.h"
 #include "core/VXRecommendAppURLRequest.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/core/ServiceOutcome.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {

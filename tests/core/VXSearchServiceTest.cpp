@@ -6,12 +6,12 @@
 #include <mutex>
 #include <set>
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
-#include "tests/core/ServiceOutcome.h"
 #include "core/VXDictionary.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/core/ServiceOutcome.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

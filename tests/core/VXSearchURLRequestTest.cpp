@@ -4,13 +4,13 @@
 #include <map>
 #include <regex>
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
 #include "core/VXEndpoints.h"
 #include "core/VXString.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

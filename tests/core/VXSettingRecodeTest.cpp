@@ -7,9 +7,9 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/support/PlatformTest.h"
 #include "core/VXFileManager.h"
 #include "platform/foundation/NSData.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -224,7 +224,6 @@ TEST_F(VXSettingRecodeTest, AFIFOInPlaceOfTheDatabaseIsRefusedWithoutBlocking) {
   EXPECT_EQ(readFile(backupPath()), "good backup");
   EXPECT_TRUE(std::filesystem::is_fifo(databasePath()));
 }
-
 
 struct DamageCase {
   const char* name;

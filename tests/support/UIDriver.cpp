@@ -31,7 +31,8 @@ bool UIDriver::drag(const CGPoint& from, const CGPoint& translation, const CGPoi
                     std::size_t steps) {
   steps = std::max<std::size_t>(steps, 2);
   CGPoint to = CGPointMake(from.x + translation.x, from.y + translation.y);
-  CGPoint lastMove = CGPointMake(releaseVelocity.x * CADisplayLink::kFrameInterval, releaseVelocity.y * CADisplayLink::kFrameInterval);
+  CGPoint lastMove =
+      CGPointMake(releaseVelocity.x * CADisplayLink::kFrameInterval, releaseVelocity.y * CADisplayLink::kFrameInterval);
   CGPoint approach = CGPointMake(translation.x - lastMove.x, translation.y - lastMove.y);
   if (!touchDown(from)) return false;
   for (std::size_t step = 1; step < steps; ++step) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/geometry/CGGeometry.h"
+#include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/views/UITouchSource.h"
 
 class UITextField;

@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"PlainText", [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, "新"); }, false,
                   NSLineBreakMode::ByTruncatingTail, 3, "新"},
         LabelCase{"PlainWrapping",
-                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); }, false,
-                  NSLineBreakMode::ByWordWrapping, 0, "旧"},
+                  [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); },
+                  false, NSLineBreakMode::ByWordWrapping, 0, "旧"},
         LabelCase{"PlainClipping",
                   [](auto& l) { VXLabel::quicklySetFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByClipping); }, false,
                   NSLineBreakMode::ByClipping, 3, "旧"},
@@ -74,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"BoldText", [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, "新"); }, true,
                   NSLineBreakMode::ByTruncatingTail, 3, "新"},
         // The bold member keeps the number of lines even when it wraps.
-        LabelCase{"BoldWrapping",
-                  [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); },
-                  true, NSLineBreakMode::ByWordWrapping, 3, "旧"}),
+        LabelCase{
+            "BoldWrapping",
+            [](auto& l) { VXLabel::quicklySetBoldFontPoint(l, 13, "595856", 1, NSLineBreakMode::ByWordWrapping); },
+            true, NSLineBreakMode::ByWordWrapping, 3, "旧"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class VXLabelTest : public UIKitTest {};

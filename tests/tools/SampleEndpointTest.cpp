@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LoopbackServer.h"
 #include "core/VXEndpoints.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

@@ -26,6 +26,4 @@ void UIViewController::loadView() {
   setView(made);
 }
 
-std::shared_ptr<UIResponder> UIViewController::nextResponder() const {
-  return view_ ? view_->superview() : nullptr;
-}
+std::shared_ptr<UIResponder> UIViewController::nextResponder() const { return view_ ? view_->superview() : nullptr; }

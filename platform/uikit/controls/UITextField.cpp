@@ -3,8 +3,8 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/text/TextLayout.h"
 
 NS_DEFINE_CLASS(UITextField, UIControl);
 

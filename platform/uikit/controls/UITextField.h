@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/foundation/NSRange.h"
-#include "platform/uikit/text/NSParagraphStyle.h"
 #include "platform/uikit/controls/UIControl.h"
-#include "platform/uikit/text/UIFont.h"
-#include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/controls/UITextFieldDelegate.h"
+#include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/text/NSParagraphStyle.h"
+#include "platform/uikit/text/UIFont.h"
 
 enum class UITextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
 

@@ -35,7 +35,7 @@ void UIGraphicsPopContext() {
 
 // Each function does nothing without a context, as on the platform.
 // A CGContextRef is the cairo_t pointer itself (CairoContext.h).
-#define VX_WITH_CAIRO(context) \
+#define VX_WITH_CAIRO(context)                          \
   cairo_t* cairo = reinterpret_cast<cairo_t*>(context); \
   if (!cairo) return
 

@@ -1,7 +1,7 @@
 #include "platform/uikit/drawing/UIColor.h"
 
-#include "platform/uikit/drawing/CGContext.h"
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/uikit/drawing/CGContext.h"
 
 NS_DEFINE_CLASS(UIColor, NSObject);
 
@@ -26,9 +26,7 @@ std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(CGFloat alpha) const {
   return colorWithRed(red_, green_, blue_, alpha);
 }
 
-void UIColor::setFill() const {
-  CGContextSetRGBFillColor(UIGraphicsGetCurrentContext(), red_, green_, blue_, alpha_);
-}
+void UIColor::setFill() const { CGContextSetRGBFillColor(UIGraphicsGetCurrentContext(), red_, green_, blue_, alpha_); }
 
 bool UIColor::isEqual(const UIColor& other) const {
   return red_ == other.red_ && green_ == other.green_ && blue_ == other.blue_ && alpha_ == other.alpha_;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/geometry/UIScreen.h"
@@ -37,8 +37,7 @@ ImageContextEntry* currentImageContext() {
 
 std::vector<UIGraphicsTextDrawRecord>& textDrawRecords() {
   static std::vector<UIGraphicsTextDrawRecord> records;
-  [[maybe_unused]] static const bool resets =
-      ProcessState::addResetHook(ResetStage::Shared, [] { records.clear(); });
+  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { records.clear(); });
   return records;
 }
 

@@ -4,8 +4,7 @@
 
 UIScreen& UIScreen::mainScreen() {
   static UIScreen screen;
-  [[maybe_unused]] static const bool resets =
-      ProcessState::addResetHook(ResetStage::Shared, [] { screen.reset(); });
+  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { screen.reset(); });
   return screen;
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <variant>
 
-#include "platform/uikit/layers/CAAnimation.h"
+#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/CATransform3D.h"
 #include "platform/uikit/geometry/CGGeometry.h"
-#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/layers/CAAnimation.h"
 
 // A value a layer animation runs between. Empty means "the layer's own value".
 // Doubles serve the scalar key paths (opacity, cornerRadius,

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/layers/CATransition.h"
 
 NS_DEFINE_CLASS(CALayer, NSObject);
 

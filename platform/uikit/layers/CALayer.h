@@ -8,12 +8,12 @@
 
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/geometry/CATransform3D.h"
+#include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/layers/CAAnimation.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
 #include "platform/uikit/layers/CALayerDelegate.h"
-#include "platform/uikit/geometry/CATransform3D.h"
-#include "platform/uikit/geometry/CGGeometry.h"
-#include "platform/uikit/drawing/UIColor.h"
 
 class UIImage;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/text/StyledText.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/text/StyledText.h"
 
 // Scrolling text: word-wrapped to the width, with the text container inset
 // (8 points above and below) and 5 points of padding on either side of each

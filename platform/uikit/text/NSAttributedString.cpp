@@ -4,8 +4,8 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
-#include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/foundation/UTF16Index.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
 
 NS_DEFINE_CLASS(NSAttributedString, NSObject);
 

@@ -12,8 +12,8 @@
 
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSRange.h"
-#include "platform/uikit/text/NSParagraphStyle.h"
 #include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/text/NSParagraphStyle.h"
 #include "platform/uikit/text/UIFont.h"
 
 inline constexpr char NSFontAttributeName[] = "NSFont";

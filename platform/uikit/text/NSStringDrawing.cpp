@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/text/TextLayout.h"
 
 namespace NSString {
 

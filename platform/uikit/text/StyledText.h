@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/text/NSParagraphStyle.h"
-#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/UIFont.h"
 
 // The text of a label or text view: an attributed string kept in step with the

@@ -21,7 +21,8 @@ std::shared_ptr<NSAttributedString> withoutColors(const NSAttributedString& text
 
 }  // namespace
 
-UILabel::UILabel() : text_(defaultFont(), UIColor::blackColor(), NSTextAlignment::Left, NSLineBreakMode::ByTruncatingTail) {}
+UILabel::UILabel()
+    : text_(defaultFont(), UIColor::blackColor(), NSTextAlignment::Left, NSLineBreakMode::ByTruncatingTail) {}
 
 void UILabel::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);

@@ -23,8 +23,8 @@ class UITouch : public NSObject {
 
   // The touch source's side (UITouchSource): a touch that lands on `view` of
   // `window` at `location` (window coordinates), phase Began, stamped now.
-  void initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window,
-                    const CGPoint& location, std::size_t tapCount);
+  void initWithView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& window, const CGPoint& location,
+                    std::size_t tapCount);
   // The next phase at `location`; the old location becomes the previous one.
   void updateLocation(const CGPoint& location, UITouchPhase phase);
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/layers/CALayer.h"
 #include "platform/uikit/layers/CALayerDelegate.h"
-#include "platform/uikit/geometry/CGGeometry.h"
-#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/views/UIResponder.h"
 #include "platform/uikit/views/UIViewOwner.h"
 

@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SandboxHome,
 class SandboxDirectories : public PlatformTest {};
 
 TEST_F(SandboxDirectories, AreMadeUnderTheHomeOnDemand) {
-  std::string documents = NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Document, NSSearchPathDomainMask::User, true)[0];
-  std::string caches = NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
+  std::string documents =
+      NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Document, NSSearchPathDomainMask::User, true)[0];
+  std::string caches =
+      NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
   EXPECT_EQ(documents, home() + "/Documents");
   EXPECT_EQ(caches, home() + "/Library/Caches");
   EXPECT_TRUE(std::filesystem::is_directory(documents));

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/UIPasteboard.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

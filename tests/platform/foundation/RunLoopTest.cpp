@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -68,7 +68,6 @@ class EventSource final : public RunLoop::WaitSource {
   int handled_ = 0;
   bool performedOffMain_ = false;
 };
-
 
 class RunLoopTest : public PlatformTest {
  protected:

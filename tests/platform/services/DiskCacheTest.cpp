@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/CommonDigest.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

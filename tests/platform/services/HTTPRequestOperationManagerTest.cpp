@@ -7,11 +7,11 @@
 #include <future>
 #include <thread>
 
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/HTTPTransport.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ HTTPRequestOperationManager::Failure recordFailure(Outcome& outcome) {
     outcome.onMainThread = RunLoop::main().isMainThread();
   };
 }
-
 
 class HTTPRequestOperationManagerTest : public PlatformTest {
  protected:

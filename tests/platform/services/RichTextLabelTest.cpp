@@ -8,8 +8,8 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/services/RichTextLabel.h"
-#include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/NSAttributedString.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
 #include "platform/uikit/layers/CALayer.h"
@@ -12,6 +11,7 @@
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

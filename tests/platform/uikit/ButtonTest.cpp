@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NSClassRegistry.h"
+#include "platform/uikit/text/NSStringDrawing.h"
 #include "tests/support/DrawnPixels.h"
 #include "tests/support/SolidImage.h"
 #include "tests/support/UIKitTest.h"
-#include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/text/NSStringDrawing.h"
 
 namespace {
 

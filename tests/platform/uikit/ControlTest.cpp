@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

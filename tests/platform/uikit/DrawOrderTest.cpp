@@ -4,6 +4,7 @@
 #include "platform/uikit/layers/CALayer.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIView.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -24,15 +25,11 @@ std::shared_ptr<CALayer> coloredLayer(CGRect frame, std::shared_ptr<UIColor> col
   return layer;
 }
 
-// The red and blue components of the pixel at (x, y) of a scale-1 picture, 0 to 255.
-std::pair<int, int> redAndBlueAt(const std::shared_ptr<UIView>& view, int x, int y) {
+// Whether the view's scale-1 picture shows `expected` at (x, y).
+::testing::AssertionResult showsAt(const std::shared_ptr<UIView>& view, int x, int y, const Pixel& expected) {
   auto surface = ViewRenderer::renderToSurface(view, 1);
-  const unsigned char* pixel =
-      cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get()) + 4 * x;
-  return {pixel[2], pixel[0]};  // B, G, R, A in memory on little-endian machines
+  return hasColor(surface.get(), x, y, expected);
 }
-
-constexpr std::pair<int, int> kRed{255, 0}, kBlue{0, 255};
 
 TEST_F(DrawOrderTest, SubviewsAndSublayersDrawInTheOrderTheyWereAdded) {
   auto cell = coloredView(CGRectMake(0, 0, 30, 10), UIColor::whiteColor());
@@ -40,8 +37,8 @@ TEST_F(DrawOrderTest, SubviewsAndSublayersDrawInTheOrderTheyWereAdded) {
   cell->layer()->addSublayer(coloredLayer(CGRectMake(0, 0, 10, 10), UIColor::blueColor()));
   cell->addSubview(coloredView(CGRectMake(0, 0, 20, 10), UIColor::redColor()));
   cell->layer()->addSublayer(coloredLayer(CGRectMake(10, 0, 20, 10), UIColor::blueColor()));
-  EXPECT_EQ(redAndBlueAt(cell, 5, 5), kRed);
-  EXPECT_EQ(redAndBlueAt(cell, 15, 5), kBlue);
+  EXPECT_TRUE(showsAt(cell, 5, 5, kRed));
+  EXPECT_TRUE(showsAt(cell, 15, 5, kBlue));
 }
 
 TEST_F(DrawOrderTest, ReorderingSubviewsMovesTheirLayersAmongTheSublayers) {
@@ -50,21 +47,21 @@ TEST_F(DrawOrderTest, ReorderingSubviewsMovesTheirLayersAmongTheSublayers) {
   auto front = coloredView(CGRectMake(0, 0, 10, 10), UIColor::blueColor());
   cell->addSubview(back);
   cell->addSubview(front);
-  EXPECT_EQ(redAndBlueAt(cell, 5, 5), kBlue);
+  EXPECT_TRUE(showsAt(cell, 5, 5, kBlue));
   cell->bringSubviewToFront(back);
-  EXPECT_EQ(redAndBlueAt(cell, 5, 5), kRed);
+  EXPECT_TRUE(showsAt(cell, 5, 5, kRed));
   cell->insertSubviewAboveSubview(front, back);
-  EXPECT_EQ(redAndBlueAt(cell, 5, 5), kBlue);
+  EXPECT_TRUE(showsAt(cell, 5, 5, kBlue));
   front->removeFromSuperview();
   EXPECT_EQ(cell->layer()->sublayers().size(), 1u);
-  EXPECT_EQ(redAndBlueAt(cell, 5, 5), kRed);
+  EXPECT_TRUE(showsAt(cell, 5, 5, kRed));
 }
 
 TEST_F(DrawOrderTest, AViewOutsideAnyWindowDrawsItsWholeTree) {
   auto view = coloredView(CGRectMake(0, 0, 10, 10), UIColor::whiteColor());
   view->addSubview(coloredView(CGRectMake(0, 0, 10, 10), UIColor::redColor()));
   ASSERT_FALSE(view->window());
-  EXPECT_EQ(redAndBlueAt(view, 5, 5), kRed);
+  EXPECT_TRUE(showsAt(view, 5, 5, kRed));
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TouchRecording.h"
-#include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/TouchRecording.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -180,7 +180,8 @@ TEST_P(NineSlices, KeepCornersStretchEdgesAndTileTheMiddle) {
                    ->resizableImageWithCapInsets({2 / scale, 2 / scale, 2 / scale, 2 / scale});
   const int left = 3, top = 2, width = 21, height = 13;
   Canvas canvas(left + width + 2, top + height + 2, scale);
-  image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(left / scale, top / scale, width / scale, height / scale));
+  image->drawInRect(CGContextFromCairo(canvas.context.get()),
+                    CGRectMake(left / scale, top / scale, width / scale, height / scale));
 
   for (int y = 0; y < top + height + 2; ++y) {
     for (int x = 0; x < left + width + 2; ++x) {

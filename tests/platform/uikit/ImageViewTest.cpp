@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSKeyValueObserving.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -77,7 +77,6 @@ void showWrappedText(UILabel& label) {
   label.setText("Shared files on cloud drives 网盘分享的文件, found by keyword");
 }
 
-
 class LabelTest : public UIKitTest {};
 
 TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInteraction) {
@@ -342,7 +341,7 @@ TEST_P(LabelAlignmentTest, TextIsAlignedAndCentredVertically) {
   CGFloat width = NSString::sizeWithFont("Word", label->font()).width;
   CGFloat expected = GetParam().alignment == NSTextAlignment::Center  ? 100
                      : GetParam().alignment == NSTextAlignment::Right ? 200 - width / 2
-                                                                    : width / 2;
+                                                                      : width / 2;
   CGRect ink = DrawnPixels(*label).inkBounds();
   EXPECT_NEAR(CGRectGetMidX(ink), expected, 3);
   EXPECT_NEAR(CGRectGetMidY(ink), 30, 4);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIView.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/drawing/CairoContext.h"
 
 #include <cairo.h>
 
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/DrawnPixels.h"
-#include "tests/support/SolidImage.h"
-#include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/SolidImage.h"
+#include "tests/support/UIDriver.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
@@ -201,9 +200,10 @@ TEST_F(TextTest, ChineseWrapsBetweenCharacters) {
 TEST_F(TextTest, OtherModesMeasureOneLineCutAtTheWidth) {
   auto font = UIFont::systemFontOfSize(15);
   CGSize one = NSString::sizeWithFont(std::string("short"), font);
-  for (NSLineBreakMode mode : {NSLineBreakMode::ByCharWrapping, NSLineBreakMode::ByClipping, NSLineBreakMode::ByTruncatingHead,
-                               NSLineBreakMode::ByTruncatingTail, NSLineBreakMode::ByTruncatingMiddle}) {
-    SCOPED_TRACE(mode);
+  for (NSLineBreakMode mode :
+       {NSLineBreakMode::ByCharWrapping, NSLineBreakMode::ByClipping, NSLineBreakMode::ByTruncatingHead,
+        NSLineBreakMode::ByTruncatingTail, NSLineBreakMode::ByTruncatingMiddle}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     EXPECT_EQ(NSString::sizeWithFont(kLongText, font, {100, 1000}, mode), CGSizeMake(100, one.height));
     EXPECT_EQ(NSString::sizeWithFont(std::string("short"), font, {100, 1000}, mode), one);
   }
@@ -408,7 +408,8 @@ TEST_F(TextTest, AlignmentPlacesLinesWithinTheWidth) {
       {NSTextAlignment::Natural, NSLineBreakMode::ByTruncatingTail, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(c.alignment) << " mode " << static_cast<int>(c.mode));
+    SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(c.alignment) << " mode "
+                                    << static_cast<int>(c.mode));
     TextLayout layout("Vexlo", font, UIColor::blackColor());
     layout.setMaxSize({width, 100});
     layout.setNumberOfLines(1);

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSStringDrawing.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSKeyValueObserving.h"
@@ -12,6 +11,7 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UIKitTest.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UITouch.h"
+#include "tests/support/UIKitTest.h"
 
 namespace {
 
