@@ -10,8 +10,6 @@
 
 namespace NSData {
 
-namespace {
-
 bool writeFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -24,8 +22,6 @@ bool writeFully(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::optional<std::string> dataWithContentsOfFile(const std::string& path) {
   std::error_code error;

@@ -19,4 +19,8 @@ inline constexpr std::string_view temporaryFilePrefix = ".tmp-";
 // failure the temporary file is gone and `path` is as it was.
 std::error_code writeToFileAtomically(std::string_view bytes, const std::string& path);
 
+// Writes all of `bytes` to the open file, through short writes and interrupts;
+// false with errno set when it cannot.
+bool writeFully(int fd, std::string_view bytes);
+
 }  // namespace NSData

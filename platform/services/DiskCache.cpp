@@ -104,19 +104,6 @@ std::size_t readFully(int fd, char* out, std::size_t size) {
   return done;
 }
 
-bool writeFully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
 // Whether a file of this kind and size can be an entry; checked before anything is read.
 bool couldBeEntry(const struct stat& info) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) >= kHeaderSize &&
@@ -223,7 +210,9 @@ std::error_code writeTemporary(const std::string& path, std::string_view payload
   if (fd < 0) return {errno, std::generic_category()};
   std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
   int error = 0;
-  if (!writeFully(fd, std::string_view(header.data(), header.size())) || !writeFully(fd, payload)) error = errno;
+  if (!NSData::writeFully(fd, std::string_view(header.data(), header.size())) || !NSData::writeFully(fd, payload)) {
+    error = errno;
+  }
   if (error == 0) setIndexedExpiry(fd, expiry);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
