@@ -26,7 +26,8 @@ class CADisplayLinkFrameSource {
 
   void add(const std::shared_ptr<CADisplayLink>& link) {
     links_.push_back(link);
-    if (links_.size() == 1) start();
+    // Inside a frame the source goes on from that frame when the frame ends.
+    if (links_.size() == 1 && !ticking_) start();
   }
 
   void remove(const CADisplayLink* link) {
@@ -61,10 +62,12 @@ class CADisplayLinkFrameSource {
   // link added during the frame waits for the next.
   void tick() {
     timer_ = 0;
+    ticking_ = true;
     auto links = links_;
     for (const auto& link : links) {
       if (link->running_ && link->step_) link->step_(*link);
     }
+    ticking_ = false;
     if (!links_.empty()) scheduleNext();
   }
 
@@ -73,6 +76,7 @@ class CADisplayLinkFrameSource {
   std::int64_t frame_ = 0;
   std::int64_t frameTime_ = 0;
   RunLoop::TimerID timer_ = 0;
+  bool ticking_ = false;
 };
 
 std::shared_ptr<CADisplayLink> CADisplayLink::displayLinkWithStep(Step step) {

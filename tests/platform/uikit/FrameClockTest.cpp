@@ -44,6 +44,23 @@ TEST_F(FrameClockTest, ALinkInvalidatedFromItsStepGetsNoFurtherFrame) {
   EXPECT_EQ(RunLoop::main().scheduledCount(), 0u) << "the frame source stops with its last link";
 }
 
+// As a scroll view does when its delegate starts a new animated move from the
+// end of the last one: the only link goes and a new one comes within a frame.
+TEST_F(FrameClockTest, ALinkReplacedWithinAFrameKeepsOneFrameSource) {
+  std::shared_ptr<CADisplayLink> next;
+  int laterSteps = 0;
+  auto first = CADisplayLink::displayLinkWithStep([&](CADisplayLink& self) {
+    self.invalidate();
+    next = CADisplayLink::displayLinkWithStep([&](CADisplayLink&) { ++laterSteps; });
+    next->addToRunLoop();
+  });
+  first->addToRunLoop();
+  RunLoop::main().advance(1);
+  EXPECT_EQ(laterSteps, 59) << "one step a frame after the first";
+  EXPECT_EQ(RunLoop::main().scheduledCount(), 1u);
+  next->invalidate();
+}
+
 TEST_F(FrameClockTest, AnAnimatedScrollEndsExactlyAfterItsDuration) {
   auto scrollView = alloc<UIScrollView>();
   scrollView->initWithFrame(CGRectMake(0, 0, 320, 100));
