@@ -50,19 +50,18 @@ TEST_F(TurnPassTest, ALayoutChangeMadeDuringAppearanceIsLaidOutInTheSameTurn) {
   window->addSubview(view);
   RunLoop::main().runUntilIdle();
   int before = view->layouts;
-  int layoutsSeenByAppearance = -1;
+  int layoutsAtDisplay = -1;
   bool marked = false;
   add(UITurnPass::Phase::Appearance, [&] {
-    if (marked) return;
+    if (!marked) view->setNeedsLayout();
     marked = true;
-    view->setNeedsLayout();
-    layoutsSeenByAppearance = view->layouts;
   });
   add(UITurnPass::Phase::Display, [&] {
-    if (marked && layoutsSeenByAppearance == before) EXPECT_EQ(view->layouts, before + 1);
+    if (layoutsAtDisplay < 0) layoutsAtDisplay = view->layouts;
   });
   RunLoop::main().post([] {});
   RunLoop::main().runUntilIdle();
+  EXPECT_EQ(layoutsAtDisplay, before + 1) << "laid out before the display phase of the same pass";
   EXPECT_EQ(view->layouts, before + 1);
 }
 
