@@ -45,6 +45,25 @@ class UIScrollView : public UIView {
   bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
   void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
 
+  // Paging settles on whole bounds-sized pages; bouncing lets a drag or a
+  // glide pass the range's edge and come back; always-bounce lets a drag move
+  // content that fits along that axis.
+  bool isPagingEnabled() const { return pagingEnabled_; }
+  void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+  bool bounces() const { return bounces_; }
+  void setBounces(bool bounces) { bounces_ = bounces; }
+  bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+  void setAlwaysBounceVertical(bool bounces) { alwaysBounceVertical_ = bounces; }
+  bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
+  void setAlwaysBounceHorizontal(bool bounces) { alwaysBounceHorizontal_ = bounces; }
+
+  // Asked when a finger comes down on `contentView` inside the scroll view,
+  // before the view gets the touch: NO keeps the touch from it.
+  virtual bool touchesShouldBegin(const UITouchSet& /*touches*/, const std::shared_ptr<UIEvent>& /*event*/,
+                                  const std::shared_ptr<UIView>& /*contentView*/) {
+    return true;
+  }
+
   bool isScrollAnimating() const { return animation_.has_value(); }
   // A finger is moving the content / the content moves on after a release.
   bool isDragging() const { return dragging_; }
@@ -79,6 +98,10 @@ class UIScrollView : public UIView {
   std::weak_ptr<UIScrollViewDelegate> delegate_;
   bool showsHorizontalScrollIndicator_ = true;
   bool showsVerticalScrollIndicator_ = true;
+  bool pagingEnabled_ = false;
+  bool bounces_ = true;
+  bool alwaysBounceVertical_ = false;
+  bool alwaysBounceHorizontal_ = false;
   std::optional<ScrollAnimation> animation_;
   std::shared_ptr<CADisplayLink> displayLink_;
 };
