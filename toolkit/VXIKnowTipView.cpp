@@ -64,12 +64,11 @@ void VXIKnowTipView::loadSetting() {
 void VXIKnowTipView::loadUI() {
   setBackgroundColor(dimmingColor());
   addSubview(boxImageView());
-  for (const std::shared_ptr<UIView>& view :
-       {std::static_pointer_cast<UIView>(titleLabel()), std::static_pointer_cast<UIView>(iKnowBtn()),
-        std::static_pointer_cast<UIView>(iKnowLabel()), std::static_pointer_cast<UIView>(okBtn()),
-        std::static_pointer_cast<UIView>(cancelBtn())}) {
-    boxImageView_->addSubview(view);
-  }
+  boxImageView_->addSubview(titleLabel());
+  boxImageView_->addSubview(iKnowBtn());
+  boxImageView_->addSubview(iKnowLabel());
+  boxImageView_->addSubview(okBtn());
+  boxImageView_->addSubview(cancelBtn());
 }
 
 // Subviews
