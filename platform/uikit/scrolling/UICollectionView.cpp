@@ -5,6 +5,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/uikit/scrolling/UICollectionViewDelegateFlowLayout.h"
 #include "platform/uikit/views/UITouch.h"
 
 NS_DEFINE_CLASS(UICollectionView, UIScrollView);
@@ -56,8 +57,10 @@ void UICollectionView::initWithFrame(const CGRect& frame, std::shared_ptr<UIColl
     layout->init();
   }
   layout_ = std::move(layout);
-  layout_->setCollectionView(self<UICollectionView>());
-  layout_->invalidateLayout();
+  std::weak_ptr<UICollectionView> weakSelf = self<UICollectionView>();
+  layout_->setCollectionView(weakSelf, [weakSelf] {
+    if (auto view = weakSelf.lock()) view->setNeedsLayout();
+  });
 }
 
 void UICollectionView::setDataSource(const std::weak_ptr<UICollectionViewDataSource>& dataSource) {
@@ -153,7 +156,8 @@ void UICollectionView::prepareLayoutIfNeeded() {
   } preparing(preparingLayout_);
   preparedSize_ = bounds().size;
   preparedInset_ = contentInset();
-  layout_->prepareLayout();
+  layout_->prepareLayout({itemCounts_, preparedSize_, preparedInset_,
+                          std::dynamic_pointer_cast<UICollectionViewDelegateFlowLayout>(delegate())});
   setContentSize(layout_->collectionViewContentSize());
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/foundation/NSClassRegistry.h"
-#include "platform/uikit/scrolling/UICollectionView.h"
 #include "platform/uikit/scrolling/UICollectionViewDelegateFlowLayout.h"
 
 NS_DEFINE_CLASS(UICollectionViewFlowLayout, NSObject);
@@ -41,20 +40,25 @@ void UICollectionViewFlowLayout::setSectionInset(const UIEdgeInsets& insets) {
   invalidateLayout();
 }
 
-void UICollectionViewFlowLayout::invalidateLayout() {
-  invalid_ = true;
-  if (auto view = collectionView()) view->setNeedsLayout();
+void UICollectionViewFlowLayout::setCollectionView(const std::weak_ptr<UICollectionView>& collectionView,
+                                                   std::function<void()> didInvalidate) {
+  collectionView_ = collectionView;
+  didInvalidate_ = std::move(didInvalidate);
+  invalidateLayout();
 }
 
-void UICollectionViewFlowLayout::prepareLayout() {
+void UICollectionViewFlowLayout::invalidateLayout() {
+  invalid_ = true;
+  if (didInvalidate_) didInvalidate_();
+}
+
+void UICollectionViewFlowLayout::prepareLayout(const Input& input) {
   invalid_ = false;
   frames_.clear();
   contentSize_ = CGSizeZero;
-  auto view = collectionView();
-  if (!view) return;
   CGFloat start = 0;
-  for (std::int64_t section = 0; section < view->numberOfSections(); ++section) {
-    start = prepareSection(view, section, start);
+  for (std::size_t section = 0; section < input.itemCounts.size(); ++section) {
+    start = prepareSection(input, static_cast<std::int64_t>(section), start);
   }
   if (scrollDirection_ == UICollectionViewScrollDirection::Horizontal) {
     contentSize_.width = start;
@@ -66,10 +70,10 @@ void UICollectionViewFlowLayout::prepareLayout() {
 // Works in line coordinates: `along` runs in the scroll direction (x for
 // columns), `across` within a line (y for columns); frames are turned back at
 // the end.
-CGFloat UICollectionViewFlowLayout::prepareSection(const std::shared_ptr<UICollectionView>& view, std::int64_t section,
-                                                   CGFloat start) {
+CGFloat UICollectionViewFlowLayout::prepareSection(const Input& input, std::int64_t section, CGFloat start) {
   auto layout = self<UICollectionViewFlowLayout>();
-  auto delegate = std::dynamic_pointer_cast<UICollectionViewDelegateFlowLayout>(view->delegate());
+  auto view = collectionView();
+  const auto& delegate = input.delegate;
   UIEdgeInsets inset = sectionInset_;
   CGFloat lineSpacing = minimumLineSpacing_, itemSpacing = minimumInteritemSpacing_;
   if (delegate) {
@@ -78,8 +82,8 @@ CGFloat UICollectionViewFlowLayout::prepareSection(const std::shared_ptr<UIColle
     itemSpacing = delegate->minimumInteritemSpacingForSectionAtIndex(view, layout, section).value_or(itemSpacing);
   }
   bool columns = scrollDirection_ == UICollectionViewScrollDirection::Horizontal;
-  UIEdgeInsets viewInset = view->contentInset();
-  CGSize bounds = view->bounds().size;
+  UIEdgeInsets viewInset = input.contentInset;
+  CGSize bounds = input.boundsSize;
   CGFloat insetBefore = columns ? inset.left : inset.top, insetAfter = columns ? inset.right : inset.bottom;
   CGFloat crossBefore = columns ? inset.top : inset.left, crossAfter = columns ? inset.bottom : inset.right;
   CGFloat available = columns ? bounds.height - viewInset.top - viewInset.bottom - crossBefore - crossAfter
@@ -88,7 +92,7 @@ CGFloat UICollectionViewFlowLayout::prepareSection(const std::shared_ptr<UIColle
   std::vector<CGRect> frames;
   CGFloat lineStart = start + insetBefore, lineThickness = 0, lineLength = 0, longestLine = 0;
   bool lineHasItems = false;
-  for (std::int64_t item = 0; item < view->numberOfItemsInSection(section); ++item) {
+  for (std::int64_t item = 0; item < input.itemCounts[static_cast<std::size_t>(section)]; ++item) {
     CGSize size = itemSize_;
     if (delegate) size = delegate->sizeForItemAtIndexPath(view, layout, {section, item}).value_or(size);
     size = {extent(size.width), extent(size.height)};

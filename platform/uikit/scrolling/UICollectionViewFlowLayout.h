@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/uikit/geometry/CGGeometry.h"
 
 class UICollectionView;
+class UICollectionViewDelegateFlowLayout;
 
 enum class UICollectionViewScrollDirection { Vertical = 0, Horizontal = 1 };
 
@@ -36,17 +39,26 @@ class UICollectionViewFlowLayout : public NSObject {
   UIEdgeInsets sectionInset() const { return sectionInset_; }
   void setSectionInset(const UIEdgeInsets& insets);
 
-  // The collection view laid out, which sets itself when it takes the layout (weak).
+  // The collection view laid out (weak). It sets itself when it takes the
+  // layout, with what to run when the layout becomes out of date.
   std::shared_ptr<UICollectionView> collectionView() const { return collectionView_.lock(); }
-  void setCollectionView(const std::weak_ptr<UICollectionView>& collectionView) { collectionView_ = collectionView; }
+  void setCollectionView(const std::weak_ptr<UICollectionView>& collectionView, std::function<void()> didInvalidate);
 
   // The frames are out of date: the collection view prepares the layout again
   // before it next reads them, and lays itself out.
   void invalidateLayout();
   bool isInvalid() const { return invalid_; }
-  // Computes every item's frame from the collection view's item counts,
-  // bounds size, content inset and delegate.
-  virtual void prepareLayout();
+
+  // What the layout reads of its collection view, which gathers it.
+  struct Input {
+    std::vector<std::int64_t> itemCounts;  // by section
+    CGSize boundsSize;
+    UIEdgeInsets contentInset;
+    // Asked first for sizes, insets and spacings, with collectionView().
+    std::shared_ptr<UICollectionViewDelegateFlowLayout> delegate;
+  };
+  // Computes every item's frame.
+  virtual void prepareLayout(const Input& input);
 
   // Along the scroll direction, the lines' extent; across it, the larger of
   // the available extent and the longest line, section insets included.
@@ -59,7 +71,7 @@ class UICollectionViewFlowLayout : public NSObject {
  private:
   // Lays out one section from `start` along the scroll direction; returns
   // where the next section starts.
-  CGFloat prepareSection(const std::shared_ptr<UICollectionView>& collectionView, std::int64_t section, CGFloat start);
+  CGFloat prepareSection(const Input& input, std::int64_t section, CGFloat start);
 
   UICollectionViewScrollDirection scrollDirection_ = UICollectionViewScrollDirection::Vertical;
   CGSize itemSize_{50, 50};
@@ -67,6 +79,7 @@ class UICollectionViewFlowLayout : public NSObject {
   CGFloat minimumInteritemSpacing_ = 10;
   UIEdgeInsets sectionInset_;
   std::weak_ptr<UICollectionView> collectionView_;
+  std::function<void()> didInvalidate_;
   bool invalid_ = true;
   std::vector<std::vector<CGRect>> frames_;
   CGSize contentSize_;
