@@ -71,7 +71,7 @@ void UICollectionView::setDataSource(const std::weak_ptr<UICollectionViewDataSou
 void UICollectionView::setDelegate(const std::weak_ptr<UIScrollViewDelegate>& delegate) {
   UIScrollView::setDelegate(delegate);
   collectionDelegate_ = std::dynamic_pointer_cast<UICollectionViewDelegate>(delegate.lock());
-  layout_->invalidateLayout();  // sizes may come from the new delegate
+  if (layout_) layout_->invalidateLayout();  // sizes may come from the new delegate
 }
 
 // Reuse
