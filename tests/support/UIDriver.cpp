@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/scrolling/UICollectionView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 
@@ -94,4 +95,14 @@ void UIDriver::runPendingWork() { RunLoop::main().runUntilIdle(); }
 bool UIDriver::afterSending(bool sent) {
   if (sent) runPendingWork();
   return sent;
+}
+
+bool UIDriver::tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath) {
+  auto cell = collectionView ? collectionView->cellForItemAtIndexPath(indexPath) : nullptr;
+  auto window = collectionView ? collectionView->window() : nullptr;
+  if (!cell || !window) return false;
+  CGRect shown = CGRectIntersection(cell->frame(), collectionView->bounds());
+  if (CGRectIsEmpty(shown)) return false;
+  CGPoint centre = CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown));
+  return tap(window->convertPointToWindow(collectionView->convertPointToView(centre, nullptr), nullptr));
 }

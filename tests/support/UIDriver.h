@@ -8,7 +8,9 @@
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/views/UITouchSource.h"
 
+class UICollectionView;
 class UITextField;
+struct NSIndexPath;
 class UIView;
 
 // Drives the interface as a person would: one finger on the screen, the
@@ -58,6 +60,10 @@ class UIDriver {
   // Runs what is queued or due now, and the end-of-turn work after it, until
   // nothing is left; the clock does not move.
   void runPendingWork();
+
+  // Taps the centre of the item's part inside the collection view's bounds;
+  // false when the item has no cell shown in a window.
+  bool tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath);
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.

@@ -1,0 +1,15 @@
+#include "platform/uikit/scrolling/UICollectionViewCell.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(UICollectionViewCell, UIView);
+
+void UICollectionViewCell::initWithFrame(const CGRect& frame) {
+  UIView::initWithFrame(frame);
+  contentView_ = alloc<UIView>();
+  contentView_->initWithFrame(bounds());
+  contentView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  addSubview(contentView_);
+}
+
+void UICollectionViewCell::prepareForReuse() { setSelected(false); }
