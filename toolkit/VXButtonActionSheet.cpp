@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/services/DimmingOverlayWindow.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -43,8 +44,8 @@ std::shared_ptr<UIImage> capInsetImageNamed(const char* name) {
   return image ? image->resizableImageWithCapInsets(UIEdgeInsetsMake(5, 5, 5, 5)) : nullptr;
 }
 
-// The cancel button's title: the bundle's text for "取消".
-std::string cancelTitle() { return "取消"; }
+// The bundle's text for "取消", the key itself when no table has it.
+std::string cancelTitle() { return NSBundle::mainBundle().localizedStringForKey("取消", "", std::nullopt); }
 
 std::size_t rowCount(std::size_t entries, long perRow) {
   auto n = static_cast<std::size_t>(perRow);

@@ -1,6 +1,8 @@
 #include "toolkit/VXButtonActionSheet.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/services/DimmingOverlayWindow.h"
 #include "platform/uikit/geometry/UIScreen.h"
@@ -274,6 +277,17 @@ TEST_F(SheetTest, TheCancelButtonSaysCancelOnItsBackground) {
   auto background = cancel->backgroundImageForState(UIControlStateNormal);
   ASSERT_TRUE(background);
   EXPECT_EQ(background->capInsets(), UIEdgeInsetsMake(5, 5, 5, 5));
+  sheet->hide();
+}
+
+TEST_F(SheetTest, TheCancelTitleComesFromTheBundlesStringsTable) {
+  std::string bundle = home() + "/bundle";
+  std::filesystem::create_directories(bundle);
+  std::ofstream(bundle + "/Localizable.strings") << "\"取消\" = \"Cancel\";\n";
+  NSBundle::mainBundle().setResourcePathForTesting(bundle);
+  auto sheet = makeSheet(std::nullopt, 1, runs);
+  sheet->showInView(nullptr);
+  EXPECT_EQ(cancelButton(sheet->view())->titleForState(UIControlStateNormal), "Cancel");
   sheet->hide();
 }
 
