@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -15,8 +18,26 @@ class NSBundle {
   // "<resources>/<name>.<type>" when that file exists.
   std::optional<std::string> pathForResource(const std::string& name, const std::string& type) const;
 
+  // The text for `key` in the strings table `table` ("Localizable" when absent
+  // or empty): "<resources>/<table>.strings", read once and kept. A key the
+  // table lacks gives `value` when it is not empty, else the key itself. A
+  // table that is missing counts as empty; one that cannot be read, is larger
+  // than maximumStringsTableSize or is malformed is logged and counts as empty.
+  std::string localizedStringForKey(const std::string& key, const std::optional<std::string>& value,
+                                    const std::optional<std::string>& table) const;
+
+  static constexpr std::size_t maximumStringsTableSize = std::size_t{1} << 20;
+
  private:
+  using StringsTable = std::map<std::string, std::string>;
+
   NSBundle();
 
+  // The table, loaded on first use; called with tablesMutex_ held.
+  const StringsTable& stringsTable(const std::string& name) const;
+  StringsTable loadStringsTable(const std::string& name) const;
+
   std::string resourcePath_;
+  mutable std::mutex tablesMutex_;
+  mutable std::map<std::string, StringsTable> stringsTables_;  // by table name; cleared with the path
 };

@@ -1,8 +1,8 @@
-#include "platform/uikit/views/UIControlAction.h"
+#include "platform/foundation/NSSelector.h"
 
 #include "platform/foundation/NSException.h"
 
-void UIControlAction::throwUnrecognizedSelector(const std::string& selector, const NSObject& target) {
+void NSSelector::throwUnrecognizedSelector(const std::string& selector, const NSObject& target) {
   throw NSException(NSInvalidArgumentException,
                     "-[" + target.className() + " " + selector + "]: unrecognized selector sent to instance");
 }
