@@ -8,6 +8,7 @@
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/views/UITouchSource.h"
 
+class UIScrollView;
 class UITextField;
 class UIView;
 
@@ -58,6 +59,16 @@ class UIDriver {
   // Runs what is queued or due now, and the end-of-turn work after it, until
   // nothing is left; the clock does not move.
   void runPendingWork();
+
+  // A flick: `translation` in even moves over 0.1 s, released at the speed
+  // it moved, so a scroll view glides on after it.
+  bool swipe(const CGPoint& from, const CGPoint& translation);
+  // Drags `scrollView` until the end of its content, or its bounds' height
+  // when the content is shorter, is at the bottom of its bounds, `overshoot`
+  // points past that; released with zero velocity, so it stays a pure drag.
+  // False when the view is not in a visible window or another view takes
+  // the touch.
+  bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot = 0);
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.
