@@ -84,14 +84,15 @@ bool UIScrollView::canScrollVertically() const {
 
 void UIScrollView::setContentOffset(const CGPoint& offset) {
   stopScrollAnimation();
-  if (settle_) finishSettle();
+  bool stoppedSettle = stopSettle();
   moveContentTo(offset);
+  if (stoppedSettle) notifyDidEndDecelerating();  // where it was put, as the delegate will read it
 }
 
 void UIScrollView::setContentOffset(const CGPoint& offset, bool animated) {
   if (!animated) return setContentOffset(offset);
   stopScrollAnimation();
-  if (settle_) finishSettle();
+  finishSettle();
   if (offset == contentOffset()) return;
   animation_ = ScrollAnimation{contentOffset(), offset, Clock::shared().nowNanos()};
   startDisplayLink();
@@ -126,7 +127,7 @@ void UIScrollView::handlePan(const std::shared_ptr<UIScrollViewPanGestureRecogni
 
 void UIScrollView::beginDragging() {
   stopScrollAnimation();  // without its end call
-  if (settle_) finishSettle();
+  finishSettle();
   caughtSettle_ = false;
   dragStartOffset_ = contentOffset();
   dragging_ = true;
@@ -161,7 +162,7 @@ void UIScrollView::endDragging(CGPoint velocity) {
 
 bool UIScrollView::fingerDown(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
   caughtSettle_ = settle_.has_value();
-  if (settle_) finishSettle();
+  finishSettle();
   const auto& content = (*touches.begin())->view();
   bool asked = content && content.get() != this && nearestScrollViewAround(content).get() == this;
   return !asked || touchesShouldBegin(touches, event, content);
@@ -272,12 +273,16 @@ void UIScrollView::bounceFrom(const CGPoint& from, std::int64_t start) {
   settle_ = Settle{Settle::Kind::Ease, from, CGPointZero, std::nullopt, start};
 }
 
-void UIScrollView::finishSettle() {
-  if (!settle_) return;
+bool UIScrollView::stopSettle() {
+  if (!settle_) return false;
   settle_.reset();
   stopDisplayLinkWhenIdle();
   decelerating_ = false;
-  notifyDidEndDecelerating();
+  return true;
+}
+
+void UIScrollView::finishSettle() {
+  if (stopSettle()) notifyDidEndDecelerating();
 }
 
 // Frames

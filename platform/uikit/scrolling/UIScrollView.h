@@ -150,6 +150,8 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   void bounceFrom(const CGPoint& from, std::int64_t start);
   // Ends a settle: isDecelerating turns NO, then scrollViewDidEndDecelerating.
   void finishSettle();
+  // The same without the end call; false when there was no settle.
+  bool stopSettle();
 
   // Moves the content without touching a running animation.
   void moveContentTo(const CGPoint& offset);

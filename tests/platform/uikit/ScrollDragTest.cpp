@@ -31,6 +31,7 @@ class DragRecorder : public UIScrollViewDelegate {
   CGPoint proposedTarget;
   std::optional<CGPoint> replacementTarget;
   CGPoint offsetAtDragStart;
+  CGPoint offsetAtDidEndDecelerating;
   bool draggingAtDidEndDragging = false;
   std::function<void(UIScrollView&)> onDidEndDragging;
 
@@ -59,8 +60,9 @@ class DragRecorder : public UIScrollViewDelegate {
   void scrollViewWillBeginDecelerating(const std::shared_ptr<UIScrollView>&) override {
     log.push_back("willBeginDecelerating");
   }
-  void scrollViewDidEndDecelerating(const std::shared_ptr<UIScrollView>&) override {
+  void scrollViewDidEndDecelerating(const std::shared_ptr<UIScrollView>& scrollView) override {
     log.push_back("didEndDecelerating");
+    offsetAtDidEndDecelerating = scrollView->contentOffset();
   }
 
   std::vector<std::string> calls() const {
@@ -441,6 +443,17 @@ TEST_F(ScrollDragTest, AFingerDownStopsAGlideWhereItIs) {
   settle();
   EXPECT_EQ(scrollView->contentOffset(), caught);
   EXPECT_EQ(recorder->calls(), kDragThenSettle);
+}
+
+TEST_F(ScrollDragTest, SettingTheOffsetDuringAGlideEndsItThere) {
+  ASSERT_TRUE(driver.swipe(CGPointMake(160, 380), CGPointMake(0, -120)));
+  driver.advance(0.2);
+  scrollView->setContentOffset({0, 50});
+  EXPECT_FALSE(scrollView->isDecelerating());
+  settle();
+  EXPECT_EQ(scrollView->contentOffset(), CGPointMake(0, 50));
+  EXPECT_EQ(recorder->calls(), kDragThenSettle);
+  EXPECT_EQ(recorder->offsetAtDidEndDecelerating, CGPointMake(0, 50)) << "the end call comes after the move";
 }
 
 TEST_F(ScrollDragTest, AFingerLiftedFromACaughtBounceLetsTheViewBounceBack) {
