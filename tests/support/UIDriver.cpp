@@ -1,11 +1,14 @@
 #include "tests/support/UIDriver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/scrolling/UICollectionView.h"
+#include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 
@@ -105,4 +108,42 @@ bool UIDriver::tapItem(const std::shared_ptr<UICollectionView>& collectionView, 
   if (CGRectIsEmpty(shown)) return false;
   CGPoint centre = CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown));
   return tap(window->convertPointToWindow(collectionView->convertPointToView(centre, nullptr), nullptr));
+}
+
+bool UIDriver::swipe(const CGPoint& from, const CGPoint& translation) {
+  constexpr double kDuration = 0.1;
+  constexpr std::size_t kSteps = 6;  // 0.1 s of frames
+  return drag(from, translation, CGPointMake(translation.x / kDuration, translation.y / kDuration), kSteps);
+}
+
+bool UIDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot) {
+  auto window = scrollView ? scrollView->window() : nullptr;
+  if (!window || window->isHidden()) return false;
+  CGRect bounds = scrollView->bounds();
+  CGFloat target = std::max(scrollView->contentSize().height - bounds.size.height, CGFloat{0}) + overshoot;
+  CGFloat finger = scrollView->contentOffset().y - target;  // the content follows the finger
+  CGPoint from = window->convertPointToWindow(
+      scrollView->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), window), nullptr);
+  if (!touchDown(from)) return false;
+  auto touched = touchedView();
+  if (!touched || !touched->isDescendantOfView(scrollView)) {
+    touchCancel();
+    return false;
+  }
+  // A finger must move past the drag threshold before the drag begins; a
+  // short way goes beyond the end first and comes back.
+  constexpr CGFloat kDetour = 2 * UIScrollViewPanGestureRecognizer::kDragThreshold;
+  if (std::abs(finger) <= UIScrollViewPanGestureRecognizer::kDragThreshold) {
+    advance(CADisplayLink::kFrameInterval);
+    touchMove(CGPointMake(from.x, from.y + (finger > 0 ? finger + kDetour : finger - kDetour)));
+  }
+  constexpr int kSteps = 10;
+  for (int step = 1; step <= kSteps; ++step) {
+    advance(CADisplayLink::kFrameInterval);
+    touchMove(CGPointMake(from.x, from.y + finger * step / kSteps));
+  }
+  advance(CADisplayLink::kFrameInterval);
+  CGPoint end = CGPointMake(from.x, from.y + finger);
+  touchMove(end);  // held still: zero velocity at release
+  return touchUp(end);
 }

@@ -9,6 +9,7 @@
 #include "platform/uikit/views/UITouchSource.h"
 
 class UICollectionView;
+class UIScrollView;
 class UITextField;
 struct NSIndexPath;
 class UIView;
@@ -64,6 +65,15 @@ class UIDriver {
   // Taps the centre of the item's part inside the collection view's bounds;
   // false when the item has no cell shown in a window.
   bool tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath);
+  // A flick: `translation` in even moves over 0.1 s, released at the speed
+  // it moved, so a scroll view glides on after it.
+  bool swipe(const CGPoint& from, const CGPoint& translation);
+  // Drags `scrollView` until the end of its content, or its bounds' height
+  // when the content is shorter, is at the bottom of its bounds, `overshoot`
+  // points past that; released with zero velocity, so it stays a pure drag.
+  // False when the view is not in a visible window or another view takes
+  // the touch.
+  bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot = 0);
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.

@@ -6,6 +6,7 @@
 
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollViewDelegate.h"
+#include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/views/UIView.h"
 
 // A view whose bounds origin is the offset of its content: contentOffset
@@ -15,11 +16,25 @@
 // Offsets at rest: x from -inset.left to max(-inset.left, contentSize.width +
 // inset.right - bounds.width), y likewise. A different inset on a scroll view
 // at rest clamps its offset into the new range at once.
-class UIScrollView : public UIView {
+//
+// A finger drags the content (panGestureRecognizer); on release it settles on
+// the display link's frames: to a page when paging, else it glides on with
+// the release velocity and bounces back into range from past an edge.
+// docs/platform-scrolling.md has the whole story.
+class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Scroller {
  public:
   // An animated setContentOffset: ease-in-out over this time, one step at
   // each frame of the display link.
   static constexpr double kScrollAnimationDuration = 0.3;
+  // Settling on a page and bouncing back into range: ease-out over this time.
+  static constexpr double kSettleDuration = 0.3;
+  // A release at least this fast (points per second) along a paging axis
+  // turns to the next page that way.
+  static constexpr double kPagingFlickVelocity = 200;
+  // A glide's velocity keeps this part of itself each millisecond, and it
+  // stops under kMinimumGlideVelocity (points per millisecond).
+  static constexpr double kDecelerationRate = 0.998;
+  static constexpr double kMinimumGlideVelocity = 0.01;
 
   void initWithFrame(const CGRect& frame) override;
 
@@ -71,10 +86,22 @@ class UIScrollView : public UIView {
   // The offset nearest to `offset` within the range at rest.
   CGPoint clampedContentOffset(const CGPoint& offset) const;
 
+  // The drag; made and added by initWithFrame.
+  std::shared_ptr<UIScrollViewPanGestureRecognizer> panGestureRecognizer() const { return pan_; }
+  // Whether a drag may move the content along the axis: content plus insets
+  // beyond the bounds, or always-bounce.
+  bool canScrollHorizontally() const override;
+  bool canScrollVertically() const override;
+
  protected:
   // The delegate calls go through these, so subclasses can look first.
   virtual void notifyDidScroll();
   virtual void notifyDidEndScrollingAnimation();
+  virtual void notifyWillBeginDragging();
+  virtual void notifyWillEndDragging(CGPoint velocity, CGPoint* targetContentOffset);
+  virtual void notifyDidEndDragging(bool willDecelerate);
+  virtual void notifyWillBeginDecelerating();
+  virtual void notifyDidEndDecelerating();
   // Neither moving nor being moved: an inset change clamps the offset only then.
   virtual bool isAtRest() const { return !isScrollAnimating() && !dragging_ && !decelerating_; }
 
@@ -86,10 +113,51 @@ class UIScrollView : public UIView {
     CGPoint from, to;
     std::int64_t start;  // clock nanoseconds
   };
+  // How the content moves after a release. A glide carries on with a
+  // velocity per axis (points per millisecond) that decays; an ease goes to
+  // a page (`to`) or, without one, back into the range as it is at each step.
+  struct Settle {
+    enum class Kind { Glide, Ease };
+    Kind kind = Kind::Glide;
+    CGPoint from;
+    CGPoint velocity;
+    std::optional<CGPoint> to;
+    std::int64_t start = 0;  // clock nanoseconds
+  };
+
+  // The drag's side (the pan recogniser and its action).
+  void handlePan(const std::shared_ptr<UIScrollViewPanGestureRecognizer>& pan);
+  void beginDragging();
+  void followFinger(const std::shared_ptr<UIScrollViewPanGestureRecognizer>& pan);
+  // `velocity` in points per millisecond, in the direction the offset moves.
+  void endDragging(CGPoint velocity);
+  // A finger down stops a settle where it is and asks touchesShouldBegin
+  // when this is the nearest scroll view around the touched view; lifting
+  // it without a drag settles a view left off its range or its page.
+  bool fingerDown(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+  void fingerLiftedWithoutDrag() override;
+
+  Settle settleFrom(const CGPoint& from, CGPoint velocity) const;
+  Settle settleTowards(const CGPoint& from, const CGPoint& target) const;
+  CGPoint pageTarget(const CGPoint& from, const CGPoint& velocity) const;
+  CGPoint restingOffset(const Settle& settle) const;
+  bool moves(const Settle& settle) const;
+  bool isOutOfRange(const CGPoint& offset) const;
+  void startSettle(Settle settle);
+  void settleStep(std::int64_t frameTime);
+  void glideStep(const Settle& settle, std::int64_t frameTime);
+  void easeStep(const Settle& settle, std::int64_t frameTime);
+  void bounceFrom(const CGPoint& from, std::int64_t start);
+  // Ends a settle: isDecelerating turns NO, then scrollViewDidEndDecelerating.
+  void finishSettle();
+  // The same without the end call; false when there was no settle.
+  bool stopSettle();
 
   // Moves the content without touching a running animation.
   void moveContentTo(const CGPoint& offset);
   void startDisplayLink();
+  void stopDisplayLinkWhenIdle();
+  void frameStep(std::int64_t frameTime);
   void animationStep(std::int64_t frameTime);
   void stopScrollAnimation();
 
@@ -104,4 +172,8 @@ class UIScrollView : public UIView {
   bool alwaysBounceHorizontal_ = false;
   std::optional<ScrollAnimation> animation_;
   std::shared_ptr<CADisplayLink> displayLink_;
+  std::shared_ptr<UIScrollViewPanGestureRecognizer> pan_;
+  std::optional<Settle> settle_;
+  CGPoint dragStartOffset_;
+  bool caughtSettle_ = false;  // a finger down stopped a settle
 };

@@ -75,6 +75,10 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state) {
   if (state != UIGestureRecognizerState::Possible && state != UIGestureRecognizerState::Failed) sendActions();
 }
 
+void UIGestureRecognizer::keepTouchFromView(const std::shared_ptr<UITouch>& touch) {
+  if (touch) touch->takenFromView_ = true;
+}
+
 bool UIGestureRecognizer::receivesTouches() const {
   return enabled_ && !view_.expired() && (state_ == UIGestureRecognizerState::Possible || hasBegun(state_));
 }

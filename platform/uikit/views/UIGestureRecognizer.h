@@ -79,6 +79,10 @@ class UIGestureRecognizer : public NSObject {
   // cancelsTouchesInView. Began, Changed, Recognized and Cancelled then send
   // the actions.
   void setState(UIGestureRecognizerState state);
+  // At touch down, before the touched view hears of it: the view gets no
+  // phase of `touch`, not even touchesCancelled (a scroll view's
+  // touchesShouldBegin answering NO).
+  void keepTouchFromView(const std::shared_ptr<UITouch>& touch);
 
  private:
   friend class UIView;
