@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 
@@ -94,4 +95,13 @@ void UIDriver::runPendingWork() { RunLoop::main().runUntilIdle(); }
 bool UIDriver::afterSending(bool sent) {
   if (sent) runPendingWork();
   return sent;
+}
+
+bool UIDriver::tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath) {
+  runPendingWork();
+  auto window = table ? table->window() : nullptr;
+  if (!window || !table->cellForRowAtIndexPath(indexPath)) return false;
+  CGRect shown = CGRectIntersection(table->rectForRowAtIndexPath(indexPath), table->bounds());
+  CGPoint inWindow = table->convertPointToView({CGRectGetMidX(shown), CGRectGetMidY(shown)}, window);
+  return tap(window->convertPointToWindow(inWindow, nullptr));
 }

@@ -10,6 +10,8 @@
 
 class UITextField;
 class UIView;
+class UITableView;
+struct NSIndexPath;
 
 // Drives the interface as a person would: one finger on the screen, the
 // keyboard of the focused text input and the passing of time. Touches go
@@ -58,6 +60,10 @@ class UIDriver {
   // Runs what is queued or due now, and the end-of-turn work after it, until
   // nothing is left; the clock does not move.
   void runPendingWork();
+
+  // After the pending work, taps the centre of the row's part inside the
+  // table's bounds; false when the row has no cell in view.
+  bool tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath);
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.
