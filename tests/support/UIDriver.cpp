@@ -9,6 +9,7 @@
 #include "platform/uikit/scrolling/UICollectionView.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
+#include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 
@@ -146,4 +147,13 @@ bool UIDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFl
   CGPoint end = CGPointMake(from.x, from.y + finger);
   touchMove(end);  // held still: zero velocity at release
   return touchUp(end);
+}
+
+bool UIDriver::tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath) {
+  runPendingWork();
+  auto window = table ? table->window() : nullptr;
+  if (!window || !table->cellForRowAtIndexPath(indexPath)) return false;
+  CGRect shown = CGRectIntersection(table->rectForRowAtIndexPath(indexPath), table->bounds());
+  CGPoint inWindow = table->convertPointToView({CGRectGetMidX(shown), CGRectGetMidY(shown)}, window);
+  return tap(window->convertPointToWindow(inWindow, nullptr));
 }

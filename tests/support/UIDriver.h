@@ -8,10 +8,11 @@
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/views/UITouchSource.h"
 
+struct NSIndexPath;
 class UICollectionView;
 class UIScrollView;
+class UITableView;
 class UITextField;
-struct NSIndexPath;
 class UIView;
 
 // Drives the interface as a person would: one finger on the screen, the
@@ -74,6 +75,9 @@ class UIDriver {
   // False when the view is not in a visible window or another view takes
   // the touch.
   bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot = 0);
+  // After the pending work, taps the centre of the row's part inside the
+  // table's bounds; false when the row has no cell in view.
+  bool tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath);
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.
