@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -94,4 +95,31 @@ void UIDriver::runPendingWork() { RunLoop::main().runUntilIdle(); }
 bool UIDriver::afterSending(bool sent) {
   if (sent) runPendingWork();
   return sent;
+}
+
+namespace {
+
+std::shared_ptr<UINavigationBar> findNavigationBar(const std::shared_ptr<UIView>& view) {
+  if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view)) return bar;
+  for (const auto& subview : view->subviews()) {
+    if (auto bar = findNavigationBar(subview)) return bar;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<UINavigationBar> UIDriver::navigationBar() const {
+  auto keyWindow = UIApplication::sharedApplication()->keyWindow();
+  return keyWindow ? findNavigationBar(keyWindow) : nullptr;
+}
+
+bool UIDriver::tapBackButton() {
+  auto bar = navigationBar();
+  auto button = bar ? bar->backButton() : nullptr;
+  if (!button) return false;
+  CGRect bounds = button->bounds();
+  CGPoint middle = CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds));
+  auto window = button->window();
+  return tap(window->convertPointToWindow(button->convertPointToView(middle, window), nullptr));
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/views/UITouchSource.h"
 
+class UINavigationBar;
 class UITextField;
 class UIView;
 
@@ -58,6 +59,11 @@ class UIDriver {
   // Runs what is queued or due now, and the end-of-turn work after it, until
   // nothing is left; the clock does not move.
   void runPendingWork();
+
+  // The first navigation bar in the key window (depth first), if any.
+  std::shared_ptr<UINavigationBar> navigationBar() const;
+  // Taps the middle of that bar's back button; false when there is none.
+  bool tapBackButton();
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.
