@@ -5,7 +5,8 @@
 NS_DEFINE_CLASS(VXNavigationController, UINavigationController);
 
 void VXNavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated) {
-  if (auto covered = topViewController()) covered->navigationItem()->setBackBarButtonItem(navigationWhiteOrGrayBackButton());
+  if (auto covered = topViewController())
+    covered->navigationItem()->setBackBarButtonItem(navigationWhiteOrGrayBackButton());
   UINavigationController::pushViewController(controller, animated);
 }
 

@@ -57,8 +57,7 @@ void becomeRightItem(const std::shared_ptr<UIViewController>& controller, const 
 
 std::shared_ptr<UIButton> quicklyCreateRightItemWithTitle(const std::shared_ptr<UIViewController>& controller,
                                                           const std::optional<std::string>& title,
-                                                          const Hex& titleColorHex,
-                                                          const Hex& titleHighlightedColorHex,
+                                                          const Hex& titleColorHex, const Hex& titleHighlightedColorHex,
                                                           const UIControlAction& action) {
   auto button = makeRightButton(controller, action);
   button->setTitle(title, UIControlStateNormal);

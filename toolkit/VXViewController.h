@@ -21,8 +21,7 @@ using Hex = std::optional<std::string>;
 // of the navigation item's right item; returned for the caller to keep or not.
 std::shared_ptr<UIButton> quicklyCreateRightItemWithTitle(const std::shared_ptr<UIViewController>& controller,
                                                           const std::optional<std::string>& title,
-                                                          const Hex& titleColorHex,
-                                                          const Hex& titleHighlightedColorHex,
+                                                          const Hex& titleColorHex, const Hex& titleHighlightedColorHex,
                                                           const UIControlAction& action);
 
 // The same with the named images in place of a title; as wide as the normal

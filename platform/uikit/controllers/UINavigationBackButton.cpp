@@ -11,9 +11,7 @@ void UINavigationBackButton::initWithFrame(const CGRect& frame) {
   tintColor_ = UIColor::blackColor();
 }
 
-void UINavigationBackButton::setTitle(const std::string& title) {
-  title_ = title;
-}
+void UINavigationBackButton::setTitle(const std::string& title) { title_ = title; }
 
 void UINavigationBackButton::setTintColor(std::shared_ptr<UIColor> color) {
   tintColor_ = color ? std::move(color) : UIColor::blackColor();

@@ -107,14 +107,14 @@ void UINavigationBar::layoutSubviews() {
   }
   if (shownTitleView_) {
     CGSize own = shownTitleView_->frame().size;
-    shownTitleView_->setFrame(CGRectMake((size.width - own.width) / 2, (size.height - own.height) / 2, own.width,
-                                         own.height));
+    shownTitleView_->setFrame(
+        CGRectMake((size.width - own.width) / 2, (size.height - own.height) / 2, own.width, own.height));
   }
   titleLabel_->sizeToFit();
   CGSize title = titleLabel_->frame().size;
   title.width = std::min(title.width, std::max<CGFloat>(0, size.width - 2 * kTitleSideRoom));
-  titleLabel_->setFrame(CGRectMake((size.width - title.width) / 2, (size.height - title.height) / 2, title.width,
-                                   title.height));
+  titleLabel_->setFrame(
+      CGRectMake((size.width - title.width) / 2, (size.height - title.height) / 2, title.width, title.height));
   if (shownRightView_) {
     CGSize own = shownRightView_->frame().size;
     shownRightView_->setFrame(

@@ -115,7 +115,8 @@ void UINavigationController::adjustTopInset(const std::shared_ptr<UIViewControll
   }
   const auto& view = controller->view_;
   auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
-  if (!scrollView && !view->subviews().empty()) scrollView = std::dynamic_pointer_cast<UIScrollView>(view->subviews()[0]);
+  if (!scrollView && !view->subviews().empty())
+    scrollView = std::dynamic_pointer_cast<UIScrollView>(view->subviews()[0]);
   if (!scrollView || controller->topInsetAdjustedView_.lock() == scrollView) return;
   controller->topInsetAdjustedView_ = scrollView;
   UIEdgeInsets inset = scrollView->contentInset();

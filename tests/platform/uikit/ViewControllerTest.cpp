@@ -10,6 +10,7 @@
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/LoggingViewController.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -85,40 +86,9 @@ TEST_F(ViewControllerTest, AViewOutlivesNoControllerAndForgetsAReplacedOne) {
 
 namespace {
 
-using Log = std::vector<std::string>;
+using Log = LoggingViewController::Log;
 
-// Writes every appearance and containment message into one shared log,
-// prefixed with its name.
-class LoggedController : public UIViewController {
- public:
-  NS_DECLARE_CLASS(LoggedController)
-
-  static std::shared_ptr<LoggedController> make(std::string name, Log& log) {
-    auto controller = alloc<LoggedController>();
-    controller->name = std::move(name);
-    controller->log = &log;
-    controller->init();
-    return controller;
-  }
-
-  void viewWillAppear(bool) override { note("willAppear"); }
-  void viewDidAppear(bool) override { note("didAppear"); }
-  void viewWillDisappear(bool) override { note("willDisappear"); }
-  void viewDidDisappear(bool) override { note("didDisappear"); }
-  void willMoveToParentViewController(const std::shared_ptr<UIViewController>& parent) override {
-    note(parent ? "willMoveTo " + static_cast<LoggedController&>(*parent).name : "willMoveTo nil");
-  }
-  void didMoveToParentViewController(const std::shared_ptr<UIViewController>& parent) override {
-    note(parent ? "didMoveTo " + static_cast<LoggedController&>(*parent).name : "didMoveTo nil");
-  }
-  void didReceiveMemoryWarning() override { note("memoryWarning"); }
-
-  void note(const std::string& what) { log->push_back(name + " " + what); }
-
-  std::string name;
-  Log* log = nullptr;
-};
-NS_DEFINE_CLASS(LoggedController, UIViewController);
+using LoggedController = LoggingViewController;
 
 // Records that the initialiser ran through initWithNibName and that the view
 // made inside it was complete at once.
@@ -180,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AppearanceCase{"FullCycle", "+=-=", {"c willAppear", "c didAppear", "c willDisappear", "c didDisappear"}},
         AppearanceCase{"WillTwice", "++=", {"c willAppear", "c didAppear"}},
-        AppearanceCase{"DidTwice", "+==", {"c willAppear", "c didAppear"}},
-        AppearanceCase{"EndWithoutBegin", "=", {}},
+        AppearanceCase{"DidTwice", "+==", {"c willAppear", "c didAppear"}}, AppearanceCase{"EndWithoutBegin", "=", {}},
         AppearanceCase{"DisappearWhileHidden", "-=", {}},
         AppearanceCase{"AppearWhileShown", "+=+=", {"c willAppear", "c didAppear"}},
         AppearanceCase{"TurnedBackWhileAppearing", "+-=", {"c willAppear", "c willDisappear", "c didDisappear"}}),
@@ -258,14 +227,14 @@ TEST_P(ChildViewEnteringAWindow, AppearsWithItsParentAndDisappearsAtOnceWhenItLe
   EXPECT_EQ(family.log, (Log{"b willDisappear", "b didDisappear"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ParentStates, ChildViewEnteringAWindow,
-    ::testing::Values(EnteringCase{"ParentAppearing",
-                                   false,
-                                   {"b willAppear"},
-                                   {"parent didAppear", "a didAppear", "b didAppear", "c didAppear"}},
-                      EnteringCase{"ParentAppeared", true, {"b willAppear", "b didAppear"}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ParentStates, ChildViewEnteringAWindow,
+                         ::testing::Values(EnteringCase{"ParentAppearing",
+                                                        false,
+                                                        {"b willAppear"},
+                                                        {"parent didAppear", "a didAppear", "b didAppear",
+                                                         "c didAppear"}},
+                                           EnteringCase{"ParentAppeared", true, {"b willAppear", "b didAppear"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewControllerTest, AViewAddedWithoutContainmentGetsNothing) {
   Family family;
