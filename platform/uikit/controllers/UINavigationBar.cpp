@@ -1,6 +1,7 @@
 #include "platform/uikit/controllers/UINavigationBar.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/drawing/CGContext.h"
@@ -54,7 +55,23 @@ void UINavigationBar::updateBackground() {
 void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> items) {
   std::erase(items, nullptr);
   items_ = std::move(items);
+  observeShownItems();
   showItems();
+}
+
+void UINavigationBar::observeShownItems() {
+  observations_.clear();
+  std::weak_ptr<UINavigationBar> weakSelf = self<UINavigationBar>();
+  auto follow = [&](const std::shared_ptr<UINavigationItem>& item, std::initializer_list<const char*> keys) {
+    if (!item) return;
+    for (const char* key : keys) {
+      observations_.push_back(observe(item, key, [weakSelf] {
+        if (auto bar = weakSelf.lock()) bar->showItems();
+      }));
+    }
+  };
+  follow(topItem(), {"title", "titleView", "rightBarButtonItem"});
+  follow(backItem(), {"title", "backBarButtonItem"});
 }
 
 std::shared_ptr<UINavigationItem> UINavigationBar::topItem() const { return items_.empty() ? nullptr : items_.back(); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/NSKeyValueObserving.h"
 #include "platform/uikit/controllers/UINavigationBackButton.h"
 #include "platform/uikit/controllers/UINavigationBarDelegate.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
@@ -58,6 +59,8 @@ class UINavigationBar : public UIView {
  private:
   static std::string backTitleFor(const UINavigationItem& item);
   void showItems();
+  // Shows the items again when the top or back item changes.
+  void observeShownItems();
   void updateBackground();
 
   std::shared_ptr<UIColor> tintColor_;
@@ -70,4 +73,5 @@ class UINavigationBar : public UIView {
   // The item views now placed on the bar.
   std::shared_ptr<UIView> shownTitleView_;
   std::shared_ptr<UIView> shownRightView_;
+  std::vector<NSKeyValueObservation> observations_;
 };

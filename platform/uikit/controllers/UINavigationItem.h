@@ -14,15 +14,16 @@ class UINavigationItem : public NSObject {
  public:
   NS_DECLARE_CLASS(UINavigationItem)
 
+  // Each setter tells the observers of its key (a bar showing the item).
   const std::optional<std::string>& title() const { return title_; }
-  void setTitle(const std::optional<std::string>& title) { title_ = title; }
+  void setTitle(const std::optional<std::string>& title);
   // Shown centred at its own size in place of the title.
   const std::shared_ptr<UIView>& titleView() const { return titleView_; }
-  void setTitleView(const std::shared_ptr<UIView>& view) { titleView_ = view; }
+  void setTitleView(const std::shared_ptr<UIView>& view);
   const std::shared_ptr<UIBarButtonItem>& backBarButtonItem() const { return backBarButtonItem_; }
-  void setBackBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item) { backBarButtonItem_ = item; }
+  void setBackBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item);
   const std::shared_ptr<UIBarButtonItem>& rightBarButtonItem() const { return rightBarButtonItem_; }
-  void setRightBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item) { rightBarButtonItem_ = item; }
+  void setRightBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item);
 
  private:
   std::optional<std::string> title_;

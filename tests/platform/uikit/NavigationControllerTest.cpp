@@ -316,6 +316,34 @@ TEST_F(NavigationControllerTest, TheBarCentresTheTitleViewAndSetsTheRightViewInF
   EXPECT_EQ(bar->titleLabel()->text(), "Home");
 }
 
+// Sets its right item while its view loads, as screens do in viewDidLoad.
+class RightItemController : public LoggingViewController {
+ public:
+  void viewDidLoad() override {
+    auto button = alloc<UIView>();
+    button->initWithFrame(CGRectMake(0, 0, 30, 20));
+    auto item = alloc<UIBarButtonItem>();
+    item->initWithCustomView(button);
+    navigationItem()->setRightBarButtonItem(item);
+  }
+};
+
+TEST_F(NavigationControllerTest, TheBarFollowsItemsChangedWhileTheyShow) {
+  auto screen = LoggingViewController::make<RightItemController>("screen", log);
+  navigation->pushViewController(screen, false);
+  const auto& bar = navigation->navigationBar();
+  auto right = screen->navigationItem()->rightBarButtonItem()->customView();
+  EXPECT_EQ(right->superview(), bar) << "set in viewDidLoad, during the push";
+  screen->navigationItem()->setTitle("Later");
+  EXPECT_EQ(bar->titleLabel()->text(), "Later");
+  container->navigationItem()->setTitle("Home");
+  EXPECT_EQ(bar->backButton()->title(), "Home") << "the covered item names the back button";
+  driver.runPendingWork();
+  navigation->popViewControllerAnimated(false);
+  screen->navigationItem()->setTitle("Gone");
+  EXPECT_EQ(bar->titleLabel()->text(), "Home") << "an item no longer shown is not followed";
+}
+
 TEST_F(NavigationControllerTest, TheBackButtonPopsAnimated) {
   EXPECT_FALSE(driver.tapBackButton()) << "no back button on the root";
   navigation->pushViewController(detail, false);
