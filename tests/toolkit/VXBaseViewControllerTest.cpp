@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MainViewByName,
                                                         [] { return alloc<ProbeViewController>(); }},
                                            MainViewCase{"ProbeControllerViewController",
                                                         [] { return alloc<ProbeControllerViewController>(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VXBaseViewControllerTest, AMainViewReadBeforeTheViewLoadsIsTheOneAdded) {
   auto controller = alloc<ProbeViewController>();

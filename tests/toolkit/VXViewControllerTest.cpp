@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RightItemColours,
                                            ColourCase{"Absent", std::nullopt, "313746", false, true},
                                            ColourCase{"SixChineseCharacters", "分享资源分享", std::nullopt, true,
                                                       false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VXViewControllerTest, AnAbsentTitleKeepsTheFrameAndAnEmptyOneHasNoWidth) {
   auto untitled = VXViewController::quicklyCreateRightItemWithTitle(makeController(), std::nullopt, std::nullopt,

@@ -114,7 +114,7 @@ TEST_P(PushAndPop, OneRecordedSequenceAcrossTheControllers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Animation, PushAndPop, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Animated" : "Unanimated"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Animated" : "Unanimated"; });
 
 // Counts its button's taps.
 class ButtonController : public LoggingViewController {
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutomaticInset,
                                                        asView(c, s);
                                                      },
                                                      64, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NavigationControllerTest, AnOpaqueBarAddsNoInset) {
   navigation->navigationBar()->setTranslucent(false);
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackButtonTitle,
                                            BackTitleCase{"ItemTitle",
                                                          [](UINavigationItem& item) { item.setTitle("Home"); }, "Home"},
                                            BackTitleCase{"Neither", [](UINavigationItem&) {}, "Back"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NavigationControllerTest, TheBarCentresTheTitleViewAndSetsTheRightViewInFromTheEdge) {
   auto titleView = alloc<UIView>();

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppearanceCase{"DisappearWhileHidden", "-=", {}},
         AppearanceCase{"AppearWhileShown", "+=+=", {"c willAppear", "c didAppear"}},
         AppearanceCase{"TurnedBackWhileAppearing", "+-=", {"c willAppear", "c willDisappear", "c didDisappear"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A parent with three children: a and c have their views in the parent's
 // view, b's view lies elsewhere.
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(ParentStates, ChildViewEnteringAWindow,
                                                         {"parent didAppear", "a didAppear", "b didAppear",
                                                          "c didAppear"}},
                                            EnteringCase{"ParentAppeared", true, {"b willAppear", "b didAppear"}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ViewControllerTest, AViewAddedWithoutContainmentGetsNothing) {
   Family family;
