@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/scrolling/UICollectionView.h"
@@ -156,4 +157,28 @@ bool UIDriver::tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPa
   CGRect shown = CGRectIntersection(table->rectForRowAtIndexPath(indexPath), table->bounds());
   CGPoint inWindow = table->convertPointToView({CGRectGetMidX(shown), CGRectGetMidY(shown)}, window);
   return tap(window->convertPointToWindow(inWindow, nullptr));
+}
+
+namespace {
+
+std::shared_ptr<UINavigationBar> findNavigationBar(const std::shared_ptr<UIView>& view) {
+  if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view)) return bar;
+  for (const auto& subview : view->subviews()) {
+    if (auto bar = findNavigationBar(subview)) return bar;
+  return nullptr;
+
+}  // namespace
+
+std::shared_ptr<UINavigationBar> UIDriver::navigationBar() const {
+  auto keyWindow = UIApplication::sharedApplication()->keyWindow();
+  return keyWindow ? findNavigationBar(keyWindow) : nullptr;
+
+bool UIDriver::tapBackButton() {
+  auto bar = navigationBar();
+  auto button = bar ? bar->backButton() : nullptr;
+  if (!button) return false;
+  CGRect bounds = button->bounds();
+  CGPoint middle = CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds));
+  auto window = button->window();
+  return tap(window->convertPointToWindow(button->convertPointToView(middle, window), nullptr));
 }

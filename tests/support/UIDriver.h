@@ -10,6 +10,7 @@
 
 struct NSIndexPath;
 class UICollectionView;
+class UINavigationBar;
 class UIScrollView;
 class UITableView;
 class UITextField;
@@ -78,6 +79,10 @@ class UIDriver {
   // After the pending work, taps the centre of the row's part inside the
   // table's bounds; false when the row has no cell in view.
   bool tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath);
+  // The first navigation bar in the key window (depth first), if any.
+  std::shared_ptr<UINavigationBar> navigationBar() const;
+  // Taps the middle of that bar's back button; false when there is none.
+  bool tapBackButton();
 
  private:
   // Runs the pending work when something was sent; gives `sent` back.

@@ -62,6 +62,32 @@ void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
   for (const auto& window : windows) window->sendEvent(event);
 }
 
+namespace {
+
+// Sends the warning to `owner`, then to its children in order, once each.
+void warnOwnerTree(const std::shared_ptr<UIViewOwner>& owner, std::set<std::shared_ptr<UIViewOwner>>& warned) {
+  if (!warned.insert(owner).second) return;
+  owner->didReceiveMemoryWarning();
+  for (const auto& child : owner->childOwners()) warnOwnerTree(child, warned);
+}
+
+// Depth first in subview order; each owner found leads to the root of its tree.
+void warnOwnersInTree(const std::shared_ptr<UIView>& view, std::set<std::shared_ptr<UIViewOwner>>& warned) {
+  if (auto owner = view->owningController()) {
+    while (auto parent = owner->parentOwner()) owner = parent;
+    warnOwnerTree(owner, warned);
+  }
+  auto subviews = view->subviews();  // a warning may change the tree
+  for (const auto& subview : subviews) warnOwnersInTree(subview, warned);
+}
+
+}  // namespace
+
+void UIApplication::simulateMemoryWarning() {
+  std::set<std::shared_ptr<UIViewOwner>> warned;
+  for (const auto& window : windows()) warnOwnersInTree(window, warned);
+}
+
 void UIApplication::reset() {
   UIWindow::forgetWindows();
   delegate_.reset();

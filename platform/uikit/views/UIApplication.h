@@ -75,6 +75,11 @@ class UIApplication : public UIResponder {
   // Hands the event to the windows its touches landed in.
   virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
 
+  // didReceiveMemoryWarning to every view owner (controller) reachable from
+  // the windows: each tree of owners from its root, parents before their
+  // children, each owner once. No view is unloaded.
+  void simulateMemoryWarning();
+
   // Forgets windows, key window, delegate, opened URLs, the answer (YES) and
   // the first responder.
   void reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/uikit/views/UIResponder.h"
 
@@ -13,4 +14,11 @@ class UIViewOwner : public UIResponder {
  public:
   virtual void ownedViewWillMoveToWindow(const std::shared_ptr<UIWindow>& /*window*/) {}
   virtual void ownedViewDidMoveToWindow(const std::shared_ptr<UIWindow>& /*window*/) {}
+
+  // The owners' own tree (a controller's parent and children), so the
+  // application can reach every owner from the windows without knowing what
+  // an owner is, and warn them of low memory, parents first.
+  virtual std::shared_ptr<UIViewOwner> parentOwner() const { return nullptr; }
+  virtual std::vector<std::shared_ptr<UIViewOwner>> childOwners() const { return {}; }
+  virtual void didReceiveMemoryWarning() {}
 };
