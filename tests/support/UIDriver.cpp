@@ -165,13 +165,16 @@ std::shared_ptr<UINavigationBar> findNavigationBar(const std::shared_ptr<UIView>
   if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view)) return bar;
   for (const auto& subview : view->subviews()) {
     if (auto bar = findNavigationBar(subview)) return bar;
+  }
   return nullptr;
+}
 
 }  // namespace
 
 std::shared_ptr<UINavigationBar> UIDriver::navigationBar() const {
   auto keyWindow = UIApplication::sharedApplication()->keyWindow();
   return keyWindow ? findNavigationBar(keyWindow) : nullptr;
+}
 
 bool UIDriver::tapBackButton() {
   auto bar = navigationBar();
