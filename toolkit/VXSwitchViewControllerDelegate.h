@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/uikit/geometry/CGGeometry.h"
+
+class UIView;
+class UIViewController;
+
+// What a paging container asks about its pages and tells about its moves.
+// VXSwitchViewController adopts it itself and sends every message to itself,
+// so its subclasses answer by overriding.
+class VXSwitchViewControllerDelegate {
+ public:
+  virtual ~VXSwitchViewControllerDelegate() = default;
+
+  // The child controller of page `index`, asked again each time the page's
+  // cell is configured.
+  virtual std::shared_ptr<UIViewController> switchViewControllerDidGetViewControllerAtIndex(std::uint64_t index) = 0;
+  virtual std::int64_t numberOfSwitchViewController() = 0;
+
+  // Optional.
+  // The view shown for a page's controller.
+  virtual std::shared_ptr<UIView> viewWithSwithViewController(const std::shared_ptr<UIViewController>& controller) = 0;
+  // The pager's frame in the container's view; every page has its size.
+  virtual CGRect rectOfView() = 0;
+  // The pager came to rest with `index` under the middle of the screen.
+  virtual void switchViewControllerDidStopAtIndex(std::int64_t index) = 0;
+
+  // Optional and not answered by the container: a drag released past the
+  // first page (left) or past the last one (right) is sent only to a
+  // subclass whose matching answers... member returns true.
+  virtual bool answersSwitchViewControllerDidDragRight() const { return false; }
+  virtual void switchViewControllerDidDragRight() {}
+  virtual bool answersSwitchViewControllerDidDragLeft() const { return false; }
+  virtual void switchViewControllerDidDragLeft() {}
+};
