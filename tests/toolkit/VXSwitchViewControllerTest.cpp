@@ -166,10 +166,8 @@ TEST_F(VXSwitchViewControllerTest, ThePagerIsBuiltOnceOnFirstReadAsAWhitePagingV
 // lifts and after the settle, and the drags past the ends that a pager
 // answering them hears.
 //
-// Under the bar the pager rests at y -64 (the automatic inset), and its
-// 568-point pages leave it room to move vertically, so a paging settle also
-// brings y onto the page at 0. A drag that ends on a page without a settle
-// therefore moves the content up those 64 points as well.
+// Under the bar the pager rests at y -64 (the automatic inset); its pages
+// count from there, so a horizontal drag that ends on a page needs no settle.
 struct SwipeCase {
   const char* name;
   std::int64_t startPage;
@@ -212,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     VXSwitchViewControllerTest, SwipeStops,
     ::testing::Combine(::testing::Values(SwipeCase{"FlickToTheNextPage", 0, {-120, 0}, true, {}, {1}, {}},
                                          SwipeCase{"FlickBack", 1, {120, 0}, true, {}, {0}, {}},
-                                         SwipeCase{"DragOntoTheNextPage", 1, {-320, -64}, false, {2}, {2}, {}},
+                                         SwipeCase{"DragOntoTheNextPage", 1, {-320, 0}, false, {2}, {2}, {}},
                                          SwipeCase{"ShortDragSettlesBack", 1, {100, 0}, false, {}, {1}, {}},
                                          SwipeCase{"DragPastTheFirstPage", 0, {80, 0}, false, {}, {0}, {"left"}},
                                          SwipeCase{"FlickPastTheFirstPage", 0, {120, 0}, true, {}, {0}, {"left"}},

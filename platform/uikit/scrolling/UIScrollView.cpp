@@ -38,16 +38,18 @@ double glideVelocityFor(double distance) {
 double millisSince(std::int64_t start, std::int64_t now) { return static_cast<double>(now - start) / 1e6; }
 
 // The page nearest to `offset`, or from a flick the next one in its direction,
-// at most one page from the page the drag started on.
-CGFloat pageOnAxis(CGFloat offset, CGFloat velocity, CGFloat startOffset, CGFloat pageSize) {
+// at most one page from the page the drag started on. Pages start where the
+// range does (`origin`, the negative inset), so a view whose inset clears a
+// bar rests below it, page after page.
+CGFloat pageOnAxis(CGFloat offset, CGFloat velocity, CGFloat startOffset, CGFloat pageSize, CGFloat origin) {
   if (pageSize <= 0) return offset;
-  double position = offset / pageSize;
+  double position = (offset - origin) / pageSize;
   double flick = UIScrollView::kPagingFlickVelocity / 1000;  // points per ms
   double page = velocity >= flick    ? std::floor(position) + 1
                 : velocity <= -flick ? std::ceil(position) - 1
                                      : std::round(position);
-  double startPage = std::round(startOffset / pageSize);
-  return std::clamp(page, startPage - 1, startPage + 1) * pageSize;
+  double startPage = std::round((startOffset - origin) / pageSize);
+  return origin + std::clamp(page, startPage - 1, startPage + 1) * pageSize;
 }
 
 std::shared_ptr<UIScrollView> nearestScrollViewAround(const std::shared_ptr<UIView>& view) {
@@ -203,8 +205,9 @@ UIScrollView::Settle UIScrollView::settleTowards(const CGPoint& from, const CGPo
 CGPoint UIScrollView::pageTarget(const CGPoint& from, const CGPoint& velocity) const {
   CGSize page = bounds().size;
   CGPoint target = from;
-  if (canScrollHorizontally()) target.x = pageOnAxis(from.x, velocity.x, dragStartOffset_.x, page.width);
-  if (canScrollVertically()) target.y = pageOnAxis(from.y, velocity.y, dragStartOffset_.y, page.height);
+  UIEdgeInsets inset = contentInset();
+  if (canScrollHorizontally()) target.x = pageOnAxis(from.x, velocity.x, dragStartOffset_.x, page.width, -inset.left);
+  if (canScrollVertically()) target.y = pageOnAxis(from.y, velocity.y, dragStartOffset_.y, page.height, -inset.top);
   return target;
 }
 
