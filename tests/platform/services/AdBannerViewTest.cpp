@@ -1,5 +1,6 @@
 #include "platform/services/AdBannerView.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,8 @@ TEST_F(AdBannerViewTest, IsDrawnAsABannerWithAnAdBadge) {
   Pixel badge = pixelAt(picture.get(), 12, 25);                           // the badge's orange
   EXPECT_GT(badge.red, 200);
   EXPECT_LT(badge.blue, 60);
+  if (const char* out = std::getenv("VEXLO_RENDER_DIR"))
+    ViewRenderer::writePNG(picture.get(), std::string(out) + "/ad-banner.png");
 }
 
 }  // namespace
