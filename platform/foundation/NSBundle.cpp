@@ -1,14 +1,10 @@
 #include "platform/foundation/NSBundle.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessState.h"
@@ -19,48 +15,6 @@ namespace {
 std::string defaultResourcePath() {
   const char* bundle = std::getenv("VEXLO_BUNDLE");
   return bundle && *bundle ? bundle : VEXLO_RESOURCES_DIR;
-}
-
-enum class ReadOutcome { Read, Missing, Failed };
-
-struct FileRead {
-  ReadOutcome outcome;
-  std::string bytes;  // Read: the whole file; Failed: what went wrong
-};
-
-// A regular file of at most `limit` bytes, checked before anything is
-// allocated; a file that grows while it is read fails.
-FileRead readBoundedFile(const std::string& path, std::size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed, std::strerror(errno)};
-  FileRead result{ReadOutcome::Failed, "not a regular file"};
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<std::size_t>(info.st_size) > limit) {
-      result.bytes = "larger than " + std::to_string(limit) + " bytes";
-    } else {
-      auto size = static_cast<std::size_t>(info.st_size);
-      std::string bytes(size + 1, '\0');  // one byte more shows a file that grew
-      std::size_t total = 0;
-      ssize_t got = 0;
-      while (total < bytes.size()) {
-        got = ::read(fd, bytes.data() + total, bytes.size() - total);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        total += static_cast<std::size_t>(got);
-      }
-      if (got < 0) {
-        result.bytes = std::strerror(errno);
-      } else if (total > size) {
-        result.bytes = "it grew while it was read";
-      } else {
-        bytes.resize(total);
-        result = {ReadOutcome::Read, std::move(bytes)};
-      }
-    }
-  }
-  ::close(fd);
-  return result;
 }
 
 }  // namespace
@@ -78,6 +32,7 @@ void NSBundle::setResourcePathForTesting(const std::string& path) {
   resourcePath_ = path.empty() ? defaultResourcePath() : path;
   std::lock_guard lock(tablesMutex_);
   stringsTables_.clear();
+  infoDictionary_.reset();
 }
 
 std::optional<std::string> NSBundle::pathForResource(const std::string& name, const std::string& type) const {
@@ -108,14 +63,35 @@ NSBundle::StringsTable NSBundle::loadStringsTable(const std::string& name) const
     NSLog("NSBundle: no strings table can be named \"" + name + "\"");
     return {};
   }
-  FileRead read =
-      readBoundedFile(NSString::stringByAppendingPathComponent(resourcePath_, file), maximumStringsTableSize);
-  if (read.outcome == ReadOutcome::Missing) return {};
-  if (read.outcome == ReadOutcome::Failed) {
+  NSData::BoundedRead read =
+      NSData::readFileWithLimit(NSString::stringByAppendingPathComponent(resourcePath_, file), maximumStringsTableSize);
+  if (read.outcome == NSData::ReadOutcome::Missing) return {};
+  if (read.outcome == NSData::ReadOutcome::Failed) {
     NSLog("NSBundle: strings table " + file + " cannot be read: " + read.bytes);
     return {};
   }
   StringsTableParser::Result parsed = StringsTableParser::parse(read.bytes);
   if (parsed.error) NSLog("NSBundle: strings table " + file + " is malformed, " + *parsed.error);
   return std::move(parsed.entries);
+}
+
+const nlohmann::json& NSBundle::infoDictionary() const {
+  std::lock_guard lock(tablesMutex_);
+  if (!infoDictionary_) infoDictionary_ = loadInfoDictionary();
+  return *infoDictionary_;
+}
+
+nlohmann::json NSBundle::loadInfoDictionary() const {
+  std::string path = NSString::stringByAppendingPathComponent(resourcePath_, "Info.json");
+  NSData::BoundedRead read = NSData::readFileWithLimit(path, maximumInfoFileSize);
+  if (read.outcome != NSData::ReadOutcome::Read) {
+    NSLog("NSBundle: Info.json cannot be read: " + read.bytes);
+    return nlohmann::json::object();
+  }
+  auto parsed = NSJSONSerialization::JSONObjectWithData(read.bytes);
+  if (!parsed || !parsed->is_object()) {
+    NSLog("NSBundle: Info.json is not a JSON object");
+    return nlohmann::json::object();
+  }
+  return std::move(*parsed);
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 // The application bundle: the resources/ directory, or $VEXLO_BUNDLE.
 class NSBundle {
  public:
@@ -26,7 +28,13 @@ class NSBundle {
   std::string localizedStringForKey(const std::string& key, const std::optional<std::string>& value,
                                     const std::optional<std::string>& table) const;
 
+  // "<resources>/Info.json", read once and kept until the path is set again.
+  // A file that is missing, unreadable, larger than maximumInfoFileSize, not
+  // JSON or not an object is logged and gives an empty dictionary.
+  const nlohmann::json& infoDictionary() const;
+
   static constexpr std::size_t maximumStringsTableSize = std::size_t{1} << 20;
+  static constexpr std::size_t maximumInfoFileSize = std::size_t{1} << 20;
 
  private:
   using StringsTable = std::map<std::string, std::string>;
@@ -37,7 +45,10 @@ class NSBundle {
   const StringsTable& stringsTable(const std::string& name) const;
   StringsTable loadStringsTable(const std::string& name) const;
 
+  nlohmann::json loadInfoDictionary() const;
+
   std::string resourcePath_;
   mutable std::mutex tablesMutex_;
   mutable std::map<std::string, StringsTable> stringsTables_;  // by table name; cleared with the path
+  mutable std::optional<nlohmann::json> infoDictionary_;       // guarded by tablesMutex_; cleared with the path
 };

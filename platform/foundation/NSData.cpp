@@ -1,14 +1,49 @@
 #include "platform/foundation/NSData.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace NSData {
+
+BoundedRead readFileWithLimit(const std::string& path, std::size_t limit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed, std::strerror(errno)};
+  BoundedRead result{ReadOutcome::Failed, "not a regular file"};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::size_t>(info.st_size) > limit) {
+      result.bytes = "larger than " + std::to_string(limit) + " bytes";
+    } else {
+      auto size = static_cast<std::size_t>(info.st_size);
+      std::string bytes(size + 1, '\0');  // one byte more shows a file that grew
+      std::size_t total = 0;
+      ssize_t got = 0;
+      while (total < bytes.size()) {
+        got = ::read(fd, bytes.data() + total, bytes.size() - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<std::size_t>(got);
+      }
+      if (got < 0) {
+        result.bytes = std::strerror(errno);
+      } else if (total > size) {
+        result.bytes = "it grew while it was read";
+      } else {
+        bytes.resize(total);
+        result = {ReadOutcome::Read, std::move(bytes)};
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
 
 bool writeFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,18 @@ namespace NSData {
 
 // The file's bytes, or nothing when it cannot be read (missing, a directory, ...).
 std::optional<std::string> dataWithContentsOfFile(const std::string& path);
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+struct BoundedRead {
+  ReadOutcome outcome;
+  std::string bytes;  // Read: the whole file; Failed: what went wrong
+};
+
+// A regular file of at most `limit` bytes, checked with fstat before anything
+// is allocated; a file that grows while it is read fails. For files that
+// anyone could have planted or damaged.
+BoundedRead readFileWithLimit(const std::string& path, std::size_t limit);
 
 // Temporary files of atomic writes start with this, beside their target.
 inline constexpr std::string_view temporaryFilePrefix = ".tmp-";
