@@ -348,14 +348,16 @@ TEST_F(DragListViewTest, LoadingTurnReplaysOnlyAfterItFinished) {
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
 
-  // A turn replaced under its key does not replay over its replacement.
+  // A turn replaced under its key does nothing when it stops: no turn over
+  // its replacement (checked with loading just ended, so that a wrong replay
+  // shows as a last turn instead of replaying for ever).
   header()->playLoadingAnimate();
   auto replacement = spin();
+  table->setPullTableIsRefreshing(false);
   driver.runPendingWork();
   EXPECT_EQ(spin(), replacement);
 
-  // Ended: one slower last turn without a delegate, then nothing.
-  table->setPullTableIsRefreshing(false);
+  // A finished turn after the end: one slower last turn without a delegate.
   driver.advance(KeloRefreshTableHeaderView::kLoadingTurnDuration);
   auto last = spin();
   ASSERT_TRUE(last);
