@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/UTF16Index.h"
 
 namespace {
 
@@ -40,22 +41,32 @@ bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Appends text with white space collapsed, stopping before a character that
 // would take `text` past `limit` bytes; false once it has stopped.
-bool appendCollapsed(std::string& text, bool& pendingSpace, const unsigned char* from, std::size_t limit) {
-  for (const unsigned char* c = from; *c; ++c) {
-    if (isSpace(*c)) {
+bool appendCollapsed(std::string& text, bool& pendingSpace, std::string_view from, std::size_t limit) {
+  for (char byte : from) {
+    auto c = static_cast<unsigned char>(byte);
+    if (isSpace(c)) {
       pendingSpace = true;
       continue;
     }
-    if (!isContinuationByte(*c)) {
+    if (!isContinuationByte(c)) {
       // A character starts here: it and the space before it must fit whole.
       std::size_t needed = 4 + (pendingSpace ? 1 : 0);
       if (text.size() + needed > limit) return false;
       if (pendingSpace && !text.empty() && text.back() != '\n') text += ' ';
       pendingSpace = false;
     }
-    text += static_cast<char>(*c);
+    text += byte;
   }
   return true;
+}
+
+// A node's text as UTF-8: libxml2 can pass undecoded bytes through (an
+// entity reference cut by bytes of another encoding), so they are replaced.
+std::string_view wellFormed(const xmlChar* content, std::string& repaired) {
+  std::string_view text(reinterpret_cast<const char*>(content));
+  if (NSString::isValidUTF8(text)) return text;
+  repaired = UTF16Index(text).text();
+  return repaired;
 }
 
 void trimEnd(std::string& text, bool lineBreaksToo) {
@@ -157,7 +168,8 @@ class HTMLPageText::Walker {
     bool pendingSpace = false;
     for (xmlNode* child = node->children; child; child = child->next) {
       if (child->type != XML_TEXT_NODE || !child->content) continue;
-      if (!appendCollapsed(page_.title_, pendingSpace, child->content, maximumTitleSize)) break;
+      std::string repaired;
+      if (!appendCollapsed(page_.title_, pendingSpace, wellFormed(child->content, repaired), maximumTitleSize)) break;
     }
   }
 
@@ -165,7 +177,8 @@ class HTMLPageText::Walker {
     if (!content) return;
     std::size_t room = maximumTextSize - std::min(maximumTextSize, used_);
     std::size_t before = current_.size();
-    bool fitted = appendCollapsed(current_, pendingSpace_, content, before + room);
+    std::string repaired;
+    bool fitted = appendCollapsed(current_, pendingSpace_, wellFormed(content, repaired), before + room);
     used_ += current_.size() - before;
     if (!fitted) stop();
   }

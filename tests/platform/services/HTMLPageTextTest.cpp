@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"HugeTitle", "<title>" + repeated("\xe7\x99\xbe", 100000) + "</title>"},
                       HostileCase{"ManyBlocks", repeated("<p>x</p>", 50000)},
                       HostileCase{"InvalidUTF8", "<title>\xff\xfe\xc3</title><p>\x80\xe7\x99</p>"},
+                      HostileCase{"UndecodedBytesAfterAnAmpersand",
+                                  "<meta chUrset=\"gbk\"><title>P&\xc3\xd0\x8b\x96\x8b\x95"
+                                  "e><p>\xb6\xc8</p>"},
                       HostileCase{"NulBytes", std::string("<p>a\0b</p>\0<p>c", 15)},
                       HostileCase{"OverTheInputLimit", repeated("<p>x</p>", HTMLPageText::maximumInputSize / 8 + 1)}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
