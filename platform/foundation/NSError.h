@@ -8,7 +8,7 @@ inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
 inline constexpr const char* NSCocoaErrorDomain = "NSCocoaErrorDomain";
 inline constexpr const char* NSLocalizedDescriptionKey = "NSLocalizedDescription";
 
-// Codes of NSURLErrorDomain that the HTTP client reports.
+// Codes of NSURLErrorDomain that the HTTP client and the URL loader report.
 enum NSURLErrorCode : long {
   NSURLErrorUnknown = -1,
   NSURLErrorTimedOut = -1001,
@@ -19,6 +19,9 @@ enum NSURLErrorCode : long {
   NSURLErrorHTTPTooManyRedirects = -1007,
   NSURLErrorBadServerResponse = -1011,
   NSURLErrorCannotDecodeContentData = -1016,
+  NSURLErrorFileDoesNotExist = -1100,
+  NSURLErrorFileIsDirectory = -1101,
+  NSURLErrorNoPermissionsToReadFile = -1102,
   NSURLErrorDataLengthExceedsMaximum = -1103,
 };
 // NSCocoaErrorDomain: the data could not be read as JSON.

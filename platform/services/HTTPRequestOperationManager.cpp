@@ -1,7 +1,5 @@
 #include "platform/services/HTTPRequestOperationManager.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -50,31 +48,6 @@ std::string mediaType(const std::string& contentType) {
   return type;
 }
 
-long urlErrorCode(int curlCode) {
-  switch (curlCode) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return NSURLErrorTimedOut;
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return NSURLErrorCannotFindHost;
-    case CURLE_COULDNT_CONNECT:
-      return NSURLErrorCannotConnectToHost;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-      return NSURLErrorNetworkConnectionLost;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return NSURLErrorUnsupportedURL;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return NSURLErrorHTTPTooManyRedirects;
-    case CURLE_WRITE_ERROR:
-      return NSURLErrorDataLengthExceedsMaximum;
-    default:
-      return NSURLErrorUnknown;
-  }
-}
-
 struct Decoded {
   std::optional<nlohmann::json> object;
   std::optional<NSError> error;
@@ -83,12 +56,7 @@ struct Decoded {
 // Transport error, then status, then an empty body (an absent reply), then
 // the content type, then the JSON itself.
 Decoded decode(const HTTPTransport::Response& response, const std::set<std::string>& acceptable) {
-  if (response.transportError != 0)
-    return {std::nullopt,
-            NSError::withDescription(NSURLErrorDomain, urlErrorCode(response.transportError), response.errorText)};
-  if (response.status < 200 || response.status > 299)
-    return {std::nullopt, NSError::withDescription(NSURLErrorDomain, NSURLErrorBadServerResponse,
-                                                   "Request failed: status " + std::to_string(response.status))};
+  if (auto failure = HTTPTransport::failureOf(response)) return {std::nullopt, std::move(failure)};
   if (response.body.empty()) return {};
   std::string type = mediaType(response.contentType);
   if (!acceptable.contains(type))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <utility>
 
 struct HTTPTransport::Transfer {
@@ -58,7 +59,76 @@ void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuf
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 }
 
+long urlErrorCode(int curlCode) {
+  switch (curlCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return NSURLErrorTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return NSURLErrorCannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+      return NSURLErrorCannotConnectToHost;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+      return NSURLErrorNetworkConnectionLost;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return NSURLErrorUnsupportedURL;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return NSURLErrorHTTPTooManyRedirects;
+    case CURLE_WRITE_ERROR:
+      return NSURLErrorDataLengthExceedsMaximum;
+    default:
+      return NSURLErrorUnknown;
+  }
+}
+
+std::string unsupportedURLText(const std::string& url) { return "unsupported URL: " + url; }
+
 }  // namespace
+
+void HTTPTransport::initialiseLibcurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<NSError> HTTPTransport::failureOf(const Response& response) {
+  if (response.transportError != 0)
+    return NSError::withDescription(NSURLErrorDomain, urlErrorCode(response.transportError), response.errorText);
+  if (response.status < 200 || response.status > 299)
+    return NSError::withDescription(NSURLErrorDomain, NSURLErrorBadServerResponse,
+                                    "Request failed: status " + std::to_string(response.status));
+  return std::nullopt;
+}
+
+HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request) {
+  initialiseLibcurl();
+  Response response;
+  if (!hasScheme(request.url)) {
+    response.transportError = CURLE_URL_MALFORMAT;
+    response.errorText = unsupportedURLText(request.url);
+    return response;
+  }
+  curl_slist* headers = nullptr;
+  for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURL* easy = curl_easy_init();
+  configure(easy, request, errorBuffer, &response.body, headers);
+  CURLcode result = curl_easy_perform(easy);
+  response.transportError = result;
+  if (result != CURLE_OK) {
+    response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+  } else {
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+    const char* type = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+    if (type) response.contentType = type;
+  }
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+  return response;
+}
 
 HTTPTransport& HTTPTransport::shared() {
   static HTTPTransport* transport = new HTTPTransport();
@@ -66,7 +136,7 @@ HTTPTransport& HTTPTransport::shared() {
 }
 
 HTTPTransport::HTTPTransport() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  initialiseLibcurl();
   multi_ = curl_multi_init();
   RunLoop::main().setWaitSource(this);
 }
@@ -91,7 +161,7 @@ void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {
   if (!hasScheme(request.url)) {
     // libcurl would guess "http://"; the platform refuses a URL without a scheme.
     transfer->response.transportError = CURLE_URL_MALFORMAT;
-    transfer->response.errorText = "unsupported URL: " + request.url;
+    transfer->response.errorText = unsupportedURLText(request.url);
     refused_.push_back(std::move(transfer));
     return;
   }

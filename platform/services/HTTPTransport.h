@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/RunLoop.h"
 
 // The HTTP client's engine: one libcurl multi handle, so that transfers reuse
@@ -49,11 +51,20 @@ class HTTPTransport : private RunLoop::WaitSource {
   // otherwise in the main run loop's next turn.
   void send(Request request, Completion completion);
 
+  // The same transfer (options, limits, refusals) on the calling thread, with
+  // an easy handle of its own; it blocks until the transfer has ended.
+  static Response sendSynchronously(const Request& request);
+
+  // NSURLErrorDomain: the transport's error, else a status outside 200-299.
+  static std::optional<NSError> failureOf(const Response& response);
+
  private:
   struct Transfer;
 
   HTTPTransport();
   ~HTTPTransport() = delete;
+
+  static void initialiseLibcurl();
 
   void waitForEvents(std::chrono::nanoseconds timeout) override;
   void wakeup() override;

@@ -1,0 +1,16 @@
+#include "platform/foundation/NSMutableURLRequest.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(NSMutableURLRequest, NSURLRequest);
+
+std::shared_ptr<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(const std::shared_ptr<NSURL>& url) {
+  auto request = alloc<NSMutableURLRequest>();
+  request->initWithURL(url);
+  return request;
+}
+
+void NSMutableURLRequest::setValue(const std::optional<std::string>& value, const std::string& field) {
+  headers_.erase(field);
+  if (value) headers_.emplace(field, *value);
+}

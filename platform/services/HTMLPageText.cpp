@@ -1,0 +1,235 @@
+#include "platform/services/HTMLPageText.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/UTF16Index.h"
+
+namespace {
+
+bool isOneOf(const xmlNode* node, std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), [node](const char* name) {
+    return xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+  });
+}
+
+bool isSkipped(const xmlNode* node) {
+  return isOneOf(node, {"script", "style", "noscript", "template", "title", "iframe", "object", "svg"});
+}
+
+bool isHeading(const xmlNode* node) { return isOneOf(node, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
+
+bool isBlock(const xmlNode* node) {
+  return isHeading(node) ||
+         isOneOf(node, {"p",     "div",   "li",         "ul",       "ol",         "dl",      "dt",      "dd",
+                        "table", "tr",    "blockquote", "pre",      "section",    "article", "header",  "footer",
+                        "nav",   "aside", "main",       "figure",   "figcaption", "form",    "address", "hr",
+                        "body",  "html",  "center",     "fieldset", "details",    "summary"});
+}
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Appends text with white space collapsed, stopping before a character that
+// would take `text` past `limit` bytes; false once it has stopped.
+bool appendCollapsed(std::string& text, bool& pendingSpace, std::string_view from, std::size_t limit) {
+  for (char byte : from) {
+    auto c = static_cast<unsigned char>(byte);
+    if (isSpace(c)) {
+      pendingSpace = true;
+      continue;
+    }
+    if (!isContinuationByte(c)) {
+      // A character starts here: it and the space before it must fit whole.
+      std::size_t needed = 4 + (pendingSpace ? 1 : 0);
+      if (text.size() + needed > limit) return false;
+      if (pendingSpace && !text.empty() && text.back() != '\n') text += ' ';
+      pendingSpace = false;
+    }
+    text += byte;
+  }
+  return true;
+}
+
+// A node's text as UTF-8: libxml2 can pass undecoded bytes through (an
+// entity reference cut by bytes of another encoding), so they are replaced.
+std::string_view wellFormed(const xmlChar* content, std::string& repaired) {
+  std::string_view text(reinterpret_cast<const char*>(content));
+  if (NSString::isValidUTF8(text)) return text;
+  repaired = UTF16Index(text).text();
+  return repaired;
+}
+
+void trimEnd(std::string& text, bool lineBreaksToo) {
+  while (!text.empty() && isSpace(static_cast<unsigned char>(text.back())) && (lineBreaksToo || text.back() != '\n'))
+    text.pop_back();
+}
+
+// libxml2 wants its globals set up once, before any thread parses.
+void initialiseLibxml() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+const char* encodingFor(std::string_view html, const std::string& charset) {
+  if (!charset.empty()) {
+    if (xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(charset.c_str())) {
+      xmlCharEncCloseFunc(handler);
+      return charset.c_str();
+    }
+  }
+  return NSString::isValidUTF8(html) ? "UTF-8" : nullptr;
+}
+
+struct DocumentDeleter {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+}  // namespace
+
+// Walks the tree without recursion (parent and sibling links), so no
+// nesting costs stack.
+class HTMLPageText::Walker {
+ public:
+  explicit Walker(HTMLPageText& page) : page_(page) {}
+
+  void walk(xmlNode* root) {
+    xmlNode* node = root;
+    int depth = 0;
+    std::size_t visited = 0;
+    while (node && !stopped_) {
+      if (++visited > maximumNodes) {
+        page_.truncated_ = true;
+        break;
+      }
+      bool descend = enter(node, depth);
+      if (descend && node->children) {
+        node = node->children;
+        ++depth;
+        continue;
+      }
+      if (descend) leave(node);
+      // Up until a node has a next sibling, leaving each element passed.
+      while (node && node != root && !node->next) {
+        node = node->parent;
+        --depth;
+        if (node) leave(node);
+      }
+      if (!node || node == root) break;
+      node = node->next;
+    }
+    flush();
+  }
+
+ private:
+  // Whether to go into the node's children.
+  bool enter(xmlNode* node, int depth) {
+    if (node->type == XML_TEXT_NODE) {
+      appendText(node->content);
+      return false;
+    }
+    if (node->type != XML_ELEMENT_NODE) return false;
+    if (isOneOf(node, {"title"})) {
+      takeTitle(node);
+      return false;
+    }
+    if (isSkipped(node)) return false;
+    if (depth >= maximumDepth) {
+      page_.truncated_ = true;
+      return false;
+    }
+    if (isOneOf(node, {"br"})) {
+      breakLine();
+      return false;
+    }
+    if (isBlock(node)) flush();
+    if (isHeading(node)) kinds_.push_back(BlockKind::Heading);
+    if (isOneOf(node, {"li"})) kinds_.push_back(BlockKind::ListItem);
+    return true;
+  }
+
+  void leave(xmlNode* node) {
+    if (node->type != XML_ELEMENT_NODE) return;
+    if (isBlock(node)) flush();
+    if ((isHeading(node) || isOneOf(node, {"li"})) && !kinds_.empty()) kinds_.pop_back();
+  }
+
+  void takeTitle(xmlNode* node) {
+    if (!page_.title_.empty()) return;
+    bool pendingSpace = false;
+    for (xmlNode* child = node->children; child; child = child->next) {
+      if (child->type != XML_TEXT_NODE || !child->content) continue;
+      std::string repaired;
+      if (!appendCollapsed(page_.title_, pendingSpace, wellFormed(child->content, repaired), maximumTitleSize)) break;
+    }
+  }
+
+  void appendText(const xmlChar* content) {
+    if (!content) return;
+    std::size_t room = maximumTextSize - std::min(maximumTextSize, used_);
+    std::size_t before = current_.size();
+    std::string repaired;
+    bool fitted = appendCollapsed(current_, pendingSpace_, wellFormed(content, repaired), before + room);
+    used_ += current_.size() - before;
+    if (!fitted) stop();
+  }
+
+  void breakLine() {
+    trimEnd(current_, false);
+    pendingSpace_ = false;
+    bool twoBreaksAlready = current_.size() >= 2 && current_.compare(current_.size() - 2, 2, "\n\n") == 0;
+    if (!current_.empty() && !twoBreaksAlready && used_ < maximumTextSize) {
+      current_ += '\n';
+      ++used_;
+    }
+  }
+
+  void flush() {
+    trimEnd(current_, true);
+    pendingSpace_ = false;
+    if (current_.empty()) return;
+    if (page_.blocks_.size() >= maximumBlocks) {
+      stop();
+      return;
+    }
+    page_.blocks_.push_back({kinds_.empty() ? BlockKind::Paragraph : kinds_.back(), std::move(current_)});
+    current_.clear();
+  }
+
+  void stop() {
+    page_.truncated_ = true;
+    stopped_ = true;
+  }
+
+  HTMLPageText& page_;
+  std::string current_;
+  bool pendingSpace_ = false;
+  std::size_t used_ = 0;
+  std::vector<BlockKind> kinds_;
+  bool stopped_ = false;
+};
+
+HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& charset) {
+  initialiseLibxml();
+  HTMLPageText page;
+  if (html.size() > maximumInputSize) {
+    html = html.substr(0, maximumInputSize);
+    page.truncated_ = true;
+  }
+  if (html.empty()) return page;
+  const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+  std::unique_ptr<xmlDoc, DocumentDeleter> doc(
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, encodingFor(html, charset), options));
+  if (!doc) return page;
+  if (xmlNode* root = xmlDocGetRootElement(doc.get())) Walker(page).walk(root);
+  return page;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a web view shows of an HTML page without a script or style engine: its
+// title and the text of its body in blocks (paragraphs, headings, list items),
+// line breaks kept inside a block (two at most in a row) and other white
+// space collapsed. Scripts, styles and the like are skipped. Parsed by libxml2's HTML parser, so any
+// bytes give a result; everything is bounded (input, depth, nodes, text).
+class HTMLPageText {
+ public:
+  enum class BlockKind { Paragraph, Heading, ListItem };
+  struct Block {
+    BlockKind kind = BlockKind::Paragraph;
+    std::string text;  // UTF-8, not empty, no white space at either end
+    bool operator==(const Block&) const = default;
+  };
+
+  // Bytes past this are not parsed.
+  static constexpr std::size_t maximumInputSize = 8 * 1024 * 1024;
+  // Elements nested deeper than this are skipped with their content.
+  static constexpr int maximumDepth = 256;
+  // The walk stops after this many nodes, the text at these sizes (bytes).
+  static constexpr std::size_t maximumNodes = 1'000'000;
+  static constexpr std::size_t maximumTitleSize = 1024;
+  static constexpr std::size_t maximumTextSize = 100'000;
+  static constexpr std::size_t maximumBlocks = 1000;
+
+  // `charset` names the encoding the bytes are in (from the reply's content
+  // type); without one, UTF-8 when the bytes are UTF-8, else what the page
+  // declares, else Latin-1.
+  static HTMLPageText fromHTML(std::string_view html, const std::string& charset = "");
+
+  const std::string& title() const { return title_; }
+  const std::vector<Block>& blocks() const { return blocks_; }
+  // Whether a bound cut the text short.
+  bool isTruncated() const { return truncated_; }
+
+ private:
+  class Walker;
+
+  std::string title_;
+  std::vector<Block> blocks_;
+  bool truncated_ = false;
+};

@@ -1,0 +1,271 @@
+#include "platform/services/UIWebView.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSMutableURLRequest.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/UIKitTest.h"
+
+namespace {
+
+// Writes down each report as "start", "finish" or "fail <code>", with the
+// current request's URL at that moment.
+class RecordingDelegate : public UIWebViewDelegate {
+ public:
+  void webViewDidStartLoad(const std::shared_ptr<UIWebView>& webView) override { record(webView, "start"); }
+  void webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) override { record(webView, "finish"); }
+  void didFailLoadWithError(const std::shared_ptr<UIWebView>& webView, const NSError& error) override {
+    EXPECT_EQ(error.domain, NSURLErrorDomain);
+    record(webView, "fail " + std::to_string(error.code));
+  }
+
+  bool ended() const { return !events.empty() && events.back() != "start"; }
+
+  std::vector<std::string> events;
+  std::vector<std::string> urls;
+  bool allOnMainThread = true;
+  bool loadingWhenReported = false;
+
+ private:
+  void record(const std::shared_ptr<UIWebView>& webView, const std::string& event) {
+    events.push_back(event);
+    auto url = webView->request() ? webView->request()->URL() : nullptr;
+    urls.push_back(url ? url->absoluteString() : "(none)");
+    allOnMainThread = allOnMainThread && RunLoop::main().isMainThread();
+    loadingWhenReported = loadingWhenReported || (event != "start" && webView->isLoading());
+  }
+};
+
+std::string headerValue(const httplib::Headers& headers, const std::string& name) {
+  auto found = headers.find(name);
+  return found == headers.end() ? "(none)" : found->second;
+}
+
+const char* const kPage =
+    "<html><head><title>Shared files</title></head><body>"
+    "<p>Everything here was found on a public cloud drive.</p>"
+    "<p>Links can stop working at any time.</p></body></html>";
+
+class UIWebViewTest : public UIKitTest {
+ protected:
+  void SetUp() override {
+    UIKitTest::SetUp();
+    webView = alloc<UIWebView>();
+    webView->initWithFrame(CGRectMake(0, 0, 320, 568));
+    webView->setDelegate(delegate);
+    server.server().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(kPage, "text/html; charset=utf-8");
+    });
+    server.server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("<title>Not found</title>", "text/html");
+    });
+    server.server().Get("/held",
+                        [held = held.get_future().share()](const httplib::Request&, httplib::Response& response) {
+                          held.wait_for(std::chrono::seconds(10));
+                          response.set_content("<title>Held page</title>", "text/html");
+                        });
+    // Runs once a reply has been written; wakes the main loop to look.
+    server.server().set_logger([this](const httplib::Request& request, const httplib::Response&) {
+      if (request.path != "/held") return;
+      heldAnswered = true;
+      RunLoop::main().post([] {});
+    });
+  }
+
+  void TearDown() override {
+    releaseHeld();
+    UIKitTest::TearDown();
+  }
+
+  void releaseHeld() {
+    if (!heldReleased) held.set_value();
+    heldReleased = true;
+  }
+
+  static std::shared_ptr<NSMutableURLRequest> requestFor(const std::string& url) {
+    return NSMutableURLRequest::requestWithURL(NSURL::URLWithString(url));
+  }
+
+  void loadAndWait(const std::shared_ptr<NSURLRequest>& request) {
+    webView->loadRequest(request);
+    EXPECT_TRUE(runUntil([&] { return delegate->ended(); }));
+  }
+
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<UIWebView> webView;
+  std::promise<void> held;
+  bool heldReleased = false;
+  std::atomic<bool> heldAnswered{false};
+  LoopbackServer server;
+};
+
+TEST_F(UIWebViewTest, ARequestLoadsWithItsHeadersAndReportsStartThenFinishOnTheMainThread) {
+  auto request = requestFor(server.url("/page"));
+  request->setValue("Mozilla/5.0 (iPhone; test)", "User-Agent");
+  request->setValue("1", "X-Page");
+  webView->loadRequest(request);
+  request->setValue("changed later", "User-Agent");
+  EXPECT_TRUE(webView->isLoading());
+  EXPECT_TRUE(delegate->events.empty()) << "the start is reported in a later turn";
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(delegate->urls, (std::vector<std::string>{server.url("/page"), server.url("/page")}));
+  EXPECT_TRUE(delegate->allOnMainThread);
+  EXPECT_FALSE(delegate->loadingWhenReported);
+  EXPECT_FALSE(webView->isLoading());
+  ASSERT_EQ(server.requestCount(), 1u);
+  httplib::Headers sent = server.requests()[0].headers;
+  EXPECT_EQ(headerValue(sent, "User-Agent"), "Mozilla/5.0 (iPhone; test)");
+  EXPECT_EQ(headerValue(sent, "X-Page"), "1");
+  EXPECT_EQ(webView->request()->URL()->absoluteString(), server.url("/page"));
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), "Mozilla/5.0 (iPhone; test)");
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
+  EXPECT_EQ(webView->page().title(), "Shared files");
+  EXPECT_EQ(webView->page().blocks().size(), 2u);
+}
+
+TEST_F(UIWebViewTest, ARequestWithoutAUserAgentSendsTheDefaultOne) {
+  loadAndWait(requestFor(server.url("/page")));
+  ASSERT_EQ(server.requestCount(), 1u);
+  EXPECT_EQ(headerValue(server.requests()[0].headers, "User-Agent"), UIWebView::defaultUserAgent);
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), UIWebView::defaultUserAgent);
+  EXPECT_FALSE(webView->request()->valueForHTTPHeaderField("User-Agent"));
+}
+
+struct FailureCase {
+  const char* name;
+  std::string (*url)(const LoopbackServer& server, const std::string& home);
+  long code;
+};
+
+class UIWebViewFailures : public UIWebViewTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UIWebViewFailures, ReportStartThenFailureAndKeepThePageShown) {
+  webView->loadHTMLString("<title>Before</title>", nullptr);
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  delegate->events.clear();
+
+  loadAndWait(requestFor(GetParam().url(server, home())));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail " + std::to_string(GetParam().code)}));
+  EXPECT_TRUE(delegate->allOnMainThread);
+  EXPECT_FALSE(webView->isLoading());
+  EXPECT_EQ(webView->page().title(), "Before");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, UIWebViewFailures,
+    ::testing::Values(
+        FailureCase{"NotFound", [](auto& s, auto&) { return s.url("/missing"); }, NSURLErrorBadServerResponse},
+        FailureCase{"Refused",
+                    [](auto&, auto&) { return "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/"; },
+                    NSURLErrorCannotConnectToHost},
+        FailureCase{"NoScheme", [](auto&, auto&) { return std::string("127.0.0.1/page"); }, NSURLErrorUnsupportedURL},
+        FailureCase{"MissingFile",
+                    [](auto&, auto& home) { return NSURL::fileURLWithPath(home + "/none.html")->absoluteString(); },
+                    NSURLErrorFileDoesNotExist}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(UIWebViewTest, AFileURLIsReadFromDisk) {
+  ASSERT_FALSE(NSData::writeToFileAtomically(kPage, home() + "/disclaimer.html"));
+  auto url = NSURL::fileURLWithPath(home() + "/disclaimer.html");
+  loadAndWait(NSURLRequest::requestWithURL(url));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_TRUE(delegate->allOnMainThread);
+  EXPECT_EQ(webView->request()->URL()->absoluteString(), url->absoluteString());
+  EXPECT_EQ(webView->page().title(), "Shared files");
+}
+
+TEST_F(UIWebViewTest, AnHTMLStringShowsWithItsBaseURLAsTheRequest) {
+  auto base = NSURL::URLWithString("https://pan.example.com/s/1abc");
+  webView->loadHTMLString("<title>Share</title><p>\xe7\x99\xbe</p>", base);
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(delegate->urls.back(), "https://pan.example.com/s/1abc");
+  EXPECT_EQ(webView->page().title(), "Share");
+  EXPECT_EQ(webView->displayedText()->string(), "Share\n\n\xe7\x99\xbe");
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(UIWebViewTest, ANewerLoadDropsTheOlderOnesLateReply) {
+  webView->loadRequest(requestFor(server.url("/held")));
+  ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+  webView->loadRequest(requestFor(server.url("/page")));
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  // The older reply arrives only now, after the newer load has finished.
+  releaseHeld();
+  ASSERT_TRUE(runUntil([&] { return heldAnswered.load(); }));
+  webView->loadRequest(requestFor(server.url("/missing")));
+  ASSERT_TRUE(runUntil([&] { return delegate->events.size() == 5; }));
+
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "start", "finish", "start", "fail -1011"}));
+  EXPECT_EQ(delegate->urls[2], server.url("/page"));
+  EXPECT_EQ(webView->page().title(), "Shared files");
+}
+
+TEST_F(UIWebViewTest, StoppingBeforeTheStartReportsNothing) {
+  webView->loadHTMLString(kPage, nullptr);
+  webView->stopLoading();
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(delegate->events.empty());
+  EXPECT_FALSE(webView->isLoading());
+  EXPECT_EQ(webView->page().title(), "");
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST_F(UIWebViewTest, HostilePagesLoadAndDrawWithoutHarm) {
+  struct Case {
+    const char* name;
+    std::string html;
+  };
+  for (const Case& c : {Case{"DeepNesting", repeated("<div><span>", 50000) + "deep"},
+                        Case{"HugeText", "<p>" + repeated("\xe7\x99\xbe\xe5\xba\xa6 text ", 200000)},
+                        Case{"InvalidUTF8", "<title>\xff\xfe</title><p>\xc3\x28 \xed\xa0\x80 \xf8\x88\x80\x80</p>"},
+                        Case{"NoBody", "<title>Only a title</title>"}}) {
+    delegate->events.clear();
+    webView->loadHTMLString(c.html, nullptr);
+    ASSERT_TRUE(runUntil([&] { return delegate->ended(); })) << c.name;
+    EXPECT_EQ(delegate->events.back(), "finish") << c.name;
+    EXPECT_TRUE(ViewRenderer::renderToSurface(webView, 1)) << c.name;
+  }
+}
+
+TEST_F(UIWebViewTest, ALongPageScrolls) {
+  webView->loadHTMLString("<title>Long</title>" + repeated("<p>A paragraph of the page.</p>", 100), nullptr);
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  webView->layoutIfNeeded();
+  auto scrollView = webView->scrollView();
+  EXPECT_EQ(scrollView->frame().size.height, 568);
+  EXPECT_GT(scrollView->contentSize().height, 2 * 568);
+  EXPECT_TRUE(scrollView->canScrollVertically());
+  EXPECT_FALSE(scrollView->canScrollHorizontally());
+}
+
+TEST_F(UIWebViewTest, APageWithATitleAndParagraphsLooksRight) {
+  webView->loadHTMLString(
+      "<title>Shared files</title><h2>About this page</h2>"
+      "<p>Everything listed here was found on public cloud drives. Links can stop working at any time.</p>"
+      "<p>\xe8\xb5\x84\xe6\xba\x90\xe6\x9d\xa5\xe8\x87\xaa\xe7\xbd\x91\xe7\x9b\x98\xe5\x88\x86\xe4\xba\xab\xe3\x80\x82"
+      "</p><ul><li>Open the link in the browser</li><li>Copy the link<br>to share it</li></ul>"
+      "<p>Last paragraph.</p>",
+      NSURL::URLWithString("https://example.com/"));
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  auto surface = ViewRenderer::renderToSurface(webView, 1);
+  ASSERT_TRUE(surface);
+  EXPECT_TRUE(GoldenImage::matches(surface.get(), "web-view-page"));
+}
+
+}  // namespace
