@@ -9,6 +9,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/HTTPTransport.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
@@ -202,6 +203,7 @@ std::string UIWebView::userAgent(const NSURLRequest* request) const {
   if (request) {
     if (auto header = request->valueForHTTPHeaderField("User-Agent")) return *header;
   }
+  if (auto registered = NSUserDefaults::standardUserDefaults().stringForKey("UserAgent")) return *registered;
   return defaultUserAgent;
 }
 

@@ -77,7 +77,9 @@ TEST_P(URLConnectionFailures, EndInAnErrorOfTheURLDomainAndNoData) {
   const FailureCase& c = GetParam();
   auto request = requestFor(c.url(server, home()));
   ASSERT_TRUE(request->URL());
-  request->setTimeoutInterval(0.2);
+  // Short only where the timeout is the point: a loaded machine may take longer
+  // than that to answer the others.
+  request->setTimeoutInterval(c.code == NSURLErrorTimedOut ? 0.2 : 10);
   std::shared_ptr<NSURLResponse> response;
   std::optional<NSError> error;
   auto data = NSURLConnection::sendSynchronousRequest(request, &response, &error);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
@@ -139,6 +140,14 @@ TEST_F(UIWebViewTest, ARequestWithoutAUserAgentSendsTheDefaultOne) {
   EXPECT_EQ(headerValue(server.requests()[0].headers, "User-Agent"), UIWebView::defaultUserAgent);
   EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), UIWebView::defaultUserAgent);
   EXPECT_FALSE(webView->request()->valueForHTTPHeaderField("User-Agent"));
+}
+
+TEST_F(UIWebViewTest, ARegisteredUserAgentStandsInForAMissingHeader) {
+  NSUserDefaults::standardUserDefaults().registerDefaults({{"UserAgent", "Mozilla/5.0 (registered)"}});
+  loadAndWait(requestFor(server.url("/page")));
+  ASSERT_EQ(server.requestCount(), 1u);
+  EXPECT_EQ(headerValue(server.requests()[0].headers, "User-Agent"), "Mozilla/5.0 (registered)");
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), "Mozilla/5.0 (registered)");
 }
 
 struct FailureCase {
