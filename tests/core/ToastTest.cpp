@@ -5,6 +5,7 @@
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -13,9 +14,7 @@ class ToastTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
   }
 
   std::shared_ptr<UILabel> toast() const {
@@ -76,10 +75,8 @@ TEST_F(ToastTest, ALongMessageWrapsWithinTheWindowWidth) {
 }
 
 TEST_F(ToastTest, GoesOnTheFirstWindowOnlyAndNeedsOne) {
-  auto overlay = alloc<UIWindow>();
-  overlay->initWithFrame(UIScreen::mainScreen().bounds());
+  auto overlay = makeKeyScreenWindow();
   overlay->setWindowLevel(1000);
-  overlay->makeKeyAndVisible();
   showToast("查无结果");
   EXPECT_TRUE(toast());
   EXPECT_TRUE(overlay->subviews().empty());

@@ -15,6 +15,7 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/shell/VXAnalyticsKeys.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -47,9 +48,7 @@ class VXAdsControllerTest : public UIKitTest {
   // A key, visible window over a screen of the given size.
   void makeWindow(CGFloat width, CGFloat height) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
   }
 
   std::vector<std::shared_ptr<AdBannerView>> bannersOnWindow() const {

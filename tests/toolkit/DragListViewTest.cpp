@@ -11,6 +11,7 @@
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -111,10 +112,8 @@ class DragListViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
+    window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
-    window->makeKeyAndVisible();
   }
 
   void TearDown() override {

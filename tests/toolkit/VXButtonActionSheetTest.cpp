@@ -18,6 +18,7 @@
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
@@ -97,10 +98,8 @@ class SheetTest : public UIKitTest {
   }
 
   void openAppWindow() {
-    appWindow = alloc<UIWindow>();
-    appWindow->initWithFrame(UIScreen::mainScreen().bounds());
+    appWindow = makeKeyScreenWindow();
     appWindow->setBackgroundColor(UIColor::whiteColor());
-    appWindow->makeKeyAndVisible();
   }
 
   void setScreenWidth(CGFloat width) {

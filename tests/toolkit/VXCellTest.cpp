@@ -9,6 +9,7 @@
 #include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -44,9 +45,7 @@ TEST_F(VXCellTest, TheInheritedInitialiserRunsThenHighlightAndBackgroundAreOff) 
 // A green table with a VXCell and a plain cell: a selected VXCell still shows
 // the table through it, where the plain cell turns grey.
 TEST_F(VXCellTest, ASelectedVXCellShowsNoHighlight) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
-  window->makeKeyAndVisible();
+  auto window = makeKeyScreenWindow();
   auto table = alloc<UITableView>();
   table->initWithFrame(CGRectMake(0, 0, 320, 200));
   table->setBackgroundColor(UIColor::colorWithRed(0, 1, 0, 1));

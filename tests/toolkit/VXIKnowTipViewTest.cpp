@@ -12,6 +12,7 @@
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
@@ -42,10 +43,8 @@ class VXIKnowTipViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
+    window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
-    window->makeKeyAndVisible();
   }
 
   // The tip on top of the first window, if one is there.
@@ -166,10 +165,8 @@ TEST_F(VXIKnowTipViewTest, CheckBoxShowsOnlyWithItsText) {
 }
 
 TEST_F(VXIKnowTipViewTest, GoesOnTheFirstWindowNotTheKeyOne) {
-  auto overlay = alloc<UIWindow>();
-  overlay->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto overlay = makeKeyScreenWindow();
   overlay->setWindowLevel(UIWindowLevelStatusBar);
-  overlay->makeKeyAndVisible();
   auto tip = show("提示");
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->superview(), window);

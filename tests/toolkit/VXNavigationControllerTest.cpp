@@ -7,6 +7,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -63,11 +64,9 @@ TEST_F(VXNavigationControllerTest, EveryPushGivesTheCoveredScreenANewEmptyBackIt
 TEST_F(VXNavigationControllerTest, TheBarShowsTheChevronAloneInItsTint) {
   auto navigation = alloc<VXNavigationController>();
   navigation->initWithRootViewController(makeScreen("Home"));
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto window = makeKeyScreenWindow();
   window->setBackgroundColor(UIColor::whiteColor());
   window->addSubview(navigation->view());
-  window->makeKeyAndVisible();
   UIDriver driver;
   driver.runPendingWork();
   navigation->pushViewController(makeScreen("Results"), true);

@@ -10,6 +10,7 @@
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
@@ -37,10 +38,8 @@ class VXSearchBarTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
+    window = makeKeyScreenWindow();
     window->setBackgroundColor(VXColor::colorWithHex("f2f2f2"));
-    window->makeKeyAndVisible();
     bar = alloc<VXSearchBar>();
     bar->initWithFrame(CGRectMake(10, 100, 300, 40));
     window->addSubview(bar);

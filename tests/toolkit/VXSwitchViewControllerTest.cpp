@@ -17,6 +17,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoggingViewController.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
@@ -92,10 +93,8 @@ class VXSwitchViewControllerTest : public UIKitTest {
   void show(const std::shared_ptr<UIViewController>& root) {
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(root);
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
+    window = makeKeyScreenWindow();
     window->addSubview(navigation->view());
-    window->makeKeyAndVisible();
     driver.runPendingWork();
   }
 

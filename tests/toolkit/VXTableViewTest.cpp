@@ -8,6 +8,7 @@
 
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -41,9 +42,7 @@ class VXTableViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
     table = alloc<UITableView>();
     table->initWithFrame(CGRectMake(0, 50, 240, 200));
     window->addSubview(table);

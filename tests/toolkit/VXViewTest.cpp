@@ -15,6 +15,7 @@
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
@@ -87,9 +88,7 @@ TEST_F(VXViewTest, EachFrameSetterChangesOnlyTheValuesItNames) {
 }
 
 TEST_F(VXViewTest, EveryTapBlockAddsARecogniserAndATapRunsTheLastBlockWithTheView) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 568));
-  window->makeKeyAndVisible();
+  auto window = makeKeyScreenWindow();
   auto label = alloc<UILabel>();  // interaction off, and left so
   label->initWithFrame(CGRectMake(0, 0, 320, 568));
   auto view = makeView(CGRectMake(100, 100, 100, 50));

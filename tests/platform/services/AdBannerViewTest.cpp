@@ -11,6 +11,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -33,9 +34,7 @@ class AdBannerViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
     banner = alloc<AdBannerView>();
     banner->initWithAppKey("0123456789abcdef0123456789abcdef", AdBannerAdType::Banner, delegate,
                            AdBannerPositionType::Custom);

@@ -9,6 +9,7 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -25,9 +26,7 @@ class OverlayTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    appWindow = alloc<UIWindow>();
-    appWindow->initWithFrame(UIScreen::mainScreen().bounds());
-    appWindow->makeKeyAndVisible();
+    appWindow = makeKeyScreenWindow();
   }
 
   std::shared_ptr<UIWindow> appWindow;

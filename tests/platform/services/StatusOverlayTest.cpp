@@ -13,6 +13,7 @@
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -26,10 +27,8 @@ class StatusOverlayTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    appWindow = alloc<UIWindow>();
-    appWindow->initWithFrame(UIScreen::mainScreen().bounds());
+    appWindow = makeKeyScreenWindow();
     appWindow->setBackgroundColor(UIColor::colorWithWhite(1, 1));
-    appWindow->makeKeyAndVisible();
     addButton(CGRectMake(0, 20, 320, 44));
     addButton(CGRectMake(110, 400, 100, 44));
   }

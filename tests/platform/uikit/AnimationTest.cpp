@@ -11,6 +11,7 @@
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -164,9 +165,7 @@ TEST_F(AnimationTest, BlockAndCompletionAreFreedOnceTheCompletionHasRun) {
 }
 
 TEST_F(AnimationTest, HitTestingReadsModelValuesSoAFadingViewStopsTakingTouchesAtOnce) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 568));
-  window->makeKeyAndVisible();
+  auto window = makeKeyScreenWindow();
   window->addSubview(view);
   UIView::animateWithDuration(3, [&] { view->setAlpha(0); });
   EXPECT_GT(presentationAlpha(*view), 0.99);

@@ -20,6 +20,7 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -144,10 +145,8 @@ class CollectionViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
+    window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
-    window->makeKeyAndVisible();
   }
 
   std::shared_ptr<UICollectionView> makeCollection(const CGRect& frame, CGFloat spacing, Class cellClass) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -225,9 +226,7 @@ class ControlTrackingTest : public UIKitTest, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
     background = alloc<TouchCountingView>();
     background->initWithFrame(window->bounds());
     window->addSubview(background);

@@ -11,6 +11,7 @@
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/LoggingViewController.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -31,10 +32,8 @@ class NavigationControllerTest : public UIKitTest {
     container->view()->addSubview(page->view());
     navigation = alloc<UINavigationController>();
     navigation->initWithRootViewController(container);
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
+    window = makeKeyScreenWindow();
     window->addSubview(navigation->view());
-    window->makeKeyAndVisible();
     driver.runPendingWork();
     log.clear();
   }

@@ -13,6 +13,7 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/RenderTest.h"
+#include "tests/support/ScreenWindow.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ class ScreenshotTest : public RenderTest {
 
   void SetUp() override {
     RenderTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
   }
 
   std::shared_ptr<UIWindow> window;

@@ -16,6 +16,7 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/RenderTest.h"
+#include "tests/support/ScreenWindow.h"
 
 namespace {
 
@@ -177,10 +178,8 @@ TEST_F(RenderTest, ScreenShowsVisibleWindowsByLevel) {
   overlay->initWithFrame(CGRectMake(0, 0, 320, 100));
   overlay->setWindowLevel(UIWindowLevelStatusBar);
   overlay->setBackgroundColor(red());
-  auto mainWindow = alloc<UIWindow>();
-  mainWindow->initWithFrame(UIScreen::mainScreen().bounds());
+  auto mainWindow = makeKeyScreenWindow();
   mainWindow->setBackgroundColor(blue());
-  mainWindow->makeKeyAndVisible();
   auto hidden = alloc<UIWindow>();
   hidden->initWithFrame(UIScreen::mainScreen().bounds());
   hidden->setBackgroundColor(green());

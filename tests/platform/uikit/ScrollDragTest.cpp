@@ -13,6 +13,7 @@
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/TouchRecording.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -107,9 +108,7 @@ class ScrollDragTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
     scrollView = makeScrollView(CGRectMake(0, 0, 320, 400), {320, 2000}, recorder);
     window->addSubview(scrollView);
   }

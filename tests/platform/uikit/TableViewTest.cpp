@@ -17,6 +17,7 @@
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
@@ -127,9 +128,7 @@ class TableViewTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
     table = alloc<UITableView>();
     table->initWithFrame(CGRectMake(0, 20, 320, 200));
     table->setDelegate(rows);

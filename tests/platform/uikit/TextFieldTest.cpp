@@ -13,6 +13,7 @@
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/DrawnPixels.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/SolidImage.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -83,9 +84,7 @@ class TextFieldTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, 320, 568));
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow();
   }
 
   template <class Field = UITextField>
