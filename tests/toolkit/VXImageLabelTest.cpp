@@ -374,18 +374,7 @@ TEST_F(VXImageLabelTest, AReleasedControlEndsItsObservationsAndItsPartsLiveOn) {
 
 // Image labels in the four positions, drawn at the screen's scale and compared
 // with a reviewed picture.
-class VXImageLabelRenderTest : public UIKitTest {
- protected:
-  void SetUp() override {
-    UIKitTest::SetUp();
-    NSBundle::mainBundle().setResourcePathForTesting("");
-    UIImage::clearCacheForTesting();
-  }
-  void TearDown() override {
-    UIImage::clearCacheForTesting();
-    UIKitTest::TearDown();
-  }
-};
+using VXImageLabelRenderTest = UIKitTest;
 
 TEST_F(VXImageLabelRenderTest, FourPositions) {
   auto window = alloc<UIWindow>();

@@ -41,16 +41,6 @@ std::shared_ptr<UIImage> stretchable(const char* name, const UIEdgeInsets& caps)
 // tests/golden (GoldenImage: a missing picture, or VEXLO_UPDATE_GOLDEN=1, writes it and fails).
 class GoldenImageTest : public UIKitTest {
  protected:
-  void SetUp() override {
-    UIKitTest::SetUp();
-    NSBundle::mainBundle().setResourcePathForTesting("");
-    UIImage::clearCacheForTesting();
-  }
-  void TearDown() override {
-    UIImage::clearCacheForTesting();
-    UIKitTest::TearDown();
-  }
-
   void expectMatchesGolden(const std::shared_ptr<UIView>& view, const std::string& name) {
     auto actual = ViewRenderer::renderToSurface(view);
     ASSERT_TRUE(actual);
