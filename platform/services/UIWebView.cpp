@@ -195,7 +195,7 @@ void UIWebView::show(HTMLPageText page) {
   page_ = std::move(page);
   auto text = pageText(page_);
   pageLabel_->setAttributedText(text->length() > 0 ? text : nullptr);
-  scrollView_->setContentOffset(CGPointZero);
+  scrollView_->setContentOffset(CGPointMake(0, -scrollView_->contentInset().top));
   setNeedsLayout();
 }
 

@@ -1,0 +1,182 @@
+#include "screens/VXWebViewController.h"
+
+#include <utility>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSMutableURLRequest.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/foundation/UIPasteboard.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/NSURLConnection.h"
+#include "platform/services/QQLibrary.h"
+#include "platform/services/SharingClient.h"
+#include "platform/services/StatusOverlay.h"
+#include "platform/services/UIWebView.h"
+#include "platform/services/WeChatLibrary.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "screens/VXShareCenter.h"
+#include "screens/VXWebView.h"
+#include "screens/shell/VXAdsController.h"
+#include "toolkit/VXButtonActionSheet.h"
+#include "toolkit/VXViewController.h"
+
+NS_DEFINE_CLASS(VXWebViewController, VXBaseViewController);
+
+namespace {
+
+constexpr const char* pageName = "资源页";
+constexpr const char* loadingText = "正在加载";
+constexpr const char* errorText = "网络异常";
+constexpr const char* copyLinkEvent = "02-03";
+
+// The banner stays on a screen exactly 480 points high.
+bool movesBanner() { return UIScreen::mainScreen().bounds().size.height != 480; }
+
+}  // namespace
+
+std::shared_ptr<UIWebView> VXWebViewController::webView() {
+  auto view = std::dynamic_pointer_cast<VXWebView>(mainView());
+  return view ? view->webView() : nullptr;
+}
+
+void VXWebViewController::loadUI() {
+  auto web = webView();
+  if (web) {
+    web->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self<VXWebViewController>()));
+    web->setScalesPageToFit(false);
+    startBelowTopBars(web->scrollView());
+  }
+  if (!isLocationFile_) {
+    VXViewController::quicklyCreateRightItemWithTitle(self<VXWebViewController>(), "分享资源", "313746", std::nullopt,
+                                                      UIControlAction("more", &VXWebViewController::more));
+  }
+}
+
+// The page lies under the translucent bars, which adjust only a scroll view
+// that is the page's view or its first subview; the web view's is deeper.
+void VXWebViewController::startBelowTopBars(const std::shared_ptr<UIScrollView>& scrollView) {
+  auto navigation = navigationController();
+  if (!navigation || !navigation->navigationBar()->isTranslucent() || !(edgesForExtendedLayout() & UIRectEdgeTop)) {
+    return;
+  }
+  UIEdgeInsets inset = scrollView->contentInset();
+  inset.top += UINavigationController::kTopBarsHeight;
+  scrollView->setContentInset(inset);
+  scrollView->setContentOffset(CGPointMake(0, -inset.top));
+}
+
+void VXWebViewController::viewDidLoad() {
+  VXBaseViewController::viewDidLoad();
+  navigationItem()->setTitle(contentString_);
+  auto url = NSURL::URLWithString(webURL_);
+  if (!url || !webView()) {
+    // Nothing can load: say so at once and leave the screen usable.
+    showError(false);
+    return;
+  }
+  auto request = NSMutableURLRequest::requestWithURL(url);
+  request->setValue(userAgent, "User-Agent");
+  showLoading();
+  if (webURL_->find(baiduShareHost) != std::string::npos) {
+    loadInBackground(request);
+  } else {
+    webView()->loadRequest(request);
+  }
+}
+
+void VXWebViewController::showLoading() {
+  loading_ = true;
+  StatusOverlay::showWithStatus(loadingText, StatusOverlayMaskType::Black);
+}
+
+void VXWebViewController::showError(bool blocking) {
+  loading_ = false;
+  StatusOverlay::showErrorWithStatus(errorText, blocking ? StatusOverlayMaskType::Black : StatusOverlayMaskType::None);
+}
+
+void VXWebViewController::loadInBackground(const std::shared_ptr<NSURLRequest>& request) {
+  // Weak: a page the user has left is not kept alive for a late reply.
+  std::weak_ptr<VXWebViewController> weakPage = self<VXWebViewController>();
+  dispatch_async(dispatch_get_global_queue(0, 0), [weakPage, request] {
+    std::optional<NSError> error;
+    auto data = NSURLConnection::sendSynchronousRequest(request, nullptr, &error);
+    std::optional<std::string> html;
+    // Text that is not UTF-8 cannot be shown; it counts as a failed fetch.
+    if (data && !error && NSString::isValidUTF8(*data)) html = std::move(data);
+    dispatch_async(dispatch_get_main_queue(), [weakPage, html = std::move(html)] {
+      auto page = weakPage.lock();
+      if (!page || !page->navigationController()) return;
+      page->showFetchedPage(html);
+    });
+  });
+}
+
+void VXWebViewController::showFetchedPage(const std::optional<std::string>& html) {
+  if (!html) {
+    showError(false);
+    return;
+  }
+  webView()->loadHTMLString(html, NSURL::URLWithString(webURL_));
+}
+
+void VXWebViewController::webViewDidStartLoad(const std::shared_ptr<UIWebView>& /*webView*/) {}
+
+void VXWebViewController::webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) {
+  NSLog("UserAgent = " + webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"));
+  loading_ = false;
+  StatusOverlay::dismiss();
+}
+
+void VXWebViewController::didFailLoadWithError(const std::shared_ptr<UIWebView>& webView, const NSError& /*error*/) {
+  const auto& request = webView->request();
+  bool ownURL = request && request->URL() && webURL_ && request->URL()->absoluteString() == *webURL_;
+  // While the loading display is up any failure ends it, so it never stays.
+  if (loading_ || ownURL) showError(true);
+}
+
+void VXWebViewController::more() {
+  auto sheet = VXButtonActionSheet::sheetWithTitle("分享结果到");
+  auto page = self<VXWebViewController>();
+  sheet->addButtonWithTitle("Safari打开", UIImage::imageNamed("更多_icon_safari"), [page] { page->openInBrowser(); });
+  sheet->addButtonWithTitle("复制链接", UIImage::imageNamed("更多_复制链接"), [page] { page->copyLink(); });
+  auto share = [page](SharePlatform platform) {
+    return [page, platform] { VXShareCenter::shareTo(platform, page->webURL(), page->contentString()); };
+  };
+  if (WeChatLibrary::isWXAppInstalled()) {
+    sheet->addButtonWithTitle("微信好友", UIImage::imageNamed("更多_icon_微信"), share(SharePlatform::WeChatFriend));
+    sheet->addButtonWithTitle("朋友圈", UIImage::imageNamed("更多_icon_朋友圈"), share(SharePlatform::WeChatMoments));
+  }
+  if (QQLibrary::isQQInstalled()) {
+    sheet->addButtonWithTitle("QQ/Qzone", UIImage::imageNamed("更多_icon_QQ空间"), share(SharePlatform::QQ));
+  }
+  sheet->showInView(nullptr);
+}
+
+void VXWebViewController::openInBrowser() {
+  UIApplication::sharedApplication()->openURL(NSURL::URLWithString(webURL_));
+}
+
+void VXWebViewController::copyLink() {
+  AnalyticsClient::event(copyLinkEvent);
+  UIPasteboard::generalPasteboard().setString(webURL_);
+}
+
+void VXWebViewController::viewWillAppear(bool animated) {
+  VXBaseViewController::viewWillAppear(animated);
+  if (movesBanner()) VXAdsController::removeAdsBanner();
+  AnalyticsClient::beginLogPageView(pageName);
+}
+
+void VXWebViewController::viewWillDisappear(bool animated) {
+  VXBaseViewController::viewWillDisappear(animated);
+  if (movesBanner()) VXAdsController::showAdsBanner();
+  loading_ = false;
+  StatusOverlay::dismiss();
+  AnalyticsClient::endLogPageView(pageName);
+}
