@@ -19,6 +19,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void async(std::function<void()> task);
+  // How many tasks can run at once.
+  unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
   void work();

@@ -17,6 +17,7 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/UIPasteboard.h"
+#include "platform/foundation/WorkerPool.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DimmingOverlayWindow.h"
 #include "platform/services/QQLibrary.h"
@@ -191,7 +192,7 @@ class VXWebViewControllerTest : public UIKitTest {
   // ended and what it posted to the main queue has run: one task per worker
   // waits at a latch, so all of them start only after the earlier tasks.
   void drainGlobalQueue() {
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    unsigned workers = WorkerPool::shared().threadCount();
     auto latch = std::make_shared<std::latch>(workers);
     auto passed = std::make_shared<std::atomic<unsigned>>(0);
     for (unsigned i = 0; i < workers; ++i) {
