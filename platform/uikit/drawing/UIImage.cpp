@@ -55,9 +55,14 @@ CGFloat scaleOfFileName(const std::string& path) {
   return 1;
 }
 
+// The file a name stands for: ".png" is added when it has no extension, so
+// "icon" and "icon.png" are one image.
+std::string fileOfName(const std::string& name) {
+  return std::filesystem::path(name).has_extension() ? name : name + ".png";
+}
+
 // The files that may hold a named image, best first for this screen.
-std::vector<std::string> candidateFiles(const std::string& name) {
-  std::string file = std::filesystem::path(name).has_extension() ? name : name + ".png";
+std::vector<std::string> candidateFiles(const std::string& file) {
   if (scaleOfFileName(file) != 1) return {file};
   std::size_t dot = file.rfind('.');
   std::string highResolution = file.substr(0, dot) + "@2x" + file.substr(dot);
@@ -191,15 +196,16 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::optional<std::string>& n
     cache.images.clear();
     cache.bundlePath = bundlePath;
   }
-  if (auto found = cache.images.find(*name); found != cache.images.end()) return found->second;
-  for (const std::string& file : candidateFiles(*name)) {
+  const std::string key = fileOfName(*name);
+  if (auto found = cache.images.find(key); found != cache.images.end()) return found->second;
+  for (const std::string& file : candidateFiles(key)) {
     std::string path = NSString::stringByAppendingPathComponent(bundlePath, file);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) continue;
     auto image = imageWithContentsOfFile(path);
     if (!image) return nullptr;
     image->name_ = name;
-    cache.images[*name] = image;
+    cache.images[key] = image;
     return image;
   }
   return nullptr;

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BundleImages, SameNameGivesTheSameObjectUntilTheCacheIsCleared) {
   auto first = UIImage::imageNamed("pair");
   EXPECT_EQ(UIImage::imageNamed(std::string("pair")), first);
+  EXPECT_EQ(UIImage::imageNamed("pair.png"), first);  // the extension it would have been given
   EXPECT_NE(UIImage::imageNamed("plain"), first);
   UIImage::clearCacheForTesting();
   auto fresh = UIImage::imageNamed("pair");
