@@ -96,7 +96,7 @@ void playAnimatedWithTransition(const std::shared_ptr<UIView>& view, UIViewAnima
   UIView::commitAnimations();
 }
 
-void playAnimationWithAnimationType(const std::shared_ptr<UIView>& view, const std::string& type,
+void playAnimationWithAnimationType(const std::shared_ptr<UIView>& view, const std::optional<std::string>& type,
                                     const std::optional<std::string>& subtype, double duration) {
   CGAffineTransform before = view->transform();
   UIView::animateWithDuration(
@@ -105,7 +105,7 @@ void playAnimationWithAnimationType(const std::shared_ptr<UIView>& view, const s
         auto transition = CATransition::animation();
         transition->setDuration(duration);
         transition->setTimingFunction(kCAMediaTimingFunctionDefault);
-        transition->setType(type);
+        if (type) transition->setType(*type);
         transition->setSubtype(subtype);
         view->layer()->addAnimation(transition, "animation");
       },

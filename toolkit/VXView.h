@@ -51,7 +51,7 @@ void playAnimatedWithTransition(const std::shared_ptr<UIView>& view, UIViewAnima
 // subtype and duration (default timing) to the view's layer under
 // "animation"; when it completes, the view's transform goes back to the one
 // it had before the call.
-void playAnimationWithAnimationType(const std::shared_ptr<UIView>& view, const std::string& type,
+void playAnimationWithAnimationType(const std::shared_ptr<UIView>& view, const std::optional<std::string>& type,
                                     const std::optional<std::string>& subtype, double duration);
 
 // A new view of the receiver's class made with plain init, given the

@@ -3,11 +3,11 @@
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/controllers/UIBarButtonItem.h"
 #include "platform/uikit/geometry/UIScreen.h"
-#include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "toolkit/VXColor.h"
+#include "toolkit/VXView.h"
 
 namespace VXViewController {
 
@@ -93,19 +93,7 @@ void animationWithAnimationType(const std::shared_ptr<UIViewController>& /*contr
                                 double duration) {
   auto windows = UIApplication::sharedApplication()->windows();
   if (windows.empty()) return;
-  std::shared_ptr<UIView> target = windows[0];
-  CGAffineTransform transform = target->transform();
-  UIView::animateWithDuration(
-      duration,
-      [target, type, subtype, duration] {
-        auto transition = CATransition::animation();
-        transition->setDuration(duration);
-        transition->setTimingFunction(kCAMediaTimingFunctionDefault);
-        if (type) transition->setType(*type);
-        transition->setSubtype(subtype);
-        target->layer()->addAnimation(transition, "animation");
-      },
-      [target, transform](bool /*finished*/) { target->setTransform(transform); });
+  VXView::playAnimationWithAnimationType(windows[0], type, subtype, duration);
 }
 
 }  // namespace VXViewController
