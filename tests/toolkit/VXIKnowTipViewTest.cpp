@@ -11,6 +11,7 @@
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
@@ -22,13 +23,6 @@ namespace {
 
 const std::string kLongTitle = "这是一个比较长的提示标题用来测试";
 const std::string kHugeTitle = "这是一个非常非常长的提示标题，长到一行放不下，只好在末尾截断，免得按钮跑到屏幕外面去";
-
-void expectRect(const CGRect& actual, const CGRect& expected) {
-  EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
-  EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
-  EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
-  EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
-}
 
 CGFloat titleWidth(const std::string& title) {
   return NSString::sizeWithFont(title, UIFont::systemFontOfSize(14)).width;

@@ -9,6 +9,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
@@ -16,13 +17,6 @@
 #include "toolkit/VXColor.h"
 
 namespace {
-
-void expectRect(const CGRect& actual, const CGRect& expected) {
-  EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
-  EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
-  EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
-  EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
-}
 
 // Refuses every change and counts the questions.
 class RefusingDelegate : public UITextFieldDelegate {

@@ -9,6 +9,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
+#include "tests/support/ExpectRect.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 
@@ -18,13 +19,6 @@ std::shared_ptr<UIView> viewOfWidth(CGFloat width) {
   auto view = alloc<UIView>();
   view->initWithFrame(CGRectMake(0, 0, width, 30));
   return view;
-}
-
-void expectRect(const CGRect& actual, const CGRect& expected) {
-  EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
-  EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
-  EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
-  EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
 }
 
 class VXTextFieldTest : public UIKitTest {
