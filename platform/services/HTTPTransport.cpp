@@ -7,8 +7,19 @@
 #include <mutex>
 #include <utility>
 
+namespace {
+
+// Where a transfer's reply goes, and how much of it may come.
+struct BodySink {
+  std::string* body = nullptr;
+  std::size_t limit = HTTPTransport::maximumBodySize;
+};
+
+}  // namespace
+
 struct HTTPTransport::Transfer {
   Request request;
+  BodySink sink;
   Completion completion;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -24,10 +35,10 @@ struct HTTPTransport::Transfer {
 namespace {
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  auto* body = static_cast<std::string*>(target);
+  auto* sink = static_cast<BodySink*>(target);
   size_t bytes = size * count;
-  if (body->size() + bytes > HTTPTransport::maximumBodySize) return 0;  // ends the transfer with an error
-  body->append(data, bytes);
+  if (sink->body->size() + bytes > sink->limit) return 0;  // ends the transfer with an error
+  sink->body->append(data, bytes);
   return bytes;
 }
 
@@ -38,7 +49,7 @@ bool hasScheme(const std::string& url) {
   return ok;
 }
 
-void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuffer, std::string* body,
+void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuffer, BodySink* sink,
                curl_slist* headers) {
   auto timeoutMs = static_cast<long>(std::max(1.0, request.timeout * 1000));
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -51,7 +62,7 @@ void configure(CURL* easy, const HTTPTransport::Request& request, char* errorBuf
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, sink);
   if (request.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
@@ -114,7 +125,8 @@ HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request)
   for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* easy = curl_easy_init();
-  configure(easy, request, errorBuffer, &response.body, headers);
+  BodySink sink{&response.body, std::min(request.maximumReplySize, maximumBodySize)};
+  configure(easy, request, errorBuffer, &sink, headers);
   CURLcode result = curl_easy_perform(easy);
   response.transportError = result;
   if (result != CURLE_OK) {
@@ -167,7 +179,8 @@ void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {
   }
   for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
   transfer->easy = takeIdleHandle();
-  configure(transfer->easy, request, transfer->errorBuffer, &transfer->response.body, transfer->headers);
+  transfer->sink = {&transfer->response.body, std::min(request.maximumReplySize, maximumBodySize)};
+  configure(transfer->easy, request, transfer->errorBuffer, &transfer->sink, transfer->headers);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy);
   active_.push_back(std::move(transfer));
 }

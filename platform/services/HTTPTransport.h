@@ -17,12 +17,18 @@
 // sockets are non-blocking and libcurl resolves names on threads of its own.
 class HTTPTransport : private RunLoop::WaitSource {
  public:
+  // Replies larger than this fail instead of filling memory.
+  static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
+
   struct Request {
     std::string method;  // "GET" or "POST"
     std::string url;
     std::vector<std::string> headers;  // "Name: value"
     std::string body;
     double timeout = 60;
+    // A reply body past this many bytes fails the transfer as it arrives; a
+    // caller that wants less (a picture) stops it early.
+    std::size_t maximumReplySize = maximumBodySize;
   };
 
   struct Response {
@@ -36,9 +42,6 @@ class HTTPTransport : private RunLoop::WaitSource {
   // Runs on the main thread in a run-loop turn once the transfer has ended;
   // never inside send().
   using Completion = std::function<void(Response)>;
-
-  // Replies larger than this fail instead of filling memory.
-  static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
 
   // Made on first use and installed as the main run loop's wait source. Never
   // destroyed, like the loop that keeps a pointer to it.

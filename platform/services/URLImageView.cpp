@@ -42,12 +42,14 @@ void URLImageView::setImageURL(const std::optional<std::string>& url) {
   if (!url || url->empty()) return;
   requested_.push_back(*url);
   std::weak_ptr<URLImageView> weak = self<URLImageView>();
-  HTTPTransport::shared().send({"GET", *url, {}, "", 60}, [weak, generation](HTTPTransport::Response response) {
-    auto view = weak.lock();
-    if (!view) return;
-    ++view->repliesReceived_;
-    if (view->generation_ != generation) return;
-    if (response.transportError != 0 || response.status < 200 || response.status > 299) return;
-    if (auto image = decodeImage(response.body)) view->setImage(std::move(image));
-  });
+  HTTPTransport::shared().send({"GET", *url, {}, "", 60, maximumImageBytes},
+                               [weak, generation](HTTPTransport::Response response) {
+                                 auto view = weak.lock();
+                                 if (!view) return;
+                                 ++view->repliesReceived_;
+                                 if (view->generation_ != generation) return;
+                                 if (response.transportError != 0 || response.status < 200 || response.status > 299)
+                                   return;
+                                 if (auto image = decodeImage(response.body)) view->setImage(std::move(image));
+                               });
 }

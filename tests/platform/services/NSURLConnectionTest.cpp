@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
+#include "platform/services/HTTPTransport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 
@@ -130,6 +131,21 @@ TEST_F(URLConnectionTest, ARequestOnAWorkerSendsItsHeadersAndGetsTheBody) {
   EXPECT_EQ(headerValue(headers, "X-Token"), "token");
   EXPECT_FALSE(headers.count("X-Bad"));
   EXPECT_FALSE(headers.count("X-Injected"));
+}
+
+TEST_F(URLConnectionTest, ARequestsOwnReplyLimitStopsTheTransferAtThatSize) {
+  // "<p>hello</p>" is 12 bytes.
+  for (auto [limit, fails] : {std::pair<std::size_t, bool>{11, true}, {12, false}}) {
+    HTTPTransport::Request request{"GET", server.url("/page"), {}, "", 10, limit};
+    HTTPTransport::Response response = HTTPTransport::sendSynchronously(request);
+    auto error = HTTPTransport::failureOf(response);
+    ASSERT_EQ(error.has_value(), fails) << limit;
+    if (fails) {
+      EXPECT_EQ(error->code, NSURLErrorDataLengthExceedsMaximum) << limit;
+    } else {
+      EXPECT_EQ(response.body, "<p>hello</p>");
+    }
+  }
 }
 
 TEST_F(URLConnectionTest, AnAbsentRequestOrURLIsUnsupported) {
