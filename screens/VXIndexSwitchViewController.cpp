@@ -1,0 +1,5 @@
+#include "screens/VXIndexSwitchViewController.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXIndexSwitchViewController, VXSwitchViewController);

@@ -1,0 +1,5 @@
+#include "screens/VXSettingViewController.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXSettingViewController, VXBaseViewController);
