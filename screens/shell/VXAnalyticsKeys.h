@@ -12,4 +12,7 @@ inline constexpr const char* adClickedEvent = "01-02";
 inline constexpr const char* shareStartedEvent = "02-01";
 inline constexpr const char* shareSucceededEvent = "02-02";
 
+// Every result page reports under this one name.
+inline constexpr const char* resultPageName = "结果页";
+
 }  // namespace VXAnalyticsKeys
