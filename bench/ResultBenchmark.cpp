@@ -1,0 +1,333 @@
+// The result page at scale 2 beside its floor, in one run:
+// - the floor: the rows on screen (title, two-line description, link and separator of each) drawn
+//   with Cairo and Pango directly, one new PangoLayout per text;
+// - one frame while the page scrolls: the scroll step, the table's layout of the rows that come into
+//   view (reused cells filled with new hits, keyword coloured), and the draw of the whole screen with
+//   its navigation bar;
+// - the process's memory with ten result pages (one per cloud-drive type, views loaded and laid out)
+//   each holding ten pages of hits fetched from a loopback search endpoint, beside the memory before.
+// The ratios to the floor and the memory figures are printed after the table.
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/VXEndpoints.h"
+#include "core/VXSearchResult.h"
+#include "core/VXSearchService.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/FontConfiguration.h"
+#include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "screens/VXResultView.h"
+#include "screens/VXResultViewController.h"
+#include "toolkit/DragListView.h"
+#include "toolkit/VXNavigationController.h"
+
+namespace {
+
+constexpr double kScale = 2;
+constexpr CGFloat kWidth = 320, kHeight = 568;
+constexpr CGFloat kRowHeight = 90, kTopInset = 70;
+// A brisk fling at 120 Hz: 1,440 points a second.
+constexpr CGFloat kScrollStep = 12;
+constexpr int kListedHits = 100;
+const std::string keyWord = "音乐";
+
+struct Record {
+  std::string title, content, url;
+};
+
+// The sample corpus: realistic titles, descriptions and links.
+const std::vector<Record>& corpus() {
+  static const std::vector<Record> records = [] {
+    std::ifstream file(std::string(VEXLO_RESOURCES_DIR) + "/sample-corpus.json");
+    nlohmann::json parsed = nlohmann::json::parse(file);
+    std::vector<Record> loaded;
+    for (const auto& record : parsed.at("records")) {
+      loaded.push_back({record.at("title").get<std::string>(), record.at("content").get<std::string>(),
+                        record.at("url").get<std::string>()});
+    }
+    return loaded;
+  }();
+  return records;
+}
+
+const Record& recordAt(long long index) { return corpus()[static_cast<std::size_t>(index) % corpus().size()]; }
+
+// A search endpoint on a loopback port serving pages of ten corpus hits for any start, and a
+// sandbox of its own so the reply cache writes to a scratch directory.
+class Loopback {
+ public:
+  Loopback() {
+    char pattern[] = "/tmp/vexlo-bench-XXXXXX";
+    home_ = mkdtemp(pattern);
+    NSHomeDirectorySetForTesting(home_);
+    server_.Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
+      long long start = std::atoll(request.get_param_value("start").c_str());
+      nlohmann::json results = nlohmann::json::array();
+      for (long long n = start; n < start + 10; ++n) {
+        const Record& record = recordAt(n);
+        results.push_back({{"titleNoFormatting", record.title}, {"content", record.content}, {"url", record.url}});
+      }
+      response.set_content(nlohmann::json{{"responseData", {{"results", results}}}}.dump(), "text/javascript");
+    });
+    int port = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    setenv("VEXLO_SEARCH_HOST", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+  }
+  ~Loopback() {
+    server_.stop();
+    thread_.join();
+    std::filesystem::remove_all(home_);
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::string home_;
+};
+
+Loopback& loopback() {
+  static Loopback instance;
+  return instance;
+}
+
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// --- The floor: the rows in view drawn with Cairo and Pango directly.
+
+struct BareFonts {
+  PangoContext* context = FontConfiguration::shared().createContext();
+  std::shared_ptr<UIFont> title = UIFont::systemFontOfSize(14);
+  std::shared_ptr<UIFont> small = UIFont::systemFontOfSize(12);
+};
+
+BareFonts& bareFonts() {
+  static BareFonts fonts;
+  return fonts;
+}
+
+void bareText(cairo_t* cr, const std::string& text, const std::shared_ptr<UIFont>& font, int lines, CGFloat x,
+              CGFloat y) {
+  PangoLayout* layout = pango_layout_new(bareFonts().context);
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  pango_layout_set_font_description(layout, font->pangoFontDescription());
+  pango_layout_set_width(layout, static_cast<int>((kWidth - 14) * PANGO_SCALE));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  pango_layout_set_height(layout, -lines);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+}
+
+void BM_FloorDrawBareCairoPango(benchmark::State& state) {
+  int rowsInView = static_cast<int>((kHeight - kTopInset) / kRowHeight) + 2;
+  long long first = 0;
+  for (auto _ : state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
+                                                          static_cast<int>(kHeight * kScale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    pango_cairo_update_context(cr, bareFonts().context);
+    for (int row = 0; row < rowsInView; ++row) {
+      const Record& record = recordAt(first + row);
+      CGFloat top = kTopInset + row * kRowHeight - 45;
+      cairo_set_source_rgb(cr, 0x31 / 255.0, 0x37 / 255.0, 0x46 / 255.0);
+      bareText(cr, record.title, bareFonts().title, 1, 7, top + 7);
+      cairo_set_source_rgb(cr, 0xab / 255.0, 0xa0 / 255.0, 0xa2 / 255.0);
+      bareText(cr, record.content, bareFonts().small, 2, 7, top + 35);
+      bareText(cr, "链接：" + record.url, bareFonts().small, 1, 7, top + 72);
+      cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+      cairo_rectangle(cr, 0, top + 89, kWidth, 1);
+      cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    cairo_surface_destroy(surface);
+    ++first;
+  }
+}
+BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- One frame while the page scrolls.
+
+bool awaitSearch(const std::shared_ptr<DragListView>& table) {
+  return RunLoop::main().runUntil([&] { return !table->pullTableIsRefreshing() && !table->pullTableIsLoadingMore(); },
+                                  30);
+}
+
+struct ShownPage {
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<VXNavigationController> navigation;
+  std::shared_ptr<VXResultViewController> page;
+};
+
+// A result page in the navigation controller: its first search from the loopback endpoint, then its
+// list replaced by a hundred corpus hits and the header back at rest.
+ShownPage showFilledPage() {
+  ShownPage shown;
+  shown.window = alloc<UIWindow>();
+  shown.window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+  shown.window->setBackgroundColor(UIColor::whiteColor());
+  shown.window->makeKeyAndVisible();
+  shown.page = alloc<VXResultViewController>();
+  shown.page->init();
+  shown.page->setKeyWord(keyWord);
+  VXSearchService::ResultList hits;
+  for (int n = 0; n < kListedHits; ++n) {
+    auto hit = alloc<VXSearchResult>();
+    hit->init();
+    hit->setTitle(recordAt(n).title);
+    hit->setDesc(recordAt(n).content);
+    hit->setUrl(recordAt(n).url);
+    hits.push_back(hit);
+  }
+  shown.navigation = alloc<VXNavigationController>();
+  shown.navigation->initWithRootViewController(shown.page);
+  shown.window->addSubview(shown.navigation->view());
+  auto table = shown.page->mainView()->detailTableView();
+  awaitSearch(table);
+  shown.page->searchService()->results()[0] = hits;
+  table->reloadData();
+  // The refresh header's reset after the first search.
+  RunLoop::main().runUntil([] { return false; }, 2);
+  shown.window->layoutIfNeeded();
+  return shown;
+}
+
+// Frames of `step` points each, down to the end of the list and back up.
+void scrollFrames(benchmark::State& state, CGFloat step) {
+  loopback();
+  ShownPage shown = showFilledPage();
+  auto table = shown.page->mainView()->detailTableView();
+  CGFloat top = -table->contentInset().top;
+  CGFloat bottom = table->contentSize().height - table->bounds().size.height;
+  ViewRenderer::renderToSurface(shown.window, kScale);
+  for (auto _ : state) {
+    CGPoint offset = table->contentOffset();
+    if (offset.y + step > bottom || offset.y + step < top) step = -step;
+    table->setContentOffset(CGPointMake(offset.x, offset.y + step));
+    shown.window->layoutIfNeeded();
+    benchmark::DoNotOptimize(ViewRenderer::renderToSurface(shown.window, kScale));
+  }
+  shown.window->removeFromSuperview();
+}
+
+// A brisk fling: a row comes into view every seven or eight frames.
+void BM_ResultPageScrollFrame(benchmark::State& state) { scrollFrames(state, kScrollStep); }
+BENCHMARK(BM_ResultPageScrollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worst case: a whole row comes into view, and a reused cell is filled, in every frame.
+void BM_ResultPageScrollFrameNewRowEachFrame(benchmark::State& state) { scrollFrames(state, kRowHeight); }
+BENCHMARK(BM_ResultPageScrollFrameNewRowEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Memory: ten types holding ten pages each.
+
+double memoryBefore = 0, memoryAfter = 0;
+
+void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
+  loopback();
+  for (auto _ : state) {
+    memoryBefore = residentMegabytes();
+    auto window = alloc<UIWindow>();
+    window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+    window->makeKeyAndVisible();
+    std::vector<std::shared_ptr<VXResultViewController>> pages;
+    for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+      auto page = alloc<VXResultViewController>();
+      page->init();
+      page->setKeyWord(keyWord);
+      page->setPanType(type);
+      window->addSubview(page->view());  // loads the view: the first search starts
+      auto table = page->mainView()->detailTableView();
+      if (!awaitSearch(table)) state.SkipWithError("first search timed out");
+      for (int more = 1; more < 10; ++more) {
+        table->setPullTableIsLoadingMore(true);
+        page->moreSearchResult();
+        if (!awaitSearch(table)) state.SkipWithError("further search timed out");
+      }
+      if (table->numberOfRowsInSection(0) != 100) state.SkipWithError("a type does not hold ten pages");
+      pages.push_back(page);
+    }
+    window->layoutIfNeeded();
+    memoryAfter = residentMegabytes();
+    for (const auto& page : pages) page->view()->removeFromSuperview();
+  }
+  state.counters["RSS_MB"] = memoryAfter;
+  state.counters["RSS_before_MB"] = memoryBefore;
+}
+BENCHMARK(BM_TenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Ratios printed after the table.
+
+std::map<std::string, double>& timings() {
+  static std::map<std::string, double> recorded;
+  return recorded;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        timings()[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void printRatio(const char* what, const std::string& measured, const std::string& floor) {
+  auto found = timings().find(measured), base = timings().find(floor);
+  if (found == timings().end() || base == timings().end() || base->second <= 0) return;
+  std::printf("%-44s %8.3f ms  %5.2f x %s (%.3f ms)\n", what, found->second * 1e3, found->second / base->second,
+              floor.c_str(), base->second * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  NSLogSetSink([](const std::string&) {});
+  UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, kWidth, kHeight));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
+  printRatio("result page, frame while scrolling", "BM_ResultPageScrollFrame", "BM_FloorDrawBareCairoPango");
+  printRatio("result page, a new row in every frame", "BM_ResultPageScrollFrameNewRowEachFrame",
+             "BM_FloorDrawBareCairoPango");
+  if (memoryAfter > 0) {
+    std::printf("memory, ten types of ten pages: %.1f MB resident (%.1f MB before, budget 60 MB)\n", memoryAfter,
+                memoryBefore);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
