@@ -1,5 +1,7 @@
 #include "screens/VXPanTypeSelectViewController.h"
 
+#include <cstddef>
+
 #include "core/VXEndpoints.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/geometry/UIScreen.h"

@@ -1,5 +1,7 @@
 #include "screens/VXResultSwitchViewController.h"
 
+#include <cstddef>
+
 #include "core/VXDictionary.h"
 #include "core/VXEndpoints.h"
 #include "platform/foundation/NSClassRegistry.h"
