@@ -307,7 +307,13 @@ TEST_F(VXResultSwitchViewControllerTest, GoingBackReleasesTheScreenWithItsStripA
   settle();
   EXPECT_TRUE(screen.expired());
   EXPECT_TRUE(stripController.expired());
-  for (const auto& page : pages) EXPECT_TRUE(page.expired());
+  // A page whose search is still under way lives until its reply has come.
+  EXPECT_TRUE(runUntil([&] {
+    for (const auto& page : pages) {
+      if (!page.expired()) return false;
+    }
+    return true;
+  }));
 }
 
 // The top of the screen with type 4 selected: the bar with the keyword, and
