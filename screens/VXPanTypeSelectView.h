@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/uikit/scrolling/UICollectionView.h"
+#include "platform/uikit/views/UIView.h"
+
+// The type strip's view: one horizontal collection view of the type names,
+// as wide as the screen and as high as an item.
+class VXPanTypeSelectView : public UIView {
+ public:
+  NS_DECLARE_CLASS(VXPanTypeSelectView)
+
+  void initWithFrame(const CGRect& frame) override;
+  virtual void loadSetting();
+  virtual void loadUI();
+
+  // Made on first use with the collection rectangle, added to this view and
+  // kept.
+  const std::shared_ptr<UICollectionView>& panTypeCollectView();
+
+ private:
+  CGRect panTypeCollectViewRect_ = CGRectZero;
+  std::shared_ptr<UICollectionView> panTypeCollectView_;
+};
