@@ -4,6 +4,8 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/StatusOverlay.h"
+#include "platform/uikit/controllers/UINavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "screens/VXRecommendAppCell.h"
 #include "screens/VXRecommendAppView.h"
@@ -49,6 +51,25 @@ void VXRecommendAppViewController::loadUI() {
   table->setPullDelegate(std::static_pointer_cast<DragListViewDelegate>(controller));
   navigationItem()->setTitle(title);
   view()->addSubview(mainView_);
+  // The list covers the whole screen whatever size the navigation controller
+  // gives the view later, and its first row starts below the top bars.
+  mainView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  startBelowTopBars(table);
+}
+
+// Translucent bars adjust only a scroll view that is the view or its first
+// subview; the table lies deeper, so it takes the bars' height itself.
+void VXRecommendAppViewController::startBelowTopBars(const std::shared_ptr<UIScrollView>& table) {
+  auto navigation = navigationController();
+  if (!navigation || !navigation->navigationBar()->isTranslucent() || !(edgesForExtendedLayout() & UIRectEdgeTop) ||
+      !automaticallyAdjustsScrollViewInsets()) {
+    return;
+  }
+  UIEdgeInsets inset = table->contentInset();
+  inset.top += UINavigationController::kTopBarsHeight;
+  table->setContentInset(inset);
+  table->setContentOffset(CGPointMake(0, -inset.top));
 }
 
 const std::shared_ptr<VXRecommendAppService>& VXRecommendAppViewController::appService() {
