@@ -198,12 +198,28 @@ TEST_F(VXSettingViewControllerTest, FourRowsInTwoSectionsWithTheirTitlesAndLooks
   }
 }
 
-TEST_F(VXSettingViewControllerTest, TheRowsStartBelowTheBarsWithTheirOwnSpaceAbove) {
+// As the stack's own screen the page moves its table below the bars itself;
+// as a page of another screen it leaves that to the screen holding it.
+TEST_F(VXSettingViewControllerTest, TheRowsStartBelowTheBarsOnlyWhenThePageIsTheStacksOwnScreen) {
   showPage();
   auto first = table()->cellForRowAtIndexPath(recommendRow);
   ASSERT_TRUE(first);
-  CGRect onScreen = first->convertRectToView(first->bounds(), nullptr);
-  EXPECT_EQ(onScreen, CGRectMake(0, 64 + VXSettingView::tableTopInset, 320, 44));
+  EXPECT_EQ(first->convertRectToView(first->bounds(), nullptr),
+            CGRectMake(0, 64 + VXSettingView::tableTopInset, 320, 44));
+
+  auto holder = alloc<UIViewController>();
+  holder->init();
+  auto child = alloc<VXSettingViewController>();
+  child->init();
+  holder->addChildViewController(child);
+  holder->view()->addSubview(child->view());
+  child->didMoveToParentViewController(holder);
+  navigation->pushViewController(holder, false);
+  driver.runPendingWork();
+  auto childFirst = child->mainView()->detailTableView()->cellForRowAtIndexPath(recommendRow);
+  ASSERT_TRUE(childFirst);
+  EXPECT_EQ(childFirst->convertRectToView(childFirst->bounds(), child->view()),
+            CGRectMake(0, VXSettingView::tableTopInset, 320, 44));
 }
 
 TEST_F(VXSettingViewControllerTest, EachTapOnTheRecommendationsPushesANewAppsScreen) {
