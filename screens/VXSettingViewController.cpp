@@ -1,5 +1,188 @@
 #include "screens/VXSettingViewController.h"
 
+#include <utility>
+
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/foundation/UIPasteboard.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/QQLibrary.h"
+#include "platform/services/SharingClient.h"
+#include "platform/services/WeChatLibrary.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "screens/VXRecommendAppViewController.h"
+#include "screens/VXSettingCell.h"
+#include "screens/VXSettingView.h"
+#include "screens/VXShareCenter.h"
+#include "screens/VXWebViewController.h"
+#include "toolkit/VXButtonActionSheet.h"
 
 NS_DEFINE_CLASS(VXSettingViewController, VXBaseViewController);
+
+namespace {
+
+constexpr const char* pageName = "设置页";
+constexpr const char* copyLinkEvent = "02-03";
+constexpr const char* cellIdentifier = "VXSettingCell";
+
+constexpr const char* recommendTitle = "精选推荐";
+constexpr const char* disclaimerTitle = "免责声明";
+constexpr const char* rateTitle = "给我们打个分";
+constexpr const char* shareTitle = "把我们分享给好友";
+
+}  // namespace
+
+std::string VXSettingViewController::reviewPageURL() {
+  return std::string("http://") + storeHost +
+         "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" + storeIdentifier +
+         "&pageNumber=0&sortOrdering=2&type=Purple+Software&mt=8";
+}
+
+std::string VXSettingViewController::storeLinkURL() {
+  return std::string("itms-apps://") + storeHost + "/app/id" + storeIdentifier;
+}
+
+std::shared_ptr<VXSettingView> VXSettingViewController::mainView() {
+  return std::dynamic_pointer_cast<VXSettingView>(VXBaseViewController::mainView());
+}
+
+void VXSettingViewController::loadSetting() { titles_ = {{recommendTitle}, {disclaimerTitle, rateTitle, shareTitle}}; }
+
+void VXSettingViewController::loadUI() {
+  auto view = mainView();
+  if (!view) return;
+  auto page = self<VXSettingViewController>();
+  view->detailTableView()->setDelegate(std::static_pointer_cast<UITableViewDelegate>(page));
+  view->detailTableView()->setDataSource(std::static_pointer_cast<UITableViewDataSource>(page));
+  startBelowTopBars();
+}
+
+// The navigation controller insets only a scroll view on the first level of
+// the page's view; the table lies one deeper. As a page of a pager the page
+// is no child of the navigation controller, and the pager is inset instead.
+void VXSettingViewController::startBelowTopBars() {
+  auto navigation = navigationController();
+  if (!navigation || parentViewController() != navigation || !navigation->navigationBar()->isTranslucent() ||
+      !(edgesForExtendedLayout() & UIRectEdgeTop)) {
+    return;
+  }
+  const auto& table = mainView()->detailTableView();
+  UIEdgeInsets inset = table->contentInset();
+  inset.top += UINavigationController::kTopBarsHeight;
+  table->setContentInset(inset);
+  table->setContentOffset(CGPointMake(0, -inset.top));
+}
+
+void VXSettingViewController::viewWillAppear(bool animated) {
+  VXBaseViewController::viewWillAppear(animated);
+  AnalyticsClient::beginLogPageView(pageName);
+}
+
+void VXSettingViewController::viewWillDisappear(bool animated) {
+  VXBaseViewController::viewWillDisappear(animated);
+  AnalyticsClient::endLogPageView(pageName);
+}
+
+std::optional<std::string> VXSettingViewController::titleAtIndexPath(const NSIndexPath& indexPath) const {
+  if (indexPath.section < 0 || static_cast<std::size_t>(indexPath.section) >= titles_.size()) return std::nullopt;
+  const auto& section = titles_[static_cast<std::size_t>(indexPath.section)];
+  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= section.size()) return std::nullopt;
+  return section[static_cast<std::size_t>(indexPath.row)];
+}
+
+std::optional<std::int64_t> VXSettingViewController::numberOfSectionsInTableView(
+    const std::shared_ptr<UITableView>& /*tableView*/) {
+  return static_cast<std::int64_t>(titles_.size());
+}
+
+std::int64_t VXSettingViewController::numberOfRowsInSection(const std::shared_ptr<UITableView>& /*tableView*/,
+                                                            std::int64_t section) {
+  if (section < 0 || static_cast<std::size_t>(section) >= titles_.size()) return 0;
+  return static_cast<std::int64_t>(titles_[static_cast<std::size_t>(section)].size());
+}
+
+std::shared_ptr<UITableViewCell> VXSettingViewController::cellForRowAtIndexPath(
+    const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<VXSettingCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
+  if (!cell) {
+    cell = alloc<VXSettingCell>();
+    cell->initWithStyle(UITableViewCellStyle::Default, cellIdentifier);
+  }
+  cell->titleLabel()->setText(titleAtIndexPath(indexPath));
+  return cell;
+}
+
+std::optional<CGFloat> VXSettingViewController::heightForRowAtIndexPath(
+    const std::shared_ptr<UITableView>& /*tableView*/, const NSIndexPath& /*indexPath*/) {
+  return VXSettingCell::cellHeight();
+}
+
+void VXSettingViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& /*tableView*/,
+                                                      const NSIndexPath& indexPath) {
+  static const std::pair<const char*, void (VXSettingViewController::*)()> actions[] = {
+      {recommendTitle, &VXSettingViewController::showRecommendedApps},
+      {disclaimerTitle, &VXSettingViewController::showDisclaimer},
+      {rateTitle, &VXSettingViewController::openReviewPage},
+      {shareTitle, &VXSettingViewController::showShareSheet},
+  };
+  auto title = titleAtIndexPath(indexPath);
+  if (!title) return;
+  for (const auto& [actionTitle, action] : actions) {
+    if (*title == actionTitle) {
+      (this->*action)();
+      return;
+    }
+  }
+}
+
+void VXSettingViewController::showRecommendedApps() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto apps = alloc<VXRecommendAppViewController>();
+  apps->init();
+  navigation->pushViewController(apps, true);
+}
+
+void VXSettingViewController::showDisclaimer() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto path = NSBundle::mainBundle().pathForResource("about", "html");
+  if (!path) {
+    // A bundle without its disclaimer shows nothing rather than an empty page.
+    NSLog("VXSettingViewController: the bundle has no about.html");
+    return;
+  }
+  auto page = alloc<VXWebViewController>();
+  page->init();
+  page->setIsLocationFile(true);
+  page->setWebURL(NSURL::fileURLWithPath(*path)->absoluteString());
+  navigation->pushViewController(page, true);
+}
+
+void VXSettingViewController::openReviewPage() {
+  UIApplication::sharedApplication()->openURL(NSURL::URLWithString(reviewPageURL()));
+}
+
+void VXSettingViewController::showShareSheet() {
+  std::string link = storeLinkURL();
+  auto sheet = VXButtonActionSheet::sheetWithTitle("");
+  sheet->addButtonWithTitle("复制链接", UIImage::imageNamed("更多_复制链接"), [link] {
+    AnalyticsClient::event(copyLinkEvent);
+    UIPasteboard::generalPasteboard().setString(link);
+  });
+  auto share = [link](SharePlatform platform) {
+    return [link, platform] { VXShareCenter::shareTo(platform, link, shareText); };
+  };
+  if (WeChatLibrary::isWXAppInstalled()) {
+    sheet->addButtonWithTitle("微信好友", UIImage::imageNamed("更多_icon_微信"), share(SharePlatform::WeChatFriend));
+    sheet->addButtonWithTitle("朋友圈", UIImage::imageNamed("更多_icon_朋友圈"), share(SharePlatform::WeChatMoments));
+  }
+  if (QQLibrary::isQQInstalled()) {
+    sheet->addButtonWithTitle("QQ", UIImage::imageNamed("更多_icon_QQ空间"), share(SharePlatform::QQ));
+  }
+  sheet->showInView(nullptr);
+}
