@@ -1,5 +1,108 @@
 #include "screens/VXIndexSwitchViewController.h"
 
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "screens/shell/VXAdsController.h"
 
 NS_DEFINE_CLASS(VXIndexSwitchViewController, VXSwitchViewController);
+
+namespace {
+
+constexpr CGFloat tabsHeight = 44;
+constexpr CGFloat tabsAboveBottom = 50;
+
+// The banner policy's small screen: exactly 480 points high.
+bool isSmallScreen() { return UIScreen::mainScreen().bounds().size.height == 480; }
+
+}  // namespace
+
+void VXIndexSwitchViewController::viewDidLoad() {
+  VXSwitchViewController::viewDidLoad();
+  navigationItem()->setTitleView(tabSwitchView());
+  loadTarget();
+}
+
+void VXIndexSwitchViewController::loadTarget() {
+  const auto& tabs = tabSwitchView();
+  tabs->indexBtn()->setSelected(true);
+  auto target = self<VXIndexSwitchViewController>();
+  tabs->indexBtn()->addTarget(target, UIControlAction("selectIndexVC", &VXIndexSwitchViewController::selectIndexVC),
+                              UIControlEventTouchUpInside);
+  tabs->settingBtn()->addTarget(target,
+                                UIControlAction("selectSettingVC", &VXIndexSwitchViewController::selectSettingVC),
+                                UIControlEventTouchUpInside);
+}
+
+void VXIndexSwitchViewController::selectIndexVC() { setShowingIndex(0, true); }
+
+void VXIndexSwitchViewController::selectSettingVC() { setShowingIndex(1, true); }
+
+// Properties
+
+const std::shared_ptr<VXTabSwitchView>& VXIndexSwitchViewController::tabSwitchView() {
+  if (tabSwitchView_) return tabSwitchView_;
+  // Reading the view may load it, and viewDidLoad reads this property: the
+  // tab view made there is the one in the bar, so it is kept.
+  CGFloat viewHeight = view()->frame().size.height;
+  if (tabSwitchView_) return tabSwitchView_;
+  CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
+  auto tabs = alloc<VXTabSwitchView>();
+  tabs->initWithFrame(CGRectMake(0, viewHeight - tabsAboveBottom, screenWidth, tabsHeight));
+  tabSwitchView_ = tabs;
+  return tabSwitchView_;
+}
+
+const std::shared_ptr<VXIndexViewController>& VXIndexSwitchViewController::indexVC() {
+  if (!indexVC_) {
+    indexVC_ = alloc<VXIndexViewController>();
+    indexVC_->init();
+  }
+  return indexVC_;
+}
+
+const std::shared_ptr<VXSettingViewController>& VXIndexSwitchViewController::settingVC() {
+  if (!settingVC_) {
+    settingVC_ = alloc<VXSettingViewController>();
+    settingVC_->init();
+  }
+  return settingVC_;
+}
+
+// Pages
+
+std::shared_ptr<UIViewController> VXIndexSwitchViewController::switchViewControllerDidGetViewControllerAtIndex(
+    std::uint64_t index) {
+  if (index == 0) return indexVC();
+  if (index == 1) return settingVC();
+  return nullptr;
+}
+
+CGRect VXIndexSwitchViewController::rectOfView() {
+  CGSize screen = UIScreen::mainScreen().bounds().size;
+  return CGRectMake(0, 0, screen.width, screen.height);
+}
+
+void VXIndexSwitchViewController::switchViewControllerDidStopAtIndex(std::int64_t index) {
+  const auto& tabs = tabSwitchView();
+  tabs->indexBtn()->setSelected(index == 0);
+  tabs->settingBtn()->setSelected(index == 1);
+}
+
+// Appearance
+
+void VXIndexSwitchViewController::viewDidAppear(bool animated) {
+  VXSwitchViewController::viewDidAppear(animated);
+  switchViewControllerDidStopAtIndex(showingIndex());
+}
+
+void VXIndexSwitchViewController::viewWillAppear(bool animated) {
+  VXSwitchViewController::viewWillAppear(animated);
+  if (isSmallScreen()) VXAdsController::showAdsBanner();
+}
+
+void VXIndexSwitchViewController::viewWillDisappear(bool animated) {
+  VXSwitchViewController::viewWillDisappear(animated);
+  if (isSmallScreen()) VXAdsController::removeAdsBanner();
+}
+
+void VXIndexSwitchViewController::didReceiveMemoryWarning() { VXSwitchViewController::didReceiveMemoryWarning(); }
