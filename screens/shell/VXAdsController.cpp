@@ -60,16 +60,11 @@ const std::shared_ptr<AdBannerView>& VXAdsController::bannerView() {
   return bannerView_;
 }
 
-// The root controller of the first window: the owner of its bottom-most
-// subview that a controller owns, as the window's root view sits at the back.
+// The first window's root controller: the navigation controller.
 std::shared_ptr<UIViewController> VXAdsController::viewControllerForPresentingModalView(
     const std::shared_ptr<AdBannerView>& /*banner*/) {
   auto window = firstWindow();
-  if (!window) return nullptr;
-  for (const auto& view : window->subviews()) {
-    if (auto controller = std::dynamic_pointer_cast<UIViewController>(view->owningController())) return controller;
-  }
-  return nullptr;
+  return window ? std::dynamic_pointer_cast<UIViewController>(window->rootViewController()) : nullptr;
 }
 
 void VXAdsController::didStartRequest(const std::shared_ptr<AdBannerView>& /*banner*/) { NSLog("广告开始请求回调"); }

@@ -246,14 +246,14 @@ TEST_F(VXAdsControllerTest, PresentsFromTheRootControllerOfTheFirstWindow) {
   home->init();
   auto navigation = alloc<UINavigationController>();
   navigation->initWithRootViewController(home);
-  window->addSubview(navigation->view());
+  window->setRootViewController(navigation);
   VXAdsController::showAdsBanner();
-  // A later window with a controller of its own is not the first one.
+  // A later window with a root of its own is not the first one.
   auto other = alloc<UIViewController>();
   other->init();
   auto overlay = alloc<UIWindow>();
   overlay->initWithFrame(UIScreen::mainScreen().bounds());
-  overlay->addSubview(other->view());
+  overlay->setRootViewController(other);
 
   EXPECT_EQ(controller()->viewControllerForPresentingModalView(banner), navigation);
 }

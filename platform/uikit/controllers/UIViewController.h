@@ -53,6 +53,7 @@ class UIViewController : public UIViewOwner {
   // The view becomes this controller's; a view it had before is let go.
   void setView(const std::shared_ptr<UIView>& view);
   bool isViewLoaded() const { return view_ != nullptr; }
+  std::shared_ptr<UIView> loadedView() override { return view(); }
 
   // Makes a plain view with the application frame (below the status bar);
   // subclasses make their own.

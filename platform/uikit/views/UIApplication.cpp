@@ -40,6 +40,34 @@ bool UIApplication::openURL(const std::shared_ptr<NSURL>& url) {
   return url ? openURL(std::optional<std::string>(url->absoluteString())) : false;
 }
 
+bool UIApplication::deliverIncomingURL(const std::shared_ptr<NSURL>& url,
+                                       const std::optional<std::string>& sourceApplication,
+                                       const nlohmann::json& annotation) {
+  auto delegate = this->delegate();
+  if (!delegate || !url) return false;
+  auto application = self<UIApplication>();
+  if (auto answer = delegate->openURL(application, url, sourceApplication, annotation)) return *answer;
+  return delegate->handleOpenURL(application, url).value_or(false);
+}
+
+void UIApplication::sendLifeCycleEvent(UIApplicationLifeCycleEvent event) {
+  auto delegate = this->delegate();
+  if (!delegate) return;
+  auto application = self<UIApplication>();
+  switch (event) {
+    case UIApplicationLifeCycleEvent::WillResignActive:
+      return delegate->applicationWillResignActive(application);
+    case UIApplicationLifeCycleEvent::DidEnterBackground:
+      return delegate->applicationDidEnterBackground(application);
+    case UIApplicationLifeCycleEvent::WillEnterForeground:
+      return delegate->applicationWillEnterForeground(application);
+    case UIApplicationLifeCycleEvent::DidBecomeActive:
+      return delegate->applicationDidBecomeActive(application);
+    case UIApplicationLifeCycleEvent::WillTerminate:
+      return delegate->applicationWillTerminate(application);
+  }
+}
+
 std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
   return std::dynamic_pointer_cast<UIResponder>(delegate());
 }

@@ -42,6 +42,15 @@ class UIApplicationDelegate {
   virtual void applicationWillTerminate(const std::shared_ptr<UIApplication>& /*application*/) {}
 };
 
+// The steps of the application's life after launch that the delegate hears of.
+enum class UIApplicationLifeCycleEvent {
+  WillResignActive,
+  DidEnterBackground,
+  WillEnterForeground,
+  DidBecomeActive,
+  WillTerminate,
+};
+
 // The shared application: its windows, the key window, the delegate and the
 // URLs it was asked to open (recorded; the answer is settable).
 class UIApplication : public UIResponder {
@@ -64,6 +73,15 @@ class UIApplication : public UIResponder {
   bool openURL(const std::shared_ptr<NSURL>& url);
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
   void setOpenURLAnswerForTesting(bool answer) { openURLAnswer_ = answer; }
+
+  // A URL this application was opened with, handed to the delegate's
+  // openURL(app, url, source, annotation) when it answers, else to its
+  // handleOpenURL(app, url); the delegate's answer, or NO when it answers
+  // neither, there is no delegate or no URL.
+  bool deliverIncomingURL(const std::shared_ptr<NSURL>& url, const std::optional<std::string>& sourceApplication,
+                          const nlohmann::json& annotation);
+  // Sends the delegate the callback of that step; nothing without a delegate.
+  void sendLifeCycleEvent(UIApplicationLifeCycleEvent event);
 
   // The delegate, when it is a responder.
   std::shared_ptr<UIResponder> nextResponder() const override;

@@ -5,6 +5,7 @@
 
 #include "platform/uikit/views/UIResponder.h"
 
+class UIView;
 class UIWindow;
 
 // What owns a view as its main view: a view controller. The view holds it
@@ -12,6 +13,8 @@ class UIWindow;
 // when the view is about to enter or leave a window and when it has.
 class UIViewOwner : public UIResponder {
  public:
+  // The owned view, made on first use; a window loads its root's view so.
+  virtual std::shared_ptr<UIView> loadedView() { return nullptr; }
   virtual void ownedViewWillMoveToWindow(const std::shared_ptr<UIWindow>& /*window*/) {}
   virtual void ownedViewDidMoveToWindow(const std::shared_ptr<UIWindow>& /*window*/) {}
 

@@ -1,6 +1,7 @@
 #include "platform/uikit/views/UIWindow.h"
 
 #include <cassert>
+#include <utility>
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -83,6 +84,28 @@ void UIWindow::makeKeyWindow() {
 void UIWindow::makeKeyAndVisible() {
   setHidden(false);
   makeKeyWindow();
+  installRootView();
+}
+
+void UIWindow::setRootViewController(const std::shared_ptr<UIViewOwner>& controller) {
+  if (controller == rootViewController_) return;
+  auto old = std::exchange(rootViewController_, controller);
+  if (old) {
+    // Found among the subviews, so a root whose view never loaded stays so.
+    auto subviews = this->subviews();
+    for (const auto& view : subviews) {
+      if (view->owningController() == old) view->removeFromSuperview();
+    }
+  }
+  if (!isHidden()) installRootView();
+}
+
+void UIWindow::installRootView() {
+  if (!rootViewController_) return;
+  auto view = rootViewController_->loadedView();
+  if (!view || view->superview().get() == this) return;
+  view->setFrame(bounds());
+  insertSubview(view, 0);
 }
 
 bool UIWindow::isKeyWindow() const { return keyWindow().get() == this; }

@@ -5,6 +5,7 @@
 
 #include "platform/uikit/views/UITouch.h"
 #include "platform/uikit/views/UIView.h"
+#include "platform/uikit/views/UIViewOwner.h"
 
 using UIWindowLevel = CGFloat;
 inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
@@ -30,8 +31,17 @@ class UIWindow : public UIView {
   // The old key window hears resignKeyWindow and the new one becomeKeyWindow;
   // each change is posted as UIWindowDidResignKey/DidBecomeKey notifications.
   void makeKeyWindow();
-  // Unhides the window and makes it key.
+  // Unhides the window, makes it key and shows the root controller's view.
   virtual void makeKeyAndVisible();
+
+  // The controller whose view fills the window (strong). Its view goes in,
+  // sized to the window, as subview 0 when the window is made key and
+  // visible, or at once when a visible window gets a new root; the view
+  // entering the window sends the controller's appearance callbacks
+  // (viewWillAppear at once, viewDidAppear after the next layout pass). A
+  // replaced root's view leaves the window.
+  const std::shared_ptr<UIViewOwner>& rootViewController() const { return rootViewController_; }
+  void setRootViewController(const std::shared_ptr<UIViewOwner>& controller);
   bool isKeyWindow() const;
   // Keys go to the key window, so focusing a view in another window moves it.
   void descendantBecameFirstResponder() override { makeKeyWindow(); }
@@ -64,6 +74,10 @@ class UIWindow : public UIView {
   void deliverTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
   static void attachGestureRecognizers(const std::shared_ptr<UITouch>& touch);
   static void deliverToView(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+  // Puts the root's view in as subview 0, sized to the window, unless it is
+  // already this window's subview.
+  void installRootView();
 
   UIWindowLevel windowLevel_ = UIWindowLevelNormal;
+  std::shared_ptr<UIViewOwner> rootViewController_;
 };

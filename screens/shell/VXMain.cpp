@@ -1,0 +1,12 @@
+#include "screens/shell/VXMain.h"
+
+#include <optional>
+
+#include "platform/foundation/NSClass.h"
+#include "platform/uikit/views/UIApplicationMain.h"
+#include "screens/shell/AppDelegate.h"
+
+int VXMain(int argc, char** argv) {
+  // Naming the class through the class itself also links AppDelegate in.
+  return UIApplicationMain(argc, argv, std::nullopt, AppDelegate::staticClass()->name());
+}
