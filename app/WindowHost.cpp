@@ -72,6 +72,7 @@ bool WindowHost::openWindow() {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  videoStarted_ = true;
   if (showsNothing(SDL_GetCurrentVideoDriver())) {
     failure_ = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
     return false;
@@ -108,7 +109,8 @@ void WindowHost::releaseWindow() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
 }
 
 void WindowHost::scheduleNextFrame() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +7,7 @@
 #include "app/WindowInput.h"
 #include "app/WindowRedrawPolicy.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITurnPass.h"
 
 struct SDL_Renderer;
@@ -69,6 +68,7 @@ class WindowHost {
   void saveRequestedShot();
   CGPoint pointAt(int x, int y) const;
 
+  bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
