@@ -69,8 +69,12 @@ bool RunLoop::runTurn() {
     source = waitSource_;
   }
   bool ran = !tasks.empty();
+  workCount_ += tasks.size();
   for (auto& task : tasks) task();
-  if (source && source->perform()) ran = true;
+  if (source && source->perform()) {
+    ran = true;
+    ++workCount_;
+  }
 
   // Delayed work due now, in time order; a timer scheduled by one of them for
   // "now" waits for the next turn.
@@ -85,6 +89,7 @@ bool RunLoop::runTurn() {
       timers_.erase(first);
     }
   }
+  workCount_ += due.size();
   for (auto& task : due) task();
   runEndOfTurnObservers();
   return ran || !due.empty();

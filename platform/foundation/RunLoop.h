@@ -73,6 +73,11 @@ class RunLoop {
 
   std::size_t scheduledCount() const;
 
+  // How many queued tasks, delayed tasks and wait-source performs that did
+  // work have run; a window host compares it between frames to learn whether
+  // anything may have changed on the screen. Main thread only.
+  std::uint64_t workCount() const { return workCount_; }
+
   // Work run at the end of every turn, in the order added; main thread only.
   // One removed during a pass (itself included) does not run later in that
   // pass; one added during a pass first runs at the end of the next turn.
@@ -119,6 +124,7 @@ class RunLoop {
   bool stopped_ = false;
 
   // Main thread only.
+  std::uint64_t workCount_ = 0;
   std::vector<Observer> observers_;
   ObserverID nextObserver_ = 1;
   int observerPasses_ = 0;  // passes in progress; entries are erased only outside them

@@ -1,0 +1,314 @@
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/foundation/Clock.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+
+namespace {
+
+constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+// Events handled in one frame at most; the rest wait for the next frame, so
+// a flood cannot hold the loop.
+constexpr int kEventsPerFrame = 512;
+
+std::atomic<bool> shotRequested{false};
+
+extern "C" void requestShot(int) { shotRequested = true; }
+
+const char* shotPath() { return std::getenv(WindowHost::shotVariable); }
+
+// SDL falls back to drivers that show nothing when no display is reachable;
+// those count as no display unless SDL_VIDEODRIVER asks for one of them.
+bool showsNothing(const char* driver) {
+  if (!driver) return true;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return !requested || name != requested;
+}
+
+int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScreen().scale() + 0.5); }
+
+}  // namespace
+
+WindowHost::~WindowHost() {
+  if (frameTimer_) RunLoop::main().cancel(frameTimer_);
+  if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  releaseWindow();
+}
+
+bool WindowHost::install() {
+  if (window_) return true;
+  if (!openWindow()) {
+    releaseWindow();
+    return false;
+  }
+  if (shotPath()) std::signal(SIGUSR1, requestShot);
+  displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
+  firstFrameNanos_ = Clock::shared().nowNanos();
+  scheduleNextFrame();
+  return true;
+}
+
+bool WindowHost::openWindow() {
+  // The X input method reads the character type of the person's locale;
+  // under "C" it cannot commit anything but Latin-1.
+  std::setlocale(LC_CTYPE, "");
+  // A click that brings the window to the front taps too, as in the
+  // desktop's own programs (SDL drops it by default).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    failure_ = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  if (showsNothing(SDL_GetCurrentVideoDriver())) {
+    failure_ = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
+    return false;
+  }
+  CGSize size = UIScreen::mainScreen().bounds().size;
+  textureWidth_ = pixels(size.width);
+  textureHeight_ = pixels(size.height);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, textureWidth_, textureHeight_, 0);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Scales the picture and the pointer if the desktop gives the window
+  // another size than asked.
+  if (renderer_) SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
+                                 textureHeight_);
+  }
+  if (!texture_) {
+    failure_ = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  // Cairo's pixels are premultiplied: copied without blending they are the
+  // picture over black, which is what the window shows where no view is.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  // Typing starts when a text field takes the keyboard (followTextInput), so
+  // the input method stays out of the way until then.
+  SDL_StopTextInput();
+  return true;
+}
+
+void WindowHost::releaseWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+void WindowHost::scheduleNextFrame() {
+  // Frame k is due k / 60 s after the first; frames missed while the loop
+  // was busy are skipped, not run in a burst.
+  std::int64_t elapsed = Clock::shared().nowNanos() - firstFrameNanos_;
+  std::int64_t current = elapsed < 0 ? 0 : elapsed * kFramesPerSecond / kNanosPerSecond;
+  frameIndex_ = std::max(frameIndex_ + 1, current + 1);
+  std::int64_t due = firstFrameNanos_ + (frameIndex_ * kNanosPerSecond + kFramesPerSecond / 2) / kFramesPerSecond;
+  frameTimer_ = RunLoop::main().scheduleAt(due, [this] { frame(); });
+}
+
+void WindowHost::frame() {
+  frameTimer_ = 0;
+  redrawPolicy_.frameTicked();
+  SDL_Event event;
+  for (int handled = 0; !closed_ && handled < kEventsPerFrame && SDL_PollEvent(&event); ++handled) handle(event);
+  flushPointerMove();
+  if (closed_) return;
+  followTextInput();
+  saveRequestedShot();
+  frameDue_ = true;
+  scheduleNextFrame();
+}
+
+void WindowHost::display() {
+  if (!frameDue_) return;
+  frameDue_ = false;
+  if (redrawPolicy_.needsRedraw()) draw();
+}
+
+void WindowHost::draw() {
+  auto screen = ViewRenderer::renderScreen();
+  redrawPolicy_.redrawn();
+  if (!screen) return;
+  cairo_surface_flush(screen.get());
+  int width = cairo_image_surface_get_width(screen.get());
+  int height = cairo_image_surface_get_height(screen.get());
+  if (width != textureWidth_ || height != textureHeight_) {
+    SDL_Texture* resized =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!resized) return;
+    SDL_SetTextureBlendMode(resized, SDL_BLENDMODE_NONE);
+    SDL_DestroyTexture(texture_);
+    texture_ = resized;
+    textureWidth_ = width;
+    textureHeight_ = height;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+  }
+  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen.get()),
+                    cairo_image_surface_get_stride(screen.get()));
+  presented_ = screen;
+  present();
+}
+
+void WindowHost::present() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::close() {
+  closed_ = true;
+  if (redrawPolicy_.needsRedraw()) draw();
+  if (const char* path = shotPath()) saveShot(path);
+  RunLoop::main().stop();
+}
+
+bool WindowHost::saveShot(const std::string& path) const {
+  if (!presented_) return false;
+  // The same pixels read as RGB: premultiplied colour over black, as shown.
+  std::shared_ptr<cairo_surface_t> opaque(
+      cairo_image_surface_create_for_data(cairo_image_surface_get_data(presented_.get()), CAIRO_FORMAT_RGB24,
+                                          cairo_image_surface_get_width(presented_.get()),
+                                          cairo_image_surface_get_height(presented_.get()),
+                                          cairo_image_surface_get_stride(presented_.get())),
+      cairo_surface_destroy);
+  std::string partial = path + ".partial";
+  if (cairo_surface_write_to_png(opaque.get(), partial.c_str()) != CAIRO_STATUS_SUCCESS) {
+    std::cerr << "vexlo: cannot write the window's picture to " << partial << "\n";
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  if (error) std::cerr << "vexlo: cannot write the window's picture to " << path << "\n";
+  return !error;
+}
+
+void WindowHost::saveRequestedShot() {
+  if (!shotRequested.exchange(false)) return;
+  if (const char* path = shotPath()) saveShot(path);
+}
+
+CGPoint WindowHost::pointAt(int x, int y) const {
+  CGFloat scale = UIScreen::mainScreen().scale();
+  return CGPointMake(x / scale, y / scale);
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+  bool sent = false;
+  switch (event.type) {
+    case SDL_QUIT:
+      close();
+      return;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(event);
+      return;
+    case SDL_MOUSEMOTION:
+      pointer_ = pointAt(event.motion.x, event.motion.y);
+      pointerMovePending_ = input_.isPointerDown();
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) return;
+      flushPointerMove();
+      pointer_ = pointAt(event.button.x, event.button.y);
+      sent = input_.pointerDown(pointer_, event.button.clicks);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return;
+      flushPointerMove();
+      pointer_ = pointAt(event.button.x, event.button.y);
+      sent = input_.pointerUp(pointer_);
+      break;
+    case SDL_MOUSEWHEEL:
+      flushPointerMove();
+      handleWheel(event);
+      return;
+    case SDL_TEXTINPUT:
+      sent = input_.insertText(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      handleKey(event);
+      return;
+    default:
+      return;
+  }
+  if (sent) redrawPolicy_.inputArrived();
+}
+
+void WindowHost::handleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pointerMovePending_ = false;
+      if (input_.pointerCancelled()) redrawPolicy_.inputArrived();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (presented_) present();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::handleKey(const SDL_Event& event) {
+  bool sent = false;
+  switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+      sent = input_.deleteBackward();
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      sent = !event.key.repeat && input_.pressReturn();
+      break;
+    default:
+      break;
+  }
+  if (sent) redrawPolicy_.inputArrived();
+}
+
+void WindowHost::handleWheel(const SDL_Event& event) {
+  // SDL's y grows as the wheel turns away from the person, which shows
+  // content further up; its x grows to the right.
+  float direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  CGPoint delta = CGPointMake(direction * event.wheel.preciseX * kPointsPerWheelNotch,
+                              -direction * event.wheel.preciseY * kPointsPerWheelNotch);
+  if (input_.wheel(pointer_, delta)) redrawPolicy_.inputArrived();
+}
+
+void WindowHost::flushPointerMove() {
+  // Moves within one frame reach the interface as one, at the last place.
+  if (!pointerMovePending_) return;
+  pointerMovePending_ = false;
+  if (input_.pointerMoved(pointer_)) redrawPolicy_.inputArrived();
+}
+
+void WindowHost::followTextInput() {
+  auto field = input_.focusedTextField();
+  if (field == textInputField_.lock()) return;
+  textInputField_ = field;
+  auto frame = input_.focusedTextFieldFrame();
+  if (!frame) {
+    SDL_StopTextInput();
+    return;
+  }
+  SDL_Rect area{pixels(frame->origin.x), pixels(frame->origin.y), pixels(frame->size.width),
+                pixels(frame->size.height)};
+  SDL_SetTextInputRect(&area);
+  SDL_StartTextInput();
+}

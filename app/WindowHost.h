@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/WindowInput.h"
+#include "app/WindowRedrawPolicy.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UITurnPass.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+// The application in a desktop window (SDL2): the main screen at its scale
+// (640 x 1136 pixels for 320 x 568 points at scale 2). The left button is one
+// finger, the wheel or touchpad scrolls the scroll view under the pointer,
+// the keyboard and the desktop's input method type into the focused text
+// field. A frame task on the main run loop polls the window 60 times a
+// second; the visible windows are drawn at the end of a frame's turn when
+// WindowRedrawPolicy asks for it. One host at a time; main thread only.
+class WindowHost {
+ public:
+  static constexpr const char* title = "Vexlo";
+  // When set, the presented frame is saved there as PNG when the window
+  // closes and whenever the process gets SIGUSR1.
+  static constexpr const char* shotVariable = "VEXLO_WINDOW_SHOT";
+  static constexpr int kFramesPerSecond = 60;
+  // How far one wheel notch scrolls; a touchpad sends fractions of a notch.
+  static constexpr float kPointsPerWheelNotch = 40;
+
+  WindowHost() = default;
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window, titled "Vexlo", and schedules the frame task on
+  // RunLoop::main(), which the caller then runs; closing the window stops
+  // the loop. False, with failure() saying why, when no window can be opened
+  // (no display): nothing is scheduled and the caller may run headless.
+  bool install();
+  const std::string& failure() const { return failure_; }
+
+  // Writes the last presented frame, exactly as shown, as PNG (through a
+  // temporary file, so a reader never sees half of it). False when nothing
+  // has been presented or the file cannot be written.
+  bool saveShot(const std::string& path) const;
+
+ private:
+  bool openWindow();
+  void releaseWindow();
+  void scheduleNextFrame();
+  void frame();
+  void display();
+  void draw();
+  void present();
+  void close();
+
+  void handle(const SDL_Event& event);
+  void handleWindowEvent(const SDL_Event& event);
+  void handleKey(const SDL_Event& event);
+  void handleWheel(const SDL_Event& event);
+  void flushPointerMove();
+  void followTextInput();
+  void saveRequestedShot();
+  CGPoint pointAt(int x, int y) const;
+
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  std::string failure_;
+
+  std::int64_t firstFrameNanos_ = 0;
+  std::int64_t frameIndex_ = 0;
+  RunLoop::TimerID frameTimer_ = 0;
+  UITurnPass::ObserverID displayObserver_ = 0;
+  bool frameDue_ = false;  // the turn that polled ends with a look at the screen
+  bool closed_ = false;
+
+  WindowInput input_;
+  WindowRedrawPolicy redrawPolicy_;
+  CGPoint pointer_;
+  bool pointerMovePending_ = false;
+  std::weak_ptr<UITextField> textInputField_;
+  std::shared_ptr<cairo_surface_t> presented_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/uikit/geometry/CGGeometry.h"
+#include "platform/uikit/views/UITouchSource.h"
+
+class UIScrollView;
+class UITextField;
+
+// What a desktop window hears, handed to the interface as the phone would
+// hear it: the left button is one finger, the wheel scrolls the scroll view
+// under the pointer, and the keyboard types into the focused text field.
+// Points are screen points. Each call sends at once and runs nothing; the
+// run loop's turns do the rest.
+class WindowInput {
+ public:
+  // The left button. False when nothing was sent: no window takes the
+  // press, or no button is down.
+  bool pointerDown(const CGPoint& point, std::size_t clickCount = 1);
+  bool pointerMoved(const CGPoint& point);
+  bool pointerUp(const CGPoint& point);
+  // The window lost the pointer mid-press: the touch is cancelled.
+  bool pointerCancelled();
+  bool isPointerDown() const { return touches_.touch() != nullptr; }
+
+  // Scrolls by `delta` points (positive y shows content further down). Each
+  // axis moves the innermost scroll view under `point` that scrolls along it
+  // and does not page, clamped to its range, with its delegate's didScroll.
+  // A pager's pages are turned by dragging, never left between two. False
+  // when no offset changed; nothing scrolls while the button is down.
+  bool wheel(const CGPoint& point, const CGPoint& delta);
+
+  // The keyboard of the focused text field; false when there is none. Text
+  // that is not UTF-8 is refused.
+  bool insertText(const std::string& text);
+  bool deleteBackward();
+  bool pressReturn();
+
+  // The first responder when it is a text field in the key window.
+  std::shared_ptr<UITextField> focusedTextField() const;
+  // Where that field lies on the screen, for the input method's window.
+  std::optional<CGRect> focusedTextFieldFrame() const;
+
+ private:
+  UITouchSource touches_;
+};

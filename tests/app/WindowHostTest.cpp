@@ -1,0 +1,229 @@
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/drawing/UIColor.h"
+#include "platform/uikit/layers/CADisplayLink.h"
+#include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PixelProbe.h"
+#include "tests/support/ScreenWindow.h"
+#include "tests/support/UIKitTest.h"
+
+// SDL opens the display's libraries (X11, EGL, D-Bus) with dlopen and closes
+// them when it quits; what they keep for the process is then reported from
+// modules that are gone, which no leak suppression can name. The sanitizer
+// build checks this program for everything but leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+// Sets or takes away an environment variable for the test's life.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+constexpr const char* kOpening = "cannot open a window: ";
+
+TEST(WindowHostWithoutDisplayTest, SaysSoAndLeavesTheLoopAlone) {
+  ScopedVariable display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+  std::size_t scheduled = RunLoop::main().scheduledCount();
+  WindowHost host;
+  EXPECT_FALSE(host.install());
+  EXPECT_EQ(host.failure().rfind(kOpening, 0), 0u) << host.failure();
+  EXPECT_GT(host.failure().size(), std::string(kOpening).size()) << "the reason is given";
+  EXPECT_EQ(RunLoop::main().scheduledCount(), scheduled);
+  EXPECT_FALSE(host.saveShot((std::filesystem::temp_directory_path() / "never.png").string()))
+      << "nothing was presented";
+}
+
+class Presses : public NSObject {
+ public:
+  int count = 0;
+  void pressed() { ++count; }
+};
+
+// The host in SDL's offscreen driver, which takes events pushed into SDL's
+// queue as a desktop's; the frames run on the virtual clock.
+class WindowHostTest : public UIKitTest {
+ protected:
+  void SetUp() override {
+    UIKitTest::SetUp();
+    shotPath = home() + "/shot.png";
+    shot.emplace(WindowHost::shotVariable, shotPath.c_str());
+    window = makeKeyScreenWindow();
+    ASSERT_TRUE(host.install()) << host.failure();
+    frame();
+  }
+
+  void frame() { RunLoop::main().advance(1.0 / WindowHost::kFramesPerSecond); }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  // Left button at screen points, in window pixels (scale 2).
+  static void click(CGFloat x, CGFloat y, Uint8 clicks = 1) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.button.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = clicks;
+      event.button.x = static_cast<Sint32>(x * 2);
+      event.button.y = static_cast<Sint32>(y * 2);
+      push(event);
+    }
+  }
+
+  static void pointAt(CGFloat x, CGFloat y) {
+    SDL_Event event{};
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Sint32>(x * 2);
+    event.motion.y = static_cast<Sint32>(y * 2);
+    push(event);
+  }
+
+  static void turnWheel(float notches) {
+    SDL_Event event{};
+    event.wheel.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(notches);
+    event.wheel.preciseY = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(event);
+  }
+
+  static void commitText(const char* text) {
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    push(event);
+  }
+
+  static void pressKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    push(event);
+  }
+
+  ScopedVariable driver{"SDL_VIDEODRIVER", "offscreen"};
+  std::string shotPath;
+  std::optional<ScopedVariable> shot;  // before the host: it is read when the host installs
+  std::shared_ptr<UIWindow> window;
+  WindowHost host;
+};
+
+TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
+  auto presses = std::make_shared<Presses>();
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRectMake(60, 40, 200, 50));
+  button->addTarget(presses, UIControlAction("pressed", &Presses::pressed), UIControlEventTouchUpInside);
+  auto field = alloc<UITextField>();
+  field->initWithFrame(CGRectMake(20, 120, 280, 36));
+  auto list = alloc<UIScrollView>();
+  list->initWithFrame(CGRectMake(20, 180, 280, 360));
+  list->setContentSize(CGSizeMake(280, 1000));
+  for (const auto& view : std::vector<std::shared_ptr<UIView>>{button, field, list}) window->addSubview(view);
+  frame();
+
+  click(160, 65);
+  frame();
+  EXPECT_EQ(presses->count, 1);
+
+  // Text arrives once the field has the keyboard: an input method's commit
+  // is one text event in UTF-8.
+  commitText("x");
+  frame();
+  EXPECT_EQ(field->text(), "");
+  click(160, 138);
+  frame();
+  commitText("电影");
+  pressKey(SDLK_BACKSPACE);
+  commitText("视");
+  frame();
+  EXPECT_EQ(field->text(), "电视");
+
+  // One notch towards the person shows content further down.
+  pointAt(160, 300);
+  turnWheel(-1);
+  frame();
+  EXPECT_EQ(list->contentOffset().y, WindowHost::kPointsPerWheelNotch);
+}
+
+TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
+  auto red = alloc<UIView>();
+  red->initWithFrame(CGRectMake(0, 0, 100, 100));
+  red->setBackgroundColor(UIColor::redColor());
+  auto faint = alloc<UIView>();
+  faint->initWithFrame(CGRectMake(0, 200, 100, 100));
+  faint->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 0.5));
+  // As everything in the application, the change is work of the run loop.
+  RunLoop::main().post([this, red, faint] {
+    window->addSubview(red);
+    window->addSubview(faint);
+  });
+  frame();
+
+  std::raise(SIGUSR1);
+  frame();
+  ASSERT_TRUE(std::filesystem::exists(shotPath));
+  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(saved.get()), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(saved.get()), 1136);
+  EXPECT_TRUE(hasColor(saved.get(), 20, 20, kRed));
+  EXPECT_TRUE(hasColor(saved.get(), 20, 420, Pixel{128, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(saved.get(), 400, 1000, kBlack)) << "where no view draws, the window shows black";
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowStopsTheLoopAndSavesTheLastFrame) {
+  auto red = alloc<UIView>();
+  red->initWithFrame(CGRectMake(0, 0, 100, 100));
+  red->setBackgroundColor(UIColor::redColor());
+  RunLoop::main().post([this, red] { window->addSubview(red); });
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  // The executable's loop on real time: it returns only when the window closes.
+  Clock::shared().useRealTime();
+  RunLoop::main().run();
+
+  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(hasColor(saved.get(), 20, 20, kRed)) << "what changed before the close is drawn first";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs window_demo in a real window under Xvfb, clicks, types and scrolls
+# through it with xdotool, then compares the saved frame and the window's
+# pixels (xwd) with tests/golden/window-demo.png through window_shot_check.
+# Usage: window-test.sh WINDOW_DEMO WINDOW_SHOT_CHECK
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or xprop is missing.
+set -euo pipefail
+demo=$1
+check=$2
+
+for tool in Xvfb xdotool xwd xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window-test: $tool is missing (scripts/install-deps installs it); skipped"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+  [[ -n "$app" ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window-test: $*" >&2
+  echo "--- window_demo's output:" >&2
+  cat "$work/demo.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+# Polls (every 20 ms, at most 10 s) until the command succeeds.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 500); do
+    "$@" && return 0
+    [[ -z "$app" ]] || kill -0 "$app" 2>/dev/null || fail "window_demo ended while waiting for $what"
+    sleep 0.02
+  done
+  fail "gave up waiting for $what"
+}
+
+said() { grep -qxF -- "$1" "$work/demo.log"; }
+
+# Xvfb picks a free display itself and writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_until "Xvfb" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A desktop session runs in a UTF-8 locale; the input method needs one.
+LC_ALL=C.UTF-8 VEXLO_WINDOW_SHOT="$work/shot.png" "$demo" >"$work/demo.log" 2>&1 &
+app=$!
+# Found by its process (xdotool cannot read a UTF-8 title) and polled rather
+# than --sync, which gives up when a window it looks at goes away meanwhile.
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+  [[ -n "$window" ]]
+}
+wait_until "the window" find_window
+xprop -id "$window" _NET_WM_NAME | grep -qF '= "Vexlo"' || fail "the window is not titled Vexlo"
+
+# Points times 2 are the window's pixels. The demo's view starts below the
+# status bar (20 points): the button's middle is at (160, 85) on the screen.
+xdotool mousemove --window "$window" 320 170 click 1
+wait_until "the tap" said "tapped"
+
+xdotool mousemove --window "$window" 320 316 click 1
+wait_until "the field to take the keyboard" said "editing"
+# Keys of the keymap only: xdotool types other characters by remapping a key
+# for each, which races with the client reading the new map. What an input
+# method commits (Chinese) arrives as the same SDL text event, which
+# WindowHostTest sends itself.
+xdotool type --delay 20 "Vexlo apps"
+wait_until "the typed text" said "text: Vexlo apps"
+xdotool key BackSpace
+wait_until "the backspace" said "text: Vexlo app"
+xdotool key Return
+wait_until "the return key" said "return"
+
+# Two notches of the wheel down over the list, 40 points each.
+xdotool mousemove --window "$window" 320 760 click 5 click 5
+wait_until "the wheel" said "scrolled 80"
+
+# SIGUSR1 saves the frame on the screen; once it is written, the window shows
+# everything above.
+kill -USR1 "$app"
+wait_until "the saved frame" test -s "$work/shot.png"
+xwd -silent -id "$window" >"$work/window.xwd" || fail "xwd could not read the window"
+
+# SIGTERM reaches SDL as a request to close the window, as the desktop's close
+# button does: the loop stops and the frame is saved once more.
+rm -f "$work/shot.png"
+kill -TERM "$app"
+wait_until "the window to close" said "closed"
+wait "$app" || fail "window_demo failed"
+app=""
+
+"$check" "$work/shot.png" "$work/window.xwd"
