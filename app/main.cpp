@@ -1,4 +1,5 @@
-// The vexlo executable. `vexlo search KEYWORD [--type N] [--pages N]` runs one search.
+// The vexlo executable. Without arguments it runs the application in a window;
+// `vexlo search KEYWORD [--type N] [--pages N]` runs one search.
 
 #include <filesystem>
 #include <fstream>
@@ -8,14 +9,16 @@
 #include <vector>
 
 #include "app/SearchCommand.h"
+#include "app/WindowHost.h"
 #include "core/VXEndpoints.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
+#include "screens/shell/VXMain.h"
 
 namespace {
 
-constexpr const char* usage = "usage: vexlo search KEYWORD [--type N] [--pages N]";
+constexpr const char* usage = "usage: vexlo | vexlo search KEYWORD [--type N] [--pages N]";
 
 int usageError(const std::string& reason) {
   std::cerr << "vexlo: " << reason << "\n" << usage << "\n";
@@ -45,12 +48,23 @@ bool parsePages(const std::string& text, std::size_t& pages) {
   return pages > 0;
 }
 
+// The application through its entry function, drawn in a desktop window.
+int runWindow(int argc, char** argv) {
+  WindowHost host;
+  if (!host.install()) {
+    std::cerr << "vexlo: " << host.failure() << "\n";
+    return 1;
+  }
+  logToSandbox();
+  return VXMain(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] != "search")
-    return usageError(args.empty() ? "no command" : "unknown command " + args[0]);
+  if (args.empty()) return runWindow(argc, argv);
+  if (args[0] != "search") return usageError("unknown command " + args[0]);
   if (args.size() < 2) return usageError("search needs a keyword");
 
   std::string keyWord = args[1];
