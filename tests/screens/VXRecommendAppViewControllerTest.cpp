@@ -283,6 +283,13 @@ TEST_F(VXRecommendAppViewControllerTest, DownloadRecordsTheEventThenOpensTheLink
   EXPECT_EQ(events(), (std::vector<std::string>{"01-03", "01-03"}));
 }
 
+// A case's name as a test name: spaces become underscores.
+std::string caseName(const char* name) {
+  std::string result;
+  for (const char* p = name; *p; ++p) result += *p == ' ' ? '_' : *p;
+  return result;
+}
+
 struct LinkCase {
   const char* name;
   nlohmann::json url;
@@ -306,11 +313,8 @@ TEST_P(UnusableLink, RecordsTheEventAndOpensNothing) {
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableLink, ::testing::ValuesIn(unusableLinks), [](const auto& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableLink, ::testing::ValuesIn(unusableLinks),
+                         [](const auto& testCase) { return caseName(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AButtonOutsideTheRowsOpensNothing) {
   serveApps(2);
@@ -360,11 +364,8 @@ TEST_P(LoadFailure, ShowsTheErrorOverTheMaskAndLeavesTheTableEmpty) {
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure, ::testing::ValuesIn(failures), [](const auto& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure, ::testing::ValuesIn(failures),
+                         [](const auto& testCase) { return caseName(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AFailureArrivingAfterTheScreenHasLeftCoversNothing) {
   serve("{}", 503);
