@@ -63,9 +63,9 @@ TEST_P(DescriptionLayout, TopAndHeightFollowTheMeasuredLines) {
   EXPECT_EQ(frame.size.height, c.lines == 0 ? 0 : linesHeight(c.lines));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLayout, ::testing::ValuesIn(descriptions), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLayout, ::testing::ValuesIn(descriptions), [](const auto& testCase) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
+  for (const char* p = testCase.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
   return name;
 });
 

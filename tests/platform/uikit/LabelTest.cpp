@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    label.setHighlightedTextColor(UIColor::blueColor());
                                    label.setHighlighted(true);
                                  }}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& testCase) {
+      std::string name = testCase.param.what;
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });
