@@ -19,6 +19,7 @@
 #include "screens/VXResultSwitchViewController.h"
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
@@ -107,6 +108,8 @@ class VXIndexViewControllerTest : public UIKitTest {
   std::shared_ptr<VXIndexViewController> homePage;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
+  // The pushed screens load on their own; their replies come from here.
+  LocalSampleEndpoint endpoint;
 };
 
 struct FramesCase {

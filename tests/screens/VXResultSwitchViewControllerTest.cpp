@@ -21,12 +21,11 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXPanTypeSelectCell.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
-#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
@@ -49,8 +48,6 @@ class VXResultSwitchViewControllerTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    endpoint.mount(server.server());
-    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, screenWidth, screenHeight));
     auto home = alloc<UIViewController>();
     home->init();
@@ -59,12 +56,6 @@ class VXResultSwitchViewControllerTest : public UIKitTest {
     window = makeKeyScreenWindow();
     window->addSubview(navigation->view());
     driver.runPendingWork();
-  }
-
-  void TearDown() override {
-    server.stop();
-    unsetenv("VEXLO_SEARCH_HOST");
-    UIKitTest::TearDown();
   }
 
   // As the home page does: made, given the keyword and source 0, pushed
@@ -127,8 +118,7 @@ class VXResultSwitchViewControllerTest : public UIKitTest {
   bool swipeToNextPage() { return driver.swipe(CGPointMake(300, 300), CGPointMake(-200, 0)); }
   bool swipeToPreviousPage() { return driver.swipe(CGPointMake(20, 300), CGPointMake(200, 0)); }
 
-  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
-  LoopbackServer server;
+  LocalSampleEndpoint endpoint;
   std::shared_ptr<VXNavigationController> navigation;
   std::shared_ptr<UIWindow> window;
   UIDriver driver;

@@ -30,6 +30,7 @@
 #include "screens/VXSettingView.h"
 #include "screens/VXWebViewController.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -161,6 +162,8 @@ class VXSettingViewControllerTest : public UIKitTest {
   std::shared_ptr<VXSettingViewController> page;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
+  // The pushed screens load on their own; their replies come from here.
+  LocalSampleEndpoint endpoint;
 };
 
 TEST_F(VXSettingViewControllerTest, FourRowsInTwoSectionsWithTheirTitlesAndLooks) {
