@@ -39,6 +39,10 @@ FontConfiguration& FontConfiguration::shared() {
 }
 
 FontConfiguration::FontConfiguration() : config_(loadConfig()) {
+  // A new Pango font map starts fontconfig's default set-up (the machine's whole configuration and
+  // font caches) on a thread and waits for it before the first font; with ours already the current
+  // configuration that set-up finds nothing to do.
+  FcConfigSetCurrent(config_);
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
   pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), kPointsPerInch);
