@@ -11,7 +11,6 @@
 
 #include "platform/services/AdBannerView.h"
 #include "platform/services/StatusOverlay.h"
-#include "platform/services/UIWebView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -88,16 +87,14 @@ class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<
                      std::to_string(AdBannerView::constructions().size()));
   }
 
-  // Whether the screen on top still waits for the network.
+  // Whether the screen on top still waits for the network: a result page
+  // refreshing, or a loading display up (its mask would take the next tap).
   bool loading() const {
-    auto top = navigation->viewControllers().back();
-    if (auto results = std::dynamic_pointer_cast<VXResultSwitchViewController>(top)) {
-      for (const auto& [index, page] : results->vcCache()) {
-        if (page->mainView()->detailTableView()->pullTableIsRefreshing()) return true;
-      }
-    }
-    if (auto web = std::dynamic_pointer_cast<VXWebViewController>(top)) {
-      return web->webView() && web->webView()->isLoading();
+    if (StatusOverlay::isVisible() && StatusOverlay::sharedInstance()->kind() == StatusOverlayKind::Status) return true;
+    auto results = std::dynamic_pointer_cast<VXResultSwitchViewController>(navigation->viewControllers().back());
+    if (!results) return false;
+    for (const auto& [index, page] : results->vcCache()) {
+      if (page->mainView()->detailTableView()->pullTableIsRefreshing()) return true;
     }
     return false;
   }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ void expectKeywordRedOnce(const UILabel& label) {
 }
 
 enum class SearchBy { Button, SearchKey };
+
+void PrintTo(SearchBy by, std::ostream* out) { *out << (by == SearchBy::Button ? "the button" : "the search key"); }
 
 // The application launched at 320 x 568 with the search endpoint on
 // loopback. Replies wait while the gate is closed, so a test can look at a
