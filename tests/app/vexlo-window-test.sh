@@ -22,10 +22,13 @@ work=$(mktemp -d)
 xvfb=""
 endpoint=""
 app=""
+# Ends every process started here whatever their exit status, so none is
+# left holding the test's output.
+stop() { [[ -z "$1" ]] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true; }
 cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [[ -n "$endpoint" ]] && kill "$endpoint" 2>/dev/null && wait "$endpoint" 2>/dev/null
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  stop "$app"
+  stop "$endpoint"
+  stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -73,7 +76,10 @@ wait_until "Xvfb" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir -p "$work/home"
-LC_ALL=C.UTF-8 VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
+# Under the sanitizers, the desktop's libraries SDL loads and unloads (D-Bus,
+# the input method) leave leaks in modules no suppression can name; our own
+# code's leaks are checked by the unit tests, so this run checks all but leaks.
+LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
   VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
 app=$!
 window=""
@@ -114,6 +120,12 @@ for _ in $(seq 40); do
   save_frame
   if "$check" "$work/shot.png" "$work/window.xwd" "$golden" 2>"$work/check.log"; then
     cat "$work/check.log"
+    # SIGTERM closes the window as the desktop's close button does.
+    kill -TERM "$app"
+    status=0
+    wait "$app" || status=$?
+    app=""
+    ((status == 0)) || fail "vexlo ended with status $status"
     exit 0
   fi
   sleep 0.25
