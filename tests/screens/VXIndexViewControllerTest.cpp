@@ -1,6 +1,7 @@
 #include "screens/VXIndexViewController.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,10 +20,12 @@
 #include "screens/VXResultSwitchViewController.h"
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
 #include "toolkit/VXSwitchViewController.h"
+#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
@@ -60,6 +63,25 @@ enum class SearchBy { Button, SearchKey };
 
 class VXIndexViewControllerTest : public UIKitTest {
  protected:
+  void SetUp() override {
+    UIKitTest::SetUp();
+    // The screens' searches and app list stay on loopback, so no reply or
+    // failure from outside arrives at a moment of its own.
+    endpoint.mount(server.server());
+    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
+    setenv("VEXLO_APPS_HOST", server.hostAndPort().c_str(), 1);
+  }
+
+  void TearDown() override {
+    server.stop();
+    unsetenv("VEXLO_SEARCH_HOST");
+    unsetenv("VEXLO_APPS_HOST");
+    UIKitTest::TearDown();
+  }
+
+  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
+  LoopbackServer server;
+
   void showHome(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
     window = alloc<UIWindow>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +31,13 @@
 #include "screens/VXSettingView.h"
 #include "screens/VXWebViewController.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
 #include "toolkit/VXNavigationController.h"
+#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
@@ -113,8 +116,23 @@ class VXSettingViewControllerTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
+    // The screens' searches and app list stay on loopback, so no reply or
+    // failure from outside arrives at a moment of its own.
+    endpoint.mount(server.server());
+    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
+    setenv("VEXLO_APPS_HOST", server.hostAndPort().c_str(), 1);
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, 568));
   }
+
+  void TearDown() override {
+    server.stop();
+    unsetenv("VEXLO_SEARCH_HOST");
+    unsetenv("VEXLO_APPS_HOST");
+    UIKitTest::TearDown();
+  }
+
+  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
+  LoopbackServer server;
 
   // The more page at the bottom of a navigation stack, on screen.
   void showPage() {
