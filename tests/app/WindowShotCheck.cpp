@@ -1,7 +1,8 @@
-// Compares what the window test captured with tests/golden/window-demo.png:
+// Compares what a window test captured with tests/golden/GOLDEN.png (by
+// default window-demo.png):
 // the frame the host saved (PNG) and the window's pixels as the X server
 // holds them (an xwd dump), so both the drawing and its way to the screen are
-// checked. Usage: window_shot_check SHOT.png WINDOW.xwd
+// checked. Usage: window_shot_check SHOT.png WINDOW.xwd [GOLDEN]
 
 #include <cairo.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 using Surface = std::shared_ptr<cairo_surface_t>;
 
-constexpr const char* kGolden = "window-demo";
+constexpr const char* kDefaultGolden = "window-demo";
 constexpr std::size_t kHeaderFields = 25;
 constexpr std::uint32_t kZPixmap = 2;
 constexpr int kMaximumSide = 8192;
@@ -93,28 +94,29 @@ Surface loadXWD(const std::string& path, std::string& problem) {
   return surface;
 }
 
-bool check(const Surface& surface, const std::string& what, const std::string& problem) {
+bool check(const Surface& surface, const std::string& golden, const std::string& what, const std::string& problem) {
   if (!surface) {
     std::cerr << what << ": " << problem << "\n";
     return false;
   }
-  auto result = GoldenImage::matches(surface.get(), kGolden);
-  std::cerr << what << (result ? ": matches " : ": differs from ") << kGolden << ".png " << result.message() << "\n";
+  auto result = GoldenImage::matches(surface.get(), golden);
+  std::cerr << what << (result ? ": matches " : ": differs from ") << golden << ".png " << result.message() << "\n";
   return static_cast<bool>(result);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: window_shot_check SHOT.png WINDOW.xwd\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: window_shot_check SHOT.png WINDOW.xwd [GOLDEN]\n";
     return 2;
   }
+  const std::string golden = argc == 4 ? argv[3] : kDefaultGolden;
   Surface shot(cairo_image_surface_create_from_png(argv[1]), cairo_surface_destroy);
   bool shotRead = cairo_surface_status(shot.get()) == CAIRO_STATUS_SUCCESS;
   std::string xwdProblem;
   Surface window = loadXWD(argv[2], xwdProblem);
-  bool shotMatches = check(shotRead ? shot : nullptr, "the saved frame", std::string("cannot read ") + argv[1]);
-  bool windowMatches = check(window, "the window on the X server", xwdProblem);
+  bool shotMatches = check(shotRead ? shot : nullptr, golden, "the saved frame", std::string("cannot read ") + argv[1]);
+  bool windowMatches = check(window, golden, "the window on the X server", xwdProblem);
   return shotMatches && windowMatches ? 0 : 1;
 }

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Runs the vexlo executable in its window under Xvfb against a sample endpoint
+# on loopback: clicks the home page's keyword field, types a keyword, clicks
+# "搜索", waits until the result page shows its rows and compares the frame
+# (saved and as the X server holds it) with tests/golden/vexlo-window-results.png.
+# Usage: vexlo-window-test.sh VEXLO SAMPLE_ENDPOINT WINDOW_SHOT_CHECK
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or xprop is missing.
+set -euo pipefail
+vexlo=$1
+sample_endpoint=$2
+check=$3
+golden=vexlo-window-results
+
+for tool in Xvfb xdotool xwd xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "vexlo-window-test: $tool is missing (scripts/install-deps installs it); skipped"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb=""
+endpoint=""
+app=""
+# Ends every process started here whatever their exit status, so none is
+# left holding the test's output.
+stop() { [[ -z "$1" ]] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true; }
+cleanup() {
+  stop "$app"
+  stop "$endpoint"
+  stop "$xvfb"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "vexlo-window-test: $*" >&2
+  echo "--- vexlo's output:" >&2
+  cat "$work/vexlo.log" >&2 2>/dev/null || true
+  echo "--- vexlo's system log:" >&2
+  cat "$work/home/Library/Logs/system.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+# Polls (every 20 ms, at most 10 s) until the command succeeds.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 500); do
+    "$@" && return 0
+    [[ -z "$app" ]] || kill -0 "$app" 2>/dev/null || fail "vexlo ended while waiting for $what"
+    sleep 0.02
+  done
+  fail "gave up waiting for $what"
+}
+
+# SIGUSR1 saves the frame on the screen; once it is written, the frames
+# before it have handled every event the window had received.
+save_frame() {
+  rm -f "$work/shot.png"
+  kill -USR1 "$app"
+  wait_until "the saved frame" test -s "$work/shot.png"
+  xwd -silent -id "$window" >"$work/window.xwd" || fail "xwd could not read the window"
+}
+
+logged() { grep -qF -- "$1" "$work/home/Library/Logs/system.log" 2>/dev/null; }
+
+"$sample_endpoint" >"$work/endpoint.log" 2>&1 &
+endpoint=$!
+wait_until "the sample endpoint" grep -q '^listening on ' "$work/endpoint.log"
+host=$(sed -n 's/^listening on //p' "$work/endpoint.log" | head -n1)
+
+Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_until "Xvfb" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/home"
+# Under the sanitizers, the desktop's libraries SDL loads and unloads (D-Bus,
+# the input method) leave leaks in modules no suppression can name; our own
+# code's leaks are checked by the unit tests, so this run checks all but leaks.
+LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
+  VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
+app=$!
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+  [[ -n "$window" ]]
+}
+wait_until "the window" find_window
+xprop -id "$window" _NET_WM_NAME | grep -qF '= "Vexlo"' || fail "the window is not titled Vexlo"
+# The start-up's banner has its ad and sits at the bottom before anything is
+# compared (its later ads keep it there).
+wait_until "the banner's ad" logged "广告接收成功回调"
+
+# Window pixels are points times 2 at 320 x 568: the field's middle is at
+# (135, 263) points, the button's at (270, 263).
+xdotool mousemove --window "$window" 270 526 click 1
+save_frame  # the field has the keyboard: text input is on
+xdotool type --delay 20 "pdf"
+xdotool mousemove --window "$window" 540 526 click 1
+
+# The reply's arrival and the refresh header's closing take their own time:
+# frames are saved (SIGUSR1) until one matches, for at most 10 s. With
+# VEXLO_UPDATE_GOLDEN=1 the reference is taken once three frames in a row,
+# half a second apart, are the same.
+if [[ "${VEXLO_UPDATE_GOLDEN:-}" == 1 ]]; then
+  same=0
+  save_frame
+  while ((same < 2)); do
+    cp "$work/shot.png" "$work/previous.png"
+    sleep 0.5
+    save_frame
+    if cmp -s "$work/shot.png" "$work/previous.png"; then same=$((same + 1)); else same=0; fi
+  done
+  "$check" "$work/shot.png" "$work/window.xwd" "$golden" || true
+  exit 1  # a new reference is looked at before it is committed
+fi
+for _ in $(seq 40); do
+  save_frame
+  if "$check" "$work/shot.png" "$work/window.xwd" "$golden" 2>"$work/check.log"; then
+    cat "$work/check.log"
+    # SIGTERM closes the window as the desktop's close button does.
+    kill -TERM "$app"
+    status=0
+    wait "$app" || status=$?
+    app=""
+    ((status == 0)) || fail "vexlo ended with status $status"
+    exit 0
+  fi
+  sleep 0.25
+done
+cat "$work/check.log" >&2
+fail "the window never showed the result rows of the golden"
