@@ -28,13 +28,12 @@
 #include "screens/VXTabSwitchView.h"
 #include "screens/VXWebViewController.h"
 #include "screens/shell/AppDelegate.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
 #include "toolkit/VXNavigationController.h"
 #include "toolkit/VXSearchBar.h"
-#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
@@ -61,22 +60,7 @@ class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    endpoint.mount(server.server());
-    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
-    setenv("VEXLO_APPS_HOST", server.hostAndPort().c_str(), 1);
-    const std::string proxy = "http://127.0.0.1:" + std::to_string(closedLoopbackPort());
-    setenv("http_proxy", proxy.c_str(), 1);
-    setenv("https_proxy", proxy.c_str(), 1);
-    setenv("no_proxy", "127.0.0.1", 1);
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, GetParam().screenHeight));
-  }
-
-  void TearDown() override {
-    server.stop();
-    for (const char* name : {"VEXLO_SEARCH_HOST", "VEXLO_APPS_HOST", "http_proxy", "https_proxy", "no_proxy"}) {
-      unsetenv(name);
-    }
-    UIKitTest::TearDown();
   }
 
   // Lets the moves, the loads and the banner's ad end, then notes the step.
@@ -112,8 +96,7 @@ class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<
     return driver.tapRow(container()->settingVC()->mainView()->detailTableView(), row);
   }
 
-  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
-  LoopbackServer server;
+  LocalSampleEndpoint endpoint;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
   std::vector<std::string> record;

@@ -38,7 +38,7 @@
 #include "screens/VXResultViewController.h"
 #include "screens/VXWebViewController.h"
 #include "screens/shell/AppDelegate.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
@@ -115,11 +115,6 @@ class SearchRoadTest : public UIKitTest {
       auto reply = endpoint.searchReply(request.get_param_value("q"), start, request.get_param_value("cx"));
       response.set_content(reply.dump(), "text/javascript; charset=utf-8");
     });
-    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
-    const std::string proxy = "http://127.0.0.1:" + std::to_string(closedLoopbackPort());
-    setenv("http_proxy", proxy.c_str(), 1);
-    setenv("https_proxy", proxy.c_str(), 1);
-    setenv("no_proxy", "127.0.0.1", 1);
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, 568));
     delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch("AppDelegate"));
     ASSERT_TRUE(delegate);
@@ -131,7 +126,6 @@ class SearchRoadTest : public UIKitTest {
   void TearDown() override {
     openGate();
     server.stop();
-    for (const char* name : {"VEXLO_SEARCH_HOST", "http_proxy", "https_proxy", "no_proxy"}) unsetenv(name);
     UIKitTest::TearDown();
   }
 
@@ -267,8 +261,9 @@ class SearchRoadTest : public UIKitTest {
     ASSERT_TRUE(driver.drag(CGPointMake(160, 250), CGPointMake(0, table(page)->contentOffset().y - target)));
   }
 
-  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
-  LoopbackServer server;
+  LocalSampleEndpoint local{LocalSampleEndpoint::Routes::Own};
+  LoopbackServer& server = local.server();
+  const SampleEndpoint& endpoint = local.sample();
   std::shared_ptr<AppDelegate> delegate;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
