@@ -203,6 +203,26 @@ TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheRowsPrintedSoFarAndExitsOne)
   EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
 }
 
+TEST_F(SearchCommandTest, AFailureOfTheFirstTypesPageDoesNotStopTheChosenType) {
+  LoopbackServer partly;
+  const SampleEndpoint& sample = endpoint;
+  partly.server().Get("/uds/GwebSearch", [&sample](const httplib::Request& request, httplib::Response& response) {
+    std::string engine = request.get_param_value("cx");
+    if (engine == VXEndpoints::engineIdentifierForPanType(0)) {
+      response.status = 500;
+      return;
+    }
+    auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
+    response.set_content(sample.searchReply(request.get_param_value("q"), start, engine).dump(), "text/javascript");
+  });
+  std::string expected = coreLines(server.hostAndPort(), "电影", 3, 1);
+  setenv("VEXLO_SEARCH_HOST", partly.hostAndPort().c_str(), 1);
+  // The strip is tapped once the first page's error has gone.
+  EXPECT_EQ(run("电影", 3), 0);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
   LoopbackServer broken;
   serve(broken, R"({"responseData":null,"responseStatus":403})");
