@@ -117,8 +117,11 @@ bool HeadlessDriver::scrollBy(const std::shared_ptr<UIScrollView>& scrollView, c
   if (!isShown(scrollView)) return false;
   // Strokes that keep the finger on the view: half its shown size at most.
   CGRect shown = visiblePart(scrollView);
-  CGFloat longest = std::max(std::abs(translation.x) / (shown.size.width / 2 - kStrokeMargin),
-                             std::abs(translation.y) / (shown.size.height / 2 - kStrokeMargin));
+  auto strokesAlong = [](CGFloat way, CGFloat extent) {
+    return std::abs(way) / std::max(extent / 2 - kStrokeMargin, CGFloat{1});
+  };
+  CGFloat longest =
+      std::max(strokesAlong(translation.x, shown.size.width), strokesAlong(translation.y, shown.size.height));
   int strokes = std::max(1, static_cast<int>(std::ceil(longest)));
   CGPoint stroke = CGPointMake(translation.x / strokes, translation.y / strokes);
   for (int i = 0; i < strokes; ++i) {
