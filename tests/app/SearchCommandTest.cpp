@@ -266,9 +266,9 @@ TEST_F(SearchCommandTest, AStepThatDoesNotComeEndsTheRunAndALateReplyTouchesNoth
   HungEndpoint hung;
   {
     auto lateOut = std::make_unique<std::ostringstream>(), lateErr = std::make_unique<std::ostringstream>();
-    EXPECT_EQ(SearchCommand({"kw", 0, 1, std::nullopt}, {30, 0.5}).run(*lateOut, *lateErr), 1);
+    EXPECT_EQ(SearchCommand({"kw", 0, 1, std::nullopt}, {30, 3}).run(*lateOut, *lateErr), 1);
     EXPECT_EQ(lateOut->str(), "");
-    EXPECT_EQ(lateErr->str(), "vexlo: no answer for the page within 0.5 seconds\n");
+    EXPECT_EQ(lateErr->str(), "vexlo: no answer for the page within 3 seconds\n");
   }
   hung.release();
   // The empty page still reaches the screen, which shows its toast.
