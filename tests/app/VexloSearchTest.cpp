@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,11 @@ class VexloSearchTest : public PlatformTest {
     argv.push_back(nullptr);
     setenv("VEXLO_HOME", (home() + "/data").c_str(), 1);
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
+    // Under the leak checker its summary of suppressions would join stderr;
+    // a leak still fails the child's exit code.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    std::string savedLeakOptions = leakOptions ? leakOptions : "";
+    setenv("LSAN_OPTIONS", (savedLeakOptions + ":print_suppressions=0").c_str(), 1);
     pid_t child = 0;
     Finished finished;
     if (posix_spawn(&child, VEXLO_EXECUTABLE, &files, nullptr, argv.data(), environ) == 0) {
@@ -68,6 +74,11 @@ class VexloSearchTest : public PlatformTest {
     posix_spawn_file_actions_destroy(&files);
     unsetenv("VEXLO_HOME");
     unsetenv("VEXLO_SEARCH_HOST");
+    if (leakOptions) {
+      setenv("LSAN_OPTIONS", savedLeakOptions.c_str(), 1);
+    } else {
+      unsetenv("LSAN_OPTIONS");
+    }
     finished.out = contents(out);
     finished.err = contents(err);
     return finished;
