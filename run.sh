@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Runs vexlo: ./run.sh search KEYWORD [--type N] [--pages N]. With no arguments it searches
-# a sample keyword. Unless VEXLO_SEARCH_HOST names an endpoint, a sample
-# endpoint is started on a free loopback port for the run.
+# Runs vexlo. With no arguments: the application in a window when a display
+# exists (DISPLAY or WAYLAND_DISPLAY, and the window opens), else the headless
+# search of a sample keyword. `./run.sh search KEYWORD [--type N] [--pages N]
+# [--shot FILE.png]` always runs the headless search. Unless VEXLO_SEARCH_HOST
+# names an endpoint, a sample endpoint is started on a free loopback port for
+# the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build-app"
+
+# What `vexlo` without arguments answers when no window can be opened.
+no_window=3
+sample_search=(search 电影)
 
 if [[ -z "${VEXLO_SEARCH_HOST:-}" ]]; then
   ready=$(mktemp)
@@ -22,7 +29,17 @@ if [[ -z "${VEXLO_SEARCH_HOST:-}" ]]; then
   export VEXLO_APPS_HOST="${VEXLO_APPS_HOST:-$address}"
 fi
 
-[[ $# -gt 0 ]] || set -- search 电影
 status=0
-"$root/build/app/vexlo" "$@" || status=$?
+if [[ $# -gt 0 ]]; then
+  "$root/build/app/vexlo" "$@" || status=$?
+elif [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  "$root/build/app/vexlo" || status=$?
+  if [[ $status -eq $no_window ]]; then
+    echo "run.sh: no window; the headless search instead" >&2
+    status=0
+    "$root/build/app/vexlo" "${sample_search[@]}" || status=$?
+  fi
+else
+  "$root/build/app/vexlo" "${sample_search[@]}" || status=$?
+fi
 exit "$status"

@@ -2,10 +2,26 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 
+#include "app/HeadlessDriver.h"
 #include "core/VXFunction.h"
-#include "core/VXSearchService.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/NSIndexPath.h"
+#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/services/StatusOverlay.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/views/UIApplicationMain.h"
+#include "platform/uikit/views/UIResponder.h"
+#include "screens/VXIndexSwitchViewController.h"
+#include "screens/VXIndexView.h"
+#include "screens/VXIndexViewController.h"
+#include "screens/VXResultSwitchViewController.h"
+#include "screens/VXResultView.h"
+#include "screens/VXResultViewController.h"
+#include "screens/shell/AppDelegate.h"
+#include "toolkit/DragListView.h"
+#include "toolkit/LoadMoreTableFooterView.h"
 
 namespace {
 
@@ -35,86 +51,200 @@ std::string field(const std::optional<std::string>& text) {
   return printed;
 }
 
-// One run of the command. The service's blocks hold it only weakly, so a
-// reply that comes after the run has ended finds nothing to print to.
-class SearchRun : public std::enable_shared_from_this<SearchRun> {
+// Why a run ended early: the text after "vexlo: ".
+struct Stop {
+  std::string reason;
+};
+
+// Dragging this far past the end of the rows lets the load-more footer trigger.
+constexpr CGFloat kLoadMoreOvershoot = 2 * LoadMoreTableFooterView::kTriggerDistance;
+// Strokes tried to reach the end of a page before giving up.
+constexpr int kScrollAttempts = 3;
+
+// One run of the command through the screens. Each step waits, bounded, for
+// what the screens show, and throws Stop when it does not come.
+class ScreenSearch {
  public:
-  SearchRun(std::string keyWord, std::size_t panType, std::size_t pages, std::ostream& out, std::ostream& err)
-      : keyWord_(std::move(keyWord)), panType_(panType), pages_(pages), out_(out), err_(err) {
-    service_ = alloc<VXSearchService>();
-    service_->init();
+  ScreenSearch(const SearchCommand::Options& options, const SearchCommand::Limits& limits, std::ostream& out,
+               std::ostream& err)
+      : options_(options), limits_(limits), out_(out), err_(err) {}
+
+  void run() {
+    openResultScreen();
+    showTypePage();
+    std::size_t added = printNewRows();
+    for (std::size_t page = 2; page <= options_.pages && added > 0; ++page) {
+      loadNextPage();
+      added = printNewRows();
+    }
   }
 
-  bool isFinished() const { return finished_; }
-  int exitCode() const { return exitCode_; }
-
-  void searchPage(std::size_t page) {
-    std::weak_ptr<SearchRun> weak = weak_from_this();
-    auto success = [weak, page] {
-      if (auto run = weak.lock()) run->pageArrived(page);
-    };
-    auto fail = [weak](const std::optional<NSError>& error) {
-      if (auto run = weak.lock()) run->failed(error);
-    };
-    if (page == 1) {
-      service_->firstSearchWithSouceType(0, panType_, keyWord_, success, fail);
-    } else {
-      service_->moreSearchWithSouceType(0, panType_, keyWord_, success, fail);
-    }
+  // The toasts shown since the page of the chosen type was asked for.
+  void toastShown(const std::string& text) {
+    if (watching_) err_ << text << '\n';
   }
 
  private:
-  void pageArrived(std::size_t page) {
-    std::size_t before = printed_;
-    printNewHits();
-    // A page without hits is the last one.
-    if (page < pages_ && printed_ > before) {
-      searchPage(page + 1);
-    } else {
-      finish(0);
+  void openResultScreen() {
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch("AppDelegate"));
+    auto window = delegate ? delegate->window() : nullptr;
+    navigation_ = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    auto root = navigation_ && !navigation_->viewControllers().empty()
+                    ? std::dynamic_pointer_cast<VXIndexSwitchViewController>(navigation_->viewControllers().front())
+                    : nullptr;
+    if (!root) throw Stop{"the application did not start"};
+    auto home = root->indexVC();
+    waitFor([&] { return home->indexView() && home->indexView()->window(); }, "the home page did not show");
+    auto keyWordField = home->indexView()->keyWorldTextField();
+    if (!driver_.tap(keyWordField) || UIResponder::firstResponder() != keyWordField)
+      throw Stop{"the keyword field took no tap"};
+    if (!options_.keyWord.empty() && !driver_.type(options_.keyWord)) throw Stop{"the keyword could not be typed"};
+    if (options_.panType == 0) watchTypePage();
+    if (!driver_.tap(home->indexView()->searchBtn())) throw Stop{"the search button took no tap"};
+    waitFor(
+        [&] {
+          screen_ = std::dynamic_pointer_cast<VXResultSwitchViewController>(navigation_->topViewController());
+          return screen_ && !navigation_->isTransitioning();
+        },
+        "the result screen did not show");
+  }
+
+  // The first type's page comes first; another type is reached by its item
+  // in the strip once that page has answered.
+  void showTypePage() {
+    auto index = static_cast<std::int64_t>(options_.panType);
+    waitForFirstPage(0);
+    if (index != 0) {
+      waitFor([] { return !StatusOverlay::isVisible() || !StatusOverlay::sharedInstance()->blocksTouches(); },
+              "the error display did not go");
+      tapStripItem(index);
+      waitForFirstPage(index);
+    }
+    page_ = screen_->vcCache().at(static_cast<std::uint64_t>(index));
+    failIfTheErrorShows();
+  }
+
+  void waitForFirstPage(std::int64_t index) {
+    waitFor(
+        [&] {
+          auto& pages = screen_->vcCache();
+          auto page = pages.find(static_cast<std::uint64_t>(index));
+          return HeadlessDriver::isAtRest(*screen_->switchBackgroundView()) && screen_->showingIndex() == index &&
+                 page != pages.end() && !page->second->mainView()->detailTableView()->pullTableIsRefreshing();
+        },
+        "no answer for the page");
+  }
+
+  void tapStripItem(std::int64_t index) {
+    const auto& strip = screen_->panTypeCollectVC()->mainView()->panTypeCollectView();
+    NSIndexPath item = NSIndexPath::indexPathForItem(index, 0);
+    auto frame = strip->frameForItemAtIndexPath(item);
+    if (!frame) throw Stop{"the strip has no such type"};
+    // Drag the strip until the whole item is in view.
+    for (int attempt = 0; attempt < kScrollAttempts; ++attempt) {
+      CGRect shown = strip->bounds();
+      CGFloat beyond = CGRectGetMaxX(*frame) > CGRectGetMaxX(shown)   ? CGRectGetMaxX(*frame) - CGRectGetMaxX(shown)
+                       : CGRectGetMinX(*frame) < CGRectGetMinX(shown) ? CGRectGetMinX(*frame) - CGRectGetMinX(shown)
+                                                                      : 0;
+      if (beyond == 0) break;
+      driver_.scrollBy(strip, CGPointMake(-beyond, 0), limits_.stepTimeout);
+      waitFor([&] { return HeadlessDriver::isAtRest(*strip); }, "the strip did not come to rest");
+    }
+    watchTypePage();
+    auto cell = strip->cellForItemAtIndexPath(item);
+    if (!cell || !driver_.tap(cell)) throw Stop{"the strip's item took no tap"};
+  }
+
+  void loadNextPage() {
+    const auto& table = page_->mainView()->detailTableView();
+    for (int attempt = 0; attempt < kScrollAttempts && !table->pullTableIsLoadingMore(); ++attempt) {
+      waitFor([&] { return HeadlessDriver::isAtRest(*table); }, "the result list did not come to rest");
+      driver_.scrollToEnd(table, kLoadMoreOvershoot, limits_.stepTimeout);
+    }
+    if (!table->pullTableIsLoadingMore()) throw Stop{"the end of the result list could not be reached"};
+    waitFor([&] { return !table->pullTableIsLoadingMore(); }, "no answer for the next page");
+    failIfTheErrorShows();
+  }
+
+  // From here on the page's toasts and errors count.
+  void watchTypePage() {
+    watching_ = true;
+    overlayCallsBefore_ = StatusOverlay::calls().size();
+  }
+
+  void failIfTheErrorShows() {
+    const auto& calls = StatusOverlay::calls();
+    for (std::size_t i = overlayCallsBefore_; i < calls.size(); ++i) {
+      if (calls[i].kind == StatusOverlay::Call::Kind::ShowError && calls[i].text == VXResultViewController::errorText)
+        throw Stop{std::string("search failed: ") + VXResultViewController::errorText};
     }
   }
 
-  void failed(const std::optional<NSError>& error) {
-    err_ << "vexlo: search failed: " << (error ? error->localizedDescription() : "no answer") << '\n';
-    finish(1);
-  }
-
-  void printNewHits() {
-    const auto& hits = service_->results()[panType_];
-    for (; printed_ < hits.size(); ++printed_) {
-      const auto& hit = hits[printed_];
+  // The rows the page shows that are not printed yet; gives their count.
+  std::size_t printNewRows() {
+    const auto& lists = page_->searchService()->results();
+    auto list = lists.find(page_->panType());
+    auto rows = page_->mainView()->detailTableView()->numberOfRowsInSection(0);
+    std::size_t before = printed_;
+    for (; list != lists.end() && printed_ < list->second.size() && static_cast<std::int64_t>(printed_) < rows;
+         ++printed_) {
+      const auto& hit = list->second[printed_];
       out_ << field(hit->title()) << '\t' << field(hit->url()) << '\t' << field(hit->desc()) << '\n';
     }
+    out_.flush();
+    return printed_ - before;
   }
 
-  void finish(int exitCode) {
-    exitCode_ = exitCode;
-    finished_ = true;
-    RunLoop::main().stop();
+  void waitFor(const std::function<bool()>& done, const std::string& what) {
+    if (!HeadlessDriver::waitUntil(done, limits_.stepTimeout)) {
+      std::ostringstream reason;
+      reason << what << " within " << limits_.stepTimeout << " seconds";
+      throw Stop{reason.str()};
+    }
   }
 
-  std::string keyWord_;
-  std::size_t panType_;
-  std::size_t pages_;
+  const SearchCommand::Options& options_;
+  const SearchCommand::Limits& limits_;
   std::ostream& out_;
   std::ostream& err_;
-  std::shared_ptr<VXSearchService> service_;
+  HeadlessDriver driver_;
+  std::shared_ptr<UINavigationController> navigation_;
+  std::shared_ptr<VXResultSwitchViewController> screen_;
+  std::shared_ptr<VXResultViewController> page_;
   std::size_t printed_ = 0;
-  int exitCode_ = 0;
-  bool finished_ = false;
+  bool watching_ = false;
+  std::size_t overlayCallsBefore_ = 0;
 };
 
 }  // namespace
 
+SearchCommand::SearchCommand(Options options) : SearchCommand(std::move(options), Limits{}) {}
+
 int SearchCommand::run(std::ostream& out, std::ostream& err) {
-  auto search = std::make_shared<SearchRun>(keyWord_, panType_, pages_, out, err);
+  ScreenSearch search(options_, limits_, out, err);
+  // Toasts still show on the screen (and in the shot) besides being printed.
   VXFunction::ToastPresenter previous = VXFunction::toastPresenter();
-  VXFunction::setToastPresenter([&err](const std::string& text) { err << text << '\n'; });
-  search->searchPage(1);
-  // A request the client refuses has already ended the search.
-  if (!search->isFinished()) RunLoop::main().run();
+  VXFunction::setToastPresenter([&search, previous](const std::string& text) {
+    search.toastShown(text);
+    if (previous) previous(text);
+  });
+  double previousTimeout = HTTPRequestOperationManager::timeoutInterval();
+  HTTPRequestOperationManager::setTimeoutInterval(limits_.requestTimeout);
+
+  int exitCode = 0;
+  try {
+    search.run();
+  } catch (const Stop& stop) {
+    err << "vexlo: " << stop.reason << '\n';
+    exitCode = 1;
+  }
+  if (options_.shotPath && !HeadlessDriver::saveScreen(*options_.shotPath)) {
+    err << "vexlo: cannot write the screen to " << *options_.shotPath << '\n';
+    exitCode = 1;
+  }
+
+  HTTPRequestOperationManager::setTimeoutInterval(previousTimeout);
   VXFunction::setToastPresenter(previous);
   out.flush();
-  return search->exitCode();
+  return exitCode;
 }

@@ -1,11 +1,13 @@
 // The vexlo executable. Without arguments it runs the application in a window;
-// `vexlo search KEYWORD [--type N] [--pages N]` runs one search.
+// `vexlo search KEYWORD [--type N] [--pages N] [--shot FILE.png]` runs one
+// search through the same screens, headless (app/SearchCommand).
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SearchCommand.h"
@@ -18,7 +20,11 @@
 
 namespace {
 
-constexpr const char* usage = "usage: vexlo | vexlo search KEYWORD [--type N] [--pages N]";
+constexpr const char* usage = "usage: vexlo | vexlo search KEYWORD [--type N] [--pages N] [--shot FILE.png]";
+
+// What `vexlo` answers when no window can be opened, so that ./run.sh can
+// tell it from a run that ended badly and search headless instead.
+constexpr int kNoWindowExitCode = 3;
 
 int usageError(const std::string& reason) {
   std::cerr << "vexlo: " << reason << "\n" << usage << "\n";
@@ -53,7 +59,7 @@ int runWindow(int argc, char** argv) {
   WindowHost host;
   if (!host.install()) {
     std::cerr << "vexlo: " << host.failure() << "\n";
-    return 1;
+    return kNoWindowExitCode;
   }
   logToSandbox();
   return VXMain(argc, argv);
@@ -67,18 +73,19 @@ int main(int argc, char** argv) {
   if (args[0] != "search") return usageError("unknown command " + args[0]);
   if (args.size() < 2) return usageError("search needs a keyword");
 
-  std::string keyWord = args[1];
-  std::size_t panType = 0;
-  std::size_t pages = 1;
+  SearchCommand::Options options;
+  options.keyWord = args[1];
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--type" && i + 1 < args.size()) {
-      if (!parsePanType(args[++i], panType)) return usageError("--type takes a number from 0 to 9");
+      if (!parsePanType(args[++i], options.panType)) return usageError("--type takes a number from 0 to 9");
     } else if (args[i] == "--pages" && i + 1 < args.size()) {
-      if (!parsePages(args[++i], pages)) return usageError("--pages takes a number from 1 to 999999");
+      if (!parsePages(args[++i], options.pages)) return usageError("--pages takes a number from 1 to 999999");
+    } else if (args[i] == "--shot" && i + 1 < args.size() && !args[i + 1].empty()) {
+      options.shotPath = args[++i];
     } else {
       return usageError("unexpected argument " + args[i]);
     }
   }
   logToSandbox();
-  return SearchCommand(keyWord, panType, pages).run(std::cout, std::cerr);
+  return SearchCommand(std::move(options)).run(std::cout, std::cerr);
 }

@@ -1,23 +1,54 @@
 #include "app/SearchCommand.h"
 
+#include <cairo.h>
+
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sstream>
 
 #include "core/VXFunction.h"
+#include "core/VXSearchService.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIWindow.h"
+#include "screens/VXResultSwitchViewController.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
-std::string withoutBoldTags(std::string text) {
-  for (const std::string tag : {"<b>", "</b>"})
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
-  return text;
+using namespace std::string_literals;
+
+// What the search core alone finds: the first page, then further pages while
+// they add hits, up to `pages` pages, as the command prints them.
+std::string coreLines(const std::string& host, const std::string& keyWord, std::size_t panType, std::size_t pages) {
+  setenv("VEXLO_SEARCH_HOST", host.c_str(), 1);
+  auto service = alloc<VXSearchService>();
+  service->init();
+  std::size_t shown = 0;
+  for (std::size_t page = 1; page <= pages; ++page) {
+    bool answered = false;
+    auto done = [&answered] { answered = true; };
+    auto failed = [&answered](const std::optional<NSError>&) { answered = true; };
+    if (page == 1) {
+      service->firstSearchWithSouceType(0, panType, keyWord, done, failed);
+    } else {
+      service->moreSearchWithSouceType(0, panType, keyWord, done, failed);
+    }
+    if (!RunLoop::main().runUntil([&] { return answered; }, 10)) return "no answer";
+    std::size_t now = service->results()[panType].size();
+    if (now == shown) break;
+    shown = now;
+  }
+  std::ostringstream lines;
+  for (const auto& hit : service->results()[panType])
+    lines << hit->title().value_or("") << '\t' << hit->url().value_or("") << '\t' << hit->desc().value_or("") << '\n';
+  return lines.str();
 }
 
 std::size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -26,6 +57,8 @@ class SearchCommandTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
+    // The command runs on real time, as the executable does.
+    Clock::shared().useRealTime();
     endpoint.mount(server.server());
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
   }
@@ -34,81 +67,126 @@ class SearchCommandTest : public PlatformTest {
     PlatformTest::TearDown();
   }
 
-  int run(const std::string& keyWord, std::size_t panType, std::size_t pages = 1) {
-    return SearchCommand(keyWord, panType, pages).run(out, err);
+  int run(const std::string& keyWord, std::size_t panType, std::size_t pages = 1,
+          SearchCommand::Limits limits = {5, 10}) {
+    return SearchCommand({keyWord, panType, pages, shot}, limits).run(out, err);
   }
 
-  // The lines the sample endpoint's pages from `firstStart` to `lastStart` should print.
-  std::string expectedLines(const std::string& keyWord, std::size_t panType, long long firstStart,
-                            long long lastStart) {
-    std::ostringstream expected;
-    for (long long start = firstStart; start <= lastStart; start += 10) {
-      auto reply = endpoint.searchReply(keyWord, start, VXEndpoints::engineIdentifierForPanType(panType));
-      for (const auto& hit : reply["responseData"]["results"])
-        expected << hit["titleNoFormatting"].get<std::string>() << '\t' << hit["unescapedUrl"].get<std::string>()
-                 << '\t' << withoutBoldTags(hit["content"]) << '\n';
-    }
-    return expected.str();
+  // The result screen on top of the application's navigation stack.
+  std::shared_ptr<VXResultSwitchViewController> resultScreen() const {
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    auto navigation =
+        window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    return navigation ? std::dynamic_pointer_cast<VXResultSwitchViewController>(navigation->topViewController())
+                      : nullptr;
   }
 
-  std::vector<std::string> requestedStarts() {
+  std::vector<std::string> requestedStarts(const std::string& engine) {
     std::vector<std::string> starts;
     for (const auto& request : server.requests()) {
+      if (request.target.find("cx=" + engine) == std::string::npos) continue;
       std::size_t at = request.target.find("&start=");
       starts.push_back(request.target.substr(at + 7, request.target.find('&', at + 1) - at - 7));
     }
     return starts;
   }
 
+  void serve(LoopbackServer& other, const std::string& reply) {
+    other.server().Get("/uds/GwebSearch", [reply](const httplib::Request&, httplib::Response& response) {
+      response.set_content(reply, "text/javascript");
+    });
+    setenv("VEXLO_SEARCH_HOST", other.hostAndPort().c_str(), 1);
+  }
+
   SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
   LoopbackServer server;
+  std::optional<std::string> shot;
   std::ostringstream out, err;
 };
 
-TEST_F(SearchCommandTest, PrintsTitleURLAndDescriptionPerHitOfTheFirstPage) {
-  EXPECT_EQ(run("电影", 0), 0);
-  EXPECT_EQ(out.str(), expectedLines("电影", 0, 0, 0));
-  EXPECT_EQ(lineCount(out.str()), 10u);
+struct HitsCase {
+  const char* name;
+  const char* keyWord;
+  std::size_t panType;
+  std::size_t pages;
+  std::size_t lines;
+};
+
+class SameHitsAsTheCore : public SearchCommandTest, public ::testing::WithParamInterface<HitsCase> {};
+
+TEST_P(SameHitsAsTheCore, ThroughTheScreens) {
+  const HitsCase& c = GetParam();
+  LoopbackServer reference;
+  endpoint.mount(reference.server());
+  std::string expected = coreLines(reference.hostAndPort(), c.keyWord, c.panType, c.pages);
+  setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
+
+  EXPECT_EQ(run(c.keyWord, c.panType, c.pages), 0) << err.str();
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(lineCount(out.str()), c.lines);
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(requestedStarts(), std::vector<std::string>{"0"});
+  // The page of the type is the one shown, its item selected and in view.
+  auto screen = resultScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->keyWord(), c.keyWord);
+  EXPECT_EQ(screen->showingIndex(), static_cast<std::int64_t>(c.panType));
+  const auto& strip = screen->panTypeCollectVC();
+  EXPECT_EQ(strip->selectedIndex(), static_cast<std::int64_t>(c.panType));
+  auto item = strip->mainView()->panTypeCollectView()->frameForItemAtIndexPath(
+      NSIndexPath::indexPathForItem(static_cast<std::int64_t>(c.panType), 0));
+  ASSERT_TRUE(item);
+  CGRect shown = strip->mainView()->panTypeCollectView()->bounds();
+  EXPECT_GE(CGRectGetMinX(*item), CGRectGetMinX(shown));
+  EXPECT_LE(CGRectGetMaxX(*item), CGRectGetMaxX(shown));
 }
 
-TEST_F(SearchCommandTest, ThreePagesPrintTheirHitsInOrder) {
-  EXPECT_EQ(run("下载", 0, 3), 0);
-  EXPECT_EQ(requestedStarts(), (std::vector<std::string>{"0", "10", "20"}));
-  EXPECT_EQ(out.str(), expectedLines("下载", 0, 0, 20));
+INSTANTIATE_TEST_SUITE_P(Cases, SameHitsAsTheCore,
+                         ::testing::Values(HitsCase{"OnePageOfTheFirstType", "电影", 0, 1, 10},
+                                           HitsCase{"ThreeFullPages", "下载", 0, 3, 30},
+                                           HitsCase{"ATypeInView", "音乐", 1, 1, 10},
+                                           HitsCase{"ATypeOffScreenAndAShortSecondPage", "电影", 8, 2, 13},
+                                           HitsCase{"TheLastTypeEndsBeforeThePagesAsked", "下载", 9, 5, 11},
+                                           HitsCase{"AShortFirstPage", "小说", 7, 3, 3}),
+                         [](const ::testing::TestParamInfo<HitsCase>& item) { return std::string(item.param.name); });
+
+TEST_F(SearchCommandTest, FurtherPagesAreFetchedByScrollingToTheEnd) {
+  EXPECT_EQ(run("下载", 0, 5), 0);
+  // Three full pages, then the empty one that ends the list.
+  EXPECT_EQ(requestedStarts(VXEndpoints::engineIdentifierForPanType(0)),
+            (std::vector<std::string>{"0", "10", "20", "30"}));
   EXPECT_EQ(lineCount(out.str()), 30u);
-  EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(SearchCommandTest, APageWithoutHitsEndsTheRunEarly) {
-  EXPECT_EQ(run("电影", 0, 5), 0);
-  EXPECT_EQ(requestedStarts(), (std::vector<std::string>{"0", "10", "20"}));
-  EXPECT_EQ(out.str(), expectedLines("电影", 0, 0, 10));
-  EXPECT_EQ(err.str(), "");
-}
+struct EmptyCase {
+  const char* name;
+  std::size_t panType;
+};
 
-TEST_F(SearchCommandTest, AnEmptyFirstPagePrintsTheToastOnStderrAndSucceeds) {
-  EXPECT_EQ(run("no such thing at all", 4, 3), 0);
+class AnEmptyResult : public SearchCommandTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(AnEmptyResult, PrintsTheToastOfItsPageOnStderrAndSucceeds) {
+  EXPECT_EQ(run("no such thing at all", GetParam().panType, 3), 0);
   EXPECT_EQ(out.str(), "");
+  // The first type's page, searched on the way, has its own toast; only the
+  // chosen type's prints.
   EXPECT_EQ(err.str(), "查无结果\n");
-  EXPECT_EQ(VXFunction::shownToasts(), std::vector<std::string>{"查无结果"});
-  EXPECT_EQ(requestedStarts(), std::vector<std::string>{"0"});
-  // The command's presenter writes to its own stream and goes with the run.
+  EXPECT_EQ(VXFunction::shownToasts().back(), "查无结果");
+  // The command's presenter goes with the run.
   showToast("later");
   EXPECT_EQ(err.str(), "查无结果\n");
 }
 
-TEST_F(SearchCommandTest, AStoppedEndpointGivesOneErrorLineAndExitCodeOne) {
+INSTANTIATE_TEST_SUITE_P(Cases, AnEmptyResult, ::testing::Values(EmptyCase{"FirstType", 0}, EmptyCase{"OtherType", 4}),
+                         [](const ::testing::TestParamInfo<EmptyCase>& item) { return std::string(item.param.name); });
+
+TEST_F(SearchCommandTest, AStoppedEndpointPrintsTheNetworkErrorAndExitsOne) {
   server.stop();
   EXPECT_EQ(run("电影", 0), 1);
   EXPECT_EQ(out.str(), "");
-  std::string printed = err.str();
-  EXPECT_EQ(printed.rfind("vexlo: search failed: ", 0), 0u) << printed;
-  EXPECT_EQ(lineCount(printed), 1u);
+  EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
 }
 
-TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheHitsPrintedSoFarAndExitsOne) {
+TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheRowsPrintedSoFarAndExitsOne) {
   LoopbackServer failing;
   failing.server().Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
     if (request.get_param_value("start") != "0") {
@@ -122,47 +200,100 @@ TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheHitsPrintedSoFarAndExitsOne)
   EXPECT_EQ(run("kw", 0, 3), 1);
   // Tabs and line breaks inside a field would break the line format.
   EXPECT_EQ(out.str(), "a b\tu\tx y\n");
-  EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
-  EXPECT_EQ(lineCount(err.str()), 1u);
+  EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
+}
+
+TEST_F(SearchCommandTest, AFailureOfTheFirstTypesPageDoesNotStopTheChosenType) {
+  LoopbackServer partly;
+  const SampleEndpoint& sample = endpoint;
+  partly.server().Get("/uds/GwebSearch", [&sample](const httplib::Request& request, httplib::Response& response) {
+    std::string engine = request.get_param_value("cx");
+    if (engine == VXEndpoints::engineIdentifierForPanType(0)) {
+      response.status = 500;
+      return;
+    }
+    auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
+    response.set_content(sample.searchReply(request.get_param_value("q"), start, engine).dump(), "text/javascript");
+  });
+  std::string expected = coreLines(server.hostAndPort(), "电影", 3, 1);
+  setenv("VEXLO_SEARCH_HOST", partly.hostAndPort().c_str(), 1);
+  // The strip is tapped once the first page's error has gone.
+  EXPECT_EQ(run("电影", 3), 0);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
   LoopbackServer broken;
-  broken.server().Get("/uds/GwebSearch", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(R"({"responseData":null,"responseStatus":403})", "text/javascript");
-  });
-  setenv("VEXLO_SEARCH_HOST", broken.hostAndPort().c_str(), 1);
+  serve(broken, R"({"responseData":null,"responseStatus":403})");
   EXPECT_EQ(run("kw", 0), 1);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str().rfind("vexlo: search failed: ", 0), 0u) << err.str();
+  EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
   EXPECT_TRUE(VXFunction::shownToasts().empty());
 }
 
-TEST_F(SearchCommandTest, AReplyAfterTheRunHasEndedTouchesNeitherTheCommandNorItsStreams) {
-  LoopbackServer late;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  late.server().Get("/uds/GwebSearch", [released](const httplib::Request&, httplib::Response& response) {
-    // The run ends before its reply is sent.
-    RunLoop::main().post([] { RunLoop::main().stop(); });
-    released.wait();
-    response.set_content(R"({"responseData":{"results":[]}})", "text/javascript");
-  });
-  setenv("VEXLO_SEARCH_HOST", late.hostAndPort().c_str(), 1);
-  {
-    auto command = std::make_unique<SearchCommand>("kw", 0);
-    auto lateOut = std::make_unique<std::ostringstream>(), lateErr = std::make_unique<std::ostringstream>();
-    EXPECT_EQ(command->run(*lateOut, *lateErr), 0);
-    EXPECT_EQ(lateOut->str(), "");
+// An endpoint that takes requests and answers none until released.
+class HungEndpoint {
+ public:
+  HungEndpoint() {
+    server_.server().Get("/uds/GwebSearch",
+                         [released = released_](const httplib::Request&, httplib::Response& response) {
+                           released.wait();
+                           response.set_content(R"({"responseData":{"results":[]}})", "text/javascript");
+                         });
+    setenv("VEXLO_SEARCH_HOST", server_.hostAndPort().c_str(), 1);
   }
-  release.set_value();
-  // The empty page still reaches the service, which shows its toast.
+  ~HungEndpoint() { release(); }
+  void release() {
+    if (!releasedOnce_) release_.set_value();
+    releasedOnce_ = true;
+  }
+
+ private:
+  std::promise<void> release_;
+  std::shared_future<void> released_ = release_.get_future().share();
+  bool releasedOnce_ = false;
+  LoopbackServer server_;  // stops (joining its handlers) before the promise goes
+};
+
+TEST_F(SearchCommandTest, AHungEndpointEndsInTheRequestTimeoutAsANetworkError) {
+  HungEndpoint hung;
+  EXPECT_EQ(run("kw", 0, 1, {0.5, 10}), 1);
+  EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
+}
+
+TEST_F(SearchCommandTest, AStepThatDoesNotComeEndsTheRunAndALateReplyTouchesNothing) {
+  HungEndpoint hung;
+  {
+    auto lateOut = std::make_unique<std::ostringstream>(), lateErr = std::make_unique<std::ostringstream>();
+    EXPECT_EQ(SearchCommand({"kw", 0, 1, std::nullopt}, {30, 3}).run(*lateOut, *lateErr), 1);
+    EXPECT_EQ(lateOut->str(), "");
+    EXPECT_EQ(lateErr->str(), "vexlo: no answer for the page within 3 seconds\n");
+  }
+  hung.release();
+  // The empty page still reaches the screen, which shows its toast.
   EXPECT_TRUE(RunLoop::main().runUntil([] { return !VXFunction::shownToasts().empty(); }, 10));
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
 }
 
-using namespace std::string_literals;
+TEST_F(SearchCommandTest, TheShotIsThePictureOfTheScreenAtTheEnd) {
+  shot = home() + "/screen.png";
+  EXPECT_EQ(run("电影", 8), 0);
+  ASSERT_TRUE(std::filesystem::exists(*shot));
+  auto* picture = cairo_image_surface_create_from_png(shot->c_str());
+  EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 1136);
+  cairo_surface_destroy(picture);
+}
+
+TEST_F(SearchCommandTest, AShotThatCannotBeWrittenIsAFailureAfterTheRows) {
+  shot = home() + "/no such directory/screen.png";
+  EXPECT_EQ(run("电影", 0), 1);
+  EXPECT_EQ(lineCount(out.str()), 10u);
+  EXPECT_EQ(err.str(), "vexlo: cannot write the screen to " + *shot + "\n");
+}
 
 struct ControlCase {
   const char* name;
@@ -177,11 +308,7 @@ class ControlCharacters : public SearchCommandTest, public ::testing::WithParamI
 TEST_P(ControlCharacters, PrintAsSpacesInEachField) {
   LoopbackServer hostile;
   nlohmann::json hit{{"titleNoFormatting", GetParam().title}, {"url", GetParam().url}, {"content", GetParam().content}};
-  std::string reply = nlohmann::json{{"responseData", {{"results", {hit}}}}}.dump();
-  hostile.server().Get("/uds/GwebSearch", [reply](const httplib::Request&, httplib::Response& response) {
-    response.set_content(reply, "text/javascript");
-  });
-  setenv("VEXLO_SEARCH_HOST", hostile.hostAndPort().c_str(), 1);
+  serve(hostile, nlohmann::json{{"responseData", {{"results", {hit}}}}}.dump());
   EXPECT_EQ(run("kw", 0), 0);
   EXPECT_EQ(out.str(), GetParam().line);
 }
