@@ -7,6 +7,7 @@
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppCell.h"
 #include "screens/VXRecommendAppView.h"
 #include "toolkit/VXTableView.h"
@@ -55,21 +56,7 @@ void VXRecommendAppViewController::loadUI() {
   // gives the view later, and its first row starts below the top bars.
   mainView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-  startBelowTopBars(table);
-}
-
-// Translucent bars adjust only a scroll view that is the view or its first
-// subview; the table lies deeper, so it takes the bars' height itself.
-void VXRecommendAppViewController::startBelowTopBars(const std::shared_ptr<UIScrollView>& table) {
-  auto navigation = navigationController();
-  if (!navigation || !navigation->navigationBar()->isTranslucent() || !(edgesForExtendedLayout() & UIRectEdgeTop) ||
-      !automaticallyAdjustsScrollViewInsets()) {
-    return;
-  }
-  UIEdgeInsets inset = table->contentInset();
-  inset.top += UINavigationController::kTopBarsHeight;
-  table->setContentInset(inset);
-  table->setContentOffset(CGPointMake(0, -inset.top));
+  startBelowTopBars(*this, table);
 }
 
 const std::shared_ptr<VXRecommendAppService>& VXRecommendAppViewController::appService() {

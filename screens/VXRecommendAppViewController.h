@@ -63,7 +63,6 @@ class VXRecommendAppViewController : public UIViewController,
  private:
   std::shared_ptr<VXRecommendApp> appAtRow(std::int64_t row);
   void showLoadFailure();
-  void startBelowTopBars(const std::shared_ptr<UIScrollView>& table);
 
   std::shared_ptr<VXRecommendAppView> mainView_;
   std::shared_ptr<VXRecommendAppService> appService_;

@@ -14,6 +14,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppViewController.h"
 #include "screens/VXSettingCell.h"
 #include "screens/VXSettingView.h"
@@ -58,23 +59,7 @@ void VXSettingViewController::loadUI() {
   auto page = self<VXSettingViewController>();
   view->detailTableView()->setDelegate(std::static_pointer_cast<UITableViewDelegate>(page));
   view->detailTableView()->setDataSource(std::static_pointer_cast<UITableViewDataSource>(page));
-  startBelowTopBars();
-}
-
-// The navigation controller insets only a scroll view on the first level of
-// the page's view; the table lies one deeper. As a page of a pager the page
-// is no child of the navigation controller, and the pager is inset instead.
-void VXSettingViewController::startBelowTopBars() {
-  auto navigation = navigationController();
-  if (!navigation || parentViewController() != navigation || !navigation->navigationBar()->isTranslucent() ||
-      !(edgesForExtendedLayout() & UIRectEdgeTop)) {
-    return;
-  }
-  const auto& table = mainView()->detailTableView();
-  UIEdgeInsets inset = table->contentInset();
-  inset.top += UINavigationController::kTopBarsHeight;
-  table->setContentInset(inset);
-  table->setContentOffset(CGPointMake(0, -inset.top));
+  startBelowTopBars(*this, view->detailTableView());
 }
 
 void VXSettingViewController::viewWillAppear(bool animated) {

@@ -56,7 +56,6 @@ class VXSettingViewController : public VXBaseViewController, public UITableViewD
  private:
   // The title of the row, or nothing for a row the titles lack.
   std::optional<std::string> titleAtIndexPath(const NSIndexPath& indexPath) const;
-  void startBelowTopBars();
   void showRecommendedApps();
   void showDisclaimer();
   void openReviewPage();

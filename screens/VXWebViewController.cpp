@@ -20,6 +20,7 @@
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "screens/TopBarsInset.h"
 #include "screens/VXShareCenter.h"
 #include "screens/VXWebView.h"
 #include "screens/shell/VXAdsController.h"
@@ -50,25 +51,12 @@ void VXWebViewController::loadUI() {
   if (web) {
     web->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self<VXWebViewController>()));
     web->setScalesPageToFit(false);
-    startBelowTopBars(web->scrollView());
+    startBelowTopBars(*this, web->scrollView());
   }
   if (!isLocationFile_) {
     VXViewController::quicklyCreateRightItemWithTitle(self<VXWebViewController>(), "分享资源", "313746", std::nullopt,
                                                       UIControlAction("more", &VXWebViewController::more));
   }
-}
-
-// The page lies under the translucent bars, which adjust only a scroll view
-// that is the page's view or its first subview; the web view's is deeper.
-void VXWebViewController::startBelowTopBars(const std::shared_ptr<UIScrollView>& scrollView) {
-  auto navigation = navigationController();
-  if (!navigation || !navigation->navigationBar()->isTranslucent() || !(edgesForExtendedLayout() & UIRectEdgeTop)) {
-    return;
-  }
-  UIEdgeInsets inset = scrollView->contentInset();
-  inset.top += UINavigationController::kTopBarsHeight;
-  scrollView->setContentInset(inset);
-  scrollView->setContentOffset(CGPointMake(0, -inset.top));
 }
 
 void VXWebViewController::viewDidLoad() {

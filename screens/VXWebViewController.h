@@ -52,7 +52,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   std::shared_ptr<UIWebView> webView();
 
  private:
-  void startBelowTopBars(const std::shared_ptr<UIScrollView>& scrollView);
   void showLoading();
   void showError(bool blocking);
   void loadInBackground(const std::shared_ptr<NSURLRequest>& request);
