@@ -9,17 +9,18 @@
 // database as every launch after the first does. The ratio and the budget are printed after the table.
 
 #include <benchmark/benchmark.h>
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bench/FloorRatioReporter.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,26 +157,10 @@ BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 // --- Figures printed after the table.
 
-std::map<std::string, double>& timings() {
-  static std::map<std::string, double> recorded;
-  return recorded;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-        timings()[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void printFigures() {
-  auto launch = timings().find("BM_LaunchToFirstFrame"), bare = timings().find("BM_FloorBareProcessStart");
-  if (launch == timings().end() || bare == timings().end() || bare->second <= 0) return;
-  double launchMs = launch->second * 1e3, bareMs = bare->second * 1e3;
+void printFigures(const FloorRatioReporter& reporter) {
+  auto launch = reporter.seconds("BM_LaunchToFirstFrame"), bare = reporter.seconds("BM_FloorBareProcessStart");
+  if (!launch || !bare || *bare <= 0) return;
+  double launchMs = *launch * 1e3, bareMs = *bare * 1e3;
   std::printf("\nlaunch to the root container's first frame %8.3f ms  %6.2f x BM_FloorBareProcessStart (%.3f ms)\n",
               launchMs, launchMs / bareMs, bareMs);
   std::printf("the application's own start-up (launch - floor) %8.3f ms\n", launchMs - bareMs);
@@ -193,9 +178,9 @@ int main(int argc, char** argv) {
   NSLogSetSink([](const std::string&) {});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FloorRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printFigures();
+  printFigures(reporter);
   benchmark::Shutdown();
   return 0;
 }

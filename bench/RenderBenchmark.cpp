@@ -4,12 +4,13 @@
 // The ratios to the floors are printed after the table.
 
 #include <benchmark/benchmark.h>
+
 #include <pango/pangocairo.h>
+#include "bench/FloorRatioReporter.h"
 
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -179,29 +180,6 @@ void bareDrawText(cairo_t* context, PangoLayout* layout, CGFloat x, CGFloat y) {
 
 // --- Ratios printed after the table.
 
-std::map<std::string, double>& timings() {
-  static std::map<std::string, double> recorded;
-  return recorded;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        timings()[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void printRatio(const char* what, const std::string& measured, const std::string& floor) {
-  auto found = timings().find(measured), base = timings().find(floor);
-  if (found == timings().end() || base == timings().end() || base->second <= 0) return;
-  std::printf("%-52s %8.3f ms  %5.2f x %s (%.3f ms)\n", what, found->second * 1e3, found->second / base->second,
-              floor.c_str(), base->second * 1e3);
-}
-
 // --- (a) and (b): drawing at scale 2.
 
 void BM_FloorDrawBareCairoPango(benchmark::State& state) {
@@ -314,14 +292,15 @@ int main(int argc, char** argv) {
   NSLogSetSink([](const std::string&) {});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FloorRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
-  printRatio("list, new contents frame (texts, layout, draw)", "BM_ListNewContentsFrame", "BM_FloorDrawBareCairoPango");
-  printRatio("list, first frame after building", "BM_ListFirstFrame", "BM_FloorDrawBareCairoPango");
-  printRatio("list, steady frame", "BM_ListSteadyFrame", "BM_FloorDrawBareCairoPango");
-  printRatio("layout + measurement, new contents", "BM_ListLayoutNewContents", "BM_FloorMeasureBarePango");
-  printRatio("layout + measurement, unchanged texts", "BM_ListLayoutUnchanged", "BM_FloorMeasureBarePango");
+  reporter.printRatio("list, new contents frame (texts, layout, draw)", "BM_ListNewContentsFrame",
+                      "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("list, first frame after building", "BM_ListFirstFrame", "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("list, steady frame", "BM_ListSteadyFrame", "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("layout + measurement, new contents", "BM_ListLayoutNewContents", "BM_FloorMeasureBarePango");
+  reporter.printRatio("layout + measurement, unchanged texts", "BM_ListLayoutUnchanged", "BM_FloorMeasureBarePango");
   benchmark::Shutdown();
   return 0;
 }

@@ -9,15 +9,16 @@
 // The ratios to the floor and the memory figures are printed after the table.
 
 #include <benchmark/benchmark.h>
+
 #include <httplib.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
+#include "bench/FloorRatioReporter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -288,29 +289,6 @@ BENCHMARK(BM_TenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisec
 
 // --- Ratios printed after the table.
 
-std::map<std::string, double>& timings() {
-  static std::map<std::string, double> recorded;
-  return recorded;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        timings()[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void printRatio(const char* what, const std::string& measured, const std::string& floor) {
-  auto found = timings().find(measured), base = timings().find(floor);
-  if (found == timings().end() || base == timings().end() || base->second <= 0) return;
-  std::printf("%-44s %8.3f ms  %5.2f x %s (%.3f ms)\n", what, found->second * 1e3, found->second / base->second,
-              floor.c_str(), base->second * 1e3);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,12 +296,12 @@ int main(int argc, char** argv) {
   UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, kWidth, kHeight));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FloorRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
-  printRatio("result page, frame while scrolling", "BM_ResultPageScrollFrame", "BM_FloorDrawBareCairoPango");
-  printRatio("result page, a new row in every frame", "BM_ResultPageScrollFrameNewRowEachFrame",
-             "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("result page, frame while scrolling", "BM_ResultPageScrollFrame", "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("result page, a new row in every frame", "BM_ResultPageScrollFrameNewRowEachFrame",
+                      "BM_FloorDrawBareCairoPango");
   if (memoryAfter > 0) {
     std::printf("memory, ten types of ten pages: %.1f MB resident (%.1f MB before, budget 60 MB)\n", memoryAfter,
                 memoryBefore);
