@@ -39,6 +39,7 @@
 #include "screens/VXWebViewController.h"
 #include "screens/shell/AppDelegate.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/RedRanges.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
@@ -68,19 +69,6 @@ std::size_t panTypeOf(const std::string& engine) {
     if (VXEndpoints::engineIdentifierForPanType(type) == engine) return type;
   }
   return VXEndpoints::panTypeCount;
-}
-
-// The ranges of `label`'s text drawn in the system red.
-std::vector<NSRange> redRanges(const UILabel& label) {
-  std::vector<NSRange> ranges;
-  auto text = label.attributedText();
-  for (std::size_t at = 0; text && at < text->length();) {
-    NSRange run{};
-    auto colour = NSAttributeValueAs<UIColor>(text->attributesAtIndex(at, &run), NSForegroundColorAttributeName);
-    if (colour && colour->isEqual(*UIColor::redColor())) ranges.push_back(run);
-    at = run.location + run.length;
-  }
-  return ranges;
 }
 
 // What a person sees: the keyword's first occurrence red, nothing else.

@@ -26,6 +26,7 @@
 #include "screens/VXWebViewController.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RedRanges.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -73,19 +74,6 @@ struct Scripted {
   int status = 200;
   std::string body;
 };
-
-// The ranges of `label`'s text drawn in the system red.
-std::vector<NSRange> redRanges(const UILabel& label) {
-  std::vector<NSRange> ranges;
-  auto text = label.attributedText();
-  for (std::size_t at = 0; text && at < text->length();) {
-    NSRange run{};
-    auto colour = NSAttributeValueAs<UIColor>(text->attributesAtIndex(at, &run), NSForegroundColorAttributeName);
-    if (colour && colour->isEqual(*UIColor::redColor())) ranges.push_back(run);
-    at = run.location + run.length;
-  }
-  return ranges;
-}
 
 // Whether every character outside the red ranges has the label's own colour.
 bool onlyRedOrOwnColour(const UILabel& label) {
