@@ -7,12 +7,8 @@
 set -euo pipefail
 root=$1
 
-for tool in Xvfb xdotool pgrep; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "run-test: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools run-test Xvfb xdotool pgrep
 
 work=$(mktemp -d)
 xvfb=""
@@ -22,7 +18,7 @@ cleanup() {
   # The window first: ./run.sh waits for it, then stops its endpoint.
   [[ -n "$app" ]] && kill "$app" 2>/dev/null
   [[ -n "$run" ]] && wait "$run" 2>/dev/null
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,17 +29,6 @@ fail() {
     [[ -s "$log" ]] && { echo "--- $log:" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
-}
-
-# Polls (every 20 ms, at most 10 s) until the command succeeds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 500); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "gave up waiting for $what"
 }
 
 # Lines of "title<TAB>url<TAB>description".
@@ -75,10 +60,7 @@ status=$(run_sh search env DISPLAY=:65000 "$root/run.sh" search 下载 --pages 2
 [[ $(hit_lines "$work/search.out") -eq 20 ]] || fail "./run.sh search --pages 2 did not print two pages"
 
 # A display: the window opens; SIGTERM closes it and the run ends well.
-Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_until "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 env -u WAYLAND_DISPLAY VEXLO_HOME="$work/home-window" "$root/run.sh" >"$work/window.out" 2>"$work/window.err" &
 run=$!
 find_app() {

@@ -11,20 +11,13 @@ sample_endpoint=$2
 check=$3
 golden=vexlo-window-results
 
-for tool in Xvfb xdotool xwd xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "vexlo-window-test: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools vexlo-window-test Xvfb xdotool xwd xprop
 
 work=$(mktemp -d)
 xvfb=""
 endpoint=""
 app=""
-# Ends every process started here whatever their exit status, so none is
-# left holding the test's output.
-stop() { [[ -z "$1" ]] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true; }
 cleanup() {
   stop "$app"
   stop "$endpoint"
@@ -40,18 +33,6 @@ fail() {
   echo "--- vexlo's system log:" >&2
   cat "$work/home/Library/Logs/system.log" >&2 2>/dev/null || true
   exit 1
-}
-
-# Polls (every 20 ms, at most 10 s) until the command succeeds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 500); do
-    "$@" && return 0
-    [[ -z "$app" ]] || kill -0 "$app" 2>/dev/null || fail "vexlo ended while waiting for $what"
-    sleep 0.02
-  done
-  fail "gave up waiting for $what"
 }
 
 # SIGUSR1 saves the frame on the screen; once it is written, the frames
@@ -70,10 +51,7 @@ endpoint=$!
 wait_until "the sample endpoint" grep -q '^listening on ' "$work/endpoint.log"
 host=$(sed -n 's/^listening on //p' "$work/endpoint.log" | head -n1)
 
-Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_until "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 mkdir -p "$work/home"
 # Under the sanitizers, the desktop's libraries SDL loads and unloads (D-Bus,
@@ -82,11 +60,6 @@ mkdir -p "$work/home"
 LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
   VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
 app=$!
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
-  [[ -n "$window" ]]
-}
 wait_until "the window" find_window
 xprop -id "$window" _NET_WM_NAME | grep -qF '= "Vexlo"' || fail "the window is not titled Vexlo"
 # The start-up's banner has its ad and sits at the bottom before anything is

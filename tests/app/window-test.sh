@@ -8,19 +8,15 @@ set -euo pipefail
 demo=$1
 check=$2
 
-for tool in Xvfb xdotool xwd xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window-test: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools window-test Xvfb xdotool xwd xprop
 
 work=$(mktemp -d)
 xvfb=""
 app=""
 cleanup() {
-  [[ -n "$app" ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  stop "$app"
+  stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,36 +28,13 @@ fail() {
   exit 1
 }
 
-# Polls (every 20 ms, at most 10 s) until the command succeeds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 500); do
-    "$@" && return 0
-    [[ -z "$app" ]] || kill -0 "$app" 2>/dev/null || fail "window_demo ended while waiting for $what"
-    sleep 0.02
-  done
-  fail "gave up waiting for $what"
-}
-
 said() { grep -qxF -- "$1" "$work/demo.log"; }
 
-# Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_until "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 # A desktop session runs in a UTF-8 locale; the input method needs one.
 LC_ALL=C.UTF-8 VEXLO_WINDOW_SHOT="$work/shot.png" "$demo" >"$work/demo.log" 2>&1 &
 app=$!
-# Found by its process (xdotool cannot read a UTF-8 title) and polled rather
-# than --sync, which gives up when a window it looks at goes away meanwhile.
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
-  [[ -n "$window" ]]
-}
 wait_until "the window" find_window
 xprop -id "$window" _NET_WM_NAME | grep -qF '= "Vexlo"' || fail "the window is not titled Vexlo"
 

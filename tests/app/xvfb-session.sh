@@ -1,0 +1,50 @@
+# Shared by the window scripts (sourced, not run): the tools they need, a
+# private X server, bounded waits and the window of a process. The sourcing
+# script defines fail() and sets $work and $app (the process whose window it
+# drives, or empty).
+
+# Exits 77 (skipped) when a tool is missing. Usage: require_tools NAME TOOL...
+require_tools() {
+  local name=$1
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$name: $tool is missing (scripts/install-deps installs it); skipped"
+      exit 77
+    fi
+  done
+}
+
+# Ends a process started here whatever its exit status, so none is left
+# holding the test's output.
+stop() { [[ -z "$1" ]] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true; }
+
+# Polls (every 20 ms, at most 10 s) until the command succeeds; fails early
+# when $app has ended meanwhile.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 500); do
+    "$@" && return 0
+    [[ -z "${app:-}" ]] || kill -0 "$app" 2>/dev/null || fail "the program ended while waiting for $what"
+    sleep 0.02
+  done
+  fail "gave up waiting for $what"
+}
+
+# Xvfb picks a free display itself and writes its number once it listens;
+# sets $xvfb and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  wait_until "Xvfb" test -s "$work/display"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# $app's visible window into $window. Found by its process (xdotool cannot
+# read a UTF-8 title) and polled rather than --sync, which gives up when a
+# window it looks at goes away meanwhile.
+find_window() {
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+  [[ -n "$window" ]]
+}
