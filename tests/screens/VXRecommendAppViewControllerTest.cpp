@@ -24,6 +24,7 @@
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXRecommendAppCell.h"
+#include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PixelProbe.h"
@@ -246,17 +247,9 @@ TEST_F(VXRecommendAppViewControllerTest, AReplyWithoutAppsGivesAnEmptyTableAndNo
   EXPECT_TRUE(StatusOverlay::calls().empty());
 }
 
-// A directory where the analytics log belongs makes each record write a log
-// line, which tells how many URLs had been opened when the event was recorded.
+// How many URLs had been opened at each analytics record.
 std::shared_ptr<std::vector<std::size_t>> watchOpenedURLsAtEachRecord() {
-  std::filesystem::remove(AnalyticsClient::logFilePath());
-  std::filesystem::create_directories(AnalyticsClient::logFilePath());
-  auto opened = std::make_shared<std::vector<std::size_t>>();
-  NSLogSetSink([opened](const std::string& entry) {
-    if (entry.starts_with("AnalyticsClient"))
-      opened->push_back(UIApplication::sharedApplication()->openedURLs().size());
-  });
-  return opened;
+  return countAtEachAnalyticsRecord([] { return UIApplication::sharedApplication()->openedURLs().size(); });
 }
 
 TEST_F(VXRecommendAppViewControllerTest, DownloadRecordsTheEventThenOpensTheLinkOfItsRowAlsoFromAReusedCell) {

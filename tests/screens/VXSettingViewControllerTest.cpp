@@ -29,6 +29,7 @@
 #include "screens/VXSettingCell.h"
 #include "screens/VXSettingView.h"
 #include "screens/VXWebViewController.h"
+#include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/ScreenWindow.h"
@@ -306,18 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Installs, SheetInstallTest, ::testing::ValuesIn(install
 
 TEST_F(VXSettingViewControllerTest, CopyingPutsTheStoreLinkOnThePasteboardAfterItsEvent) {
   showPage();
-  // A directory where the analytics log belongs makes each record write a
-  // log line, which tells how many pasteboard writes came before it.
-  std::filesystem::remove(AnalyticsClient::logFilePath());
-  std::filesystem::create_directories(AnalyticsClient::logFilePath());
-  std::vector<std::size_t> writesAtRecord;
-  NSLogSetSink([&](const std::string& entry) {
-    if (entry.starts_with("AnalyticsClient"))
-      writesAtRecord.push_back(UIPasteboard::generalPasteboard().writes().size());
-  });
+  auto writesAtRecord = countAtEachAnalyticsRecord([] { return UIPasteboard::generalPasteboard().writes().size(); });
   ASSERT_TRUE(tapEntry("复制链接"));
   EXPECT_EQ(events(), std::vector<std::string>{"02-03"});
-  EXPECT_EQ(writesAtRecord, std::vector<std::size_t>{0});
+  EXPECT_EQ(*writesAtRecord, std::vector<std::size_t>{0});
   EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{storeLink});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
   EXPECT_TRUE(SharingClient::shares().empty());

@@ -33,6 +33,7 @@
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/shell/VXAdsController.h"
+#include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/UIDriver.h"
@@ -371,18 +372,10 @@ TEST_F(VXWebViewControllerTest, SafariOpensTheAddress) {
 TEST_F(VXWebViewControllerTest, CopyingRecordsTheEventBeforeTheLinkReachesThePasteboard) {
   auto page = push(server.url("/page"));
   ASSERT_TRUE(loadEnded(page));
-  // A directory where the analytics log belongs makes each record write a
-  // log line, which tells how many pasteboard writes came before it.
-  std::filesystem::remove(AnalyticsClient::logFilePath());
-  std::filesystem::create_directories(AnalyticsClient::logFilePath());
-  std::vector<std::size_t> writesAtRecord;
-  NSLogSetSink([&](const std::string& entry) {
-    if (entry.starts_with("AnalyticsClient"))
-      writesAtRecord.push_back(UIPasteboard::generalPasteboard().writes().size());
-  });
+  auto writesAtRecord = countAtEachAnalyticsRecord([] { return UIPasteboard::generalPasteboard().writes().size(); });
   ASSERT_TRUE(tapEntry(page, "复制链接"));
   EXPECT_EQ(events(), std::vector<std::string>{"02-03"});
-  EXPECT_EQ(writesAtRecord, std::vector<std::size_t>{0});
+  EXPECT_EQ(*writesAtRecord, std::vector<std::size_t>{0});
   EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{page->webURL()});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
 }
