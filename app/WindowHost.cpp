@@ -80,7 +80,10 @@ bool WindowHost::openWindow() {
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, textureWidth_, textureHeight_, 0);
+  // Hidden until the renderer exists: an OpenGL renderer makes SDL replace
+  // the window by a new one, and the desktop should only see the final one.
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, textureWidth_, textureHeight_,
+                             SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   // Scales the picture and the pointer if the desktop gives the window
   // another size than asked.
@@ -96,6 +99,7 @@ bool WindowHost::openWindow() {
   // Cairo's pixels are premultiplied: copied without blending they are the
   // picture over black, which is what the window shows where no view is.
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_ShowWindow(window_);
   // Typing starts when a text field takes the keyboard (followTextInput), so
   // the input method stays out of the way until then.
   SDL_StopTextInput();

@@ -3,12 +3,12 @@
 # search when the window cannot open, `./run.sh search ...`, and the window
 # under Xvfb, closed again with SIGTERM. Each run starts and stops its own
 # sample endpoint. Usage: run-test.sh REPOSITORY_ROOT
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, xprop or pgrep is missing.
 set -euo pipefail
 root=$1
 
 source "$(dirname "$0")/xvfb-session.sh"
-require_tools run-test Xvfb xdotool pgrep
+require_tools run-test Xvfb xdotool xprop pgrep
 
 work=$(mktemp -d)
 xvfb=""
@@ -66,7 +66,7 @@ run=$!
 find_app() {
   kill -0 "$run" 2>/dev/null || fail "./run.sh ended before its window showed"
   app=$(pgrep -P "$run" -x vexlo | head -n1)
-  [[ -n "$app" ]] && [[ -n $(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1) ]]
+  [[ -n "$app" ]] && find_window
 }
 # The build step comes first; it has nothing to do when the tree is built.
 for _ in $(seq 10); do

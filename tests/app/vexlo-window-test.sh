@@ -60,8 +60,7 @@ mkdir -p "$work/home"
 LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
   VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
 app=$!
-wait_until "the window" find_window
-xprop -id "$window" _NET_WM_NAME | grep -qF '= "Vexlo"' || fail "the window is not titled Vexlo"
+wait_until "the window titled Vexlo" find_window
 # The start-up's banner has its ad and sits at the bottom before anything is
 # compared (its later ads keep it there).
 wait_until "the banner's ad" logged "广告接收成功回调"

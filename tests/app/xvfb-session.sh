@@ -41,10 +41,11 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# $app's visible window into $window. Found by its process (xdotool cannot
-# read a UTF-8 title) and polled rather than --sync, which gives up when a
-# window it looks at goes away meanwhile.
+# $app's visible window titled Vexlo into $window. Found by its process
+# (xdotool cannot read a UTF-8 title) and polled rather than --sync, which
+# gives up when a window it looks at goes away meanwhile; a window that goes
+# away between the lookup and the title's reading is looked up again.
 find_window() {
   window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
-  [[ -n "$window" ]]
+  [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME 2>/dev/null | grep -qF '= "Vexlo"'
 }
