@@ -33,9 +33,11 @@ wait_until() {
 }
 
 # Xvfb picks a free display itself and writes its number once it listens;
-# sets $xvfb and exports DISPLAY.
+# sets $xvfb and exports DISPLAY. -noreset: by default the server resets
+# when its last client leaves, and a client connecting meanwhile (the
+# program, while a window lookup has just disconnected) is refused.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   wait_until "Xvfb" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
