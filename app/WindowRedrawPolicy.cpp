@@ -9,18 +9,18 @@
 
 namespace {
 
-bool animates(const CALayer& layer) {
+bool changesWithTheClock(const CALayer& layer) {
   if (layer.isHidden()) return false;
-  if (!layer.animationKeys().empty()) return true;
+  if (layer.changesWithTheClock()) return true;
   for (const auto& sublayer : layer.sublayers()) {
-    if (animates(*sublayer)) return true;
+    if (changesWithTheClock(*sublayer)) return true;
   }
   return false;
 }
 
-bool anyVisibleWindowAnimates() {
+bool anyVisibleWindowChangesWithTheClock() {
   for (const auto& window : UIApplication::sharedApplication()->windows()) {
-    if (animates(*window->layer())) return true;
+    if (changesWithTheClock(*window->layer())) return true;
   }
   return false;
 }
@@ -30,9 +30,9 @@ bool anyVisibleWindowAnimates() {
 void WindowRedrawPolicy::frameTicked() { ++ticksSinceRedraw_; }
 
 bool WindowRedrawPolicy::needsRedraw() const {
-  if (input_ || ticksSinceRedraw_ >= kSteadyFrames) return true;
+  if (input_) return true;
   std::uint64_t work = RunLoop::main().workCount() - workAtRedraw_;
-  return work > ticksSinceRedraw_ || anyVisibleWindowAnimates();
+  return work > ticksSinceRedraw_ || anyVisibleWindowChangesWithTheClock();
 }
 
 void WindowRedrawPolicy::redrawn() {

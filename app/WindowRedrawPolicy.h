@@ -5,14 +5,11 @@
 // Which of the window's frames draw the screen again. Drawing costs far more
 // than a frame that only polls, so an idle window draws nothing: a frame
 // draws after input, after any run-loop work besides the frame ticks
-// themselves (a timer, a reply, a posted task may change what shows), while
-// a layer of a visible window animates (animations move with the clock, with
-// no work on the loop), and once every kSteadyFrames frames whatever happened.
-// Main thread only.
+// themselves (a timer, a reply, a posted task may change what shows), and
+// while a visible layer changes with the clock alone (a running animation, a
+// spinning wheel), with no work on the loop to say so. Main thread only.
 class WindowRedrawPolicy {
  public:
-  static constexpr std::uint64_t kSteadyFrames = 60;
-
   // The frame task ran: one task of the loop's work that changes nothing.
   void frameTicked();
   void inputArrived() { input_ = true; }

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
+#include "platform/uikit/views/UIActivityIndicatorView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIKitTest.h"
@@ -26,23 +28,26 @@ class WindowRedrawPolicyTest : public UIKitTest {
     frame();
   }
 
-  static void animateOpacity(const std::shared_ptr<UIView>& view) {
+  static void animateOpacity(const std::shared_ptr<UIView>& view, const std::optional<std::string>& key,
+                             bool removedOnCompletion) {
     auto fade = CABasicAnimation::animationWithKeyPath("opacity");
     fade->setFromValue(0.0);
     fade->setToValue(1.0);
     fade->setDuration(0.5);
-    view->layer()->addAnimation(fade, std::string("fade"));
+    fade->setRemovedOnCompletion(removedOnCompletion);
+    view->layer()->addAnimation(fade, key);
   }
 
   WindowRedrawPolicy policy;
 };
 
-TEST_F(WindowRedrawPolicyTest, TheFirstFrameDrawsAndAQuietOneDoesNot) {
+TEST_F(WindowRedrawPolicyTest, TheFirstFrameDrawsAndQuietOnesNeverDo) {
   EXPECT_TRUE(policy.needsRedraw());
   drawnAndQuiet();
-  EXPECT_FALSE(policy.needsRedraw());
-  frame();
-  EXPECT_FALSE(policy.needsRedraw());
+  for (int k = 0; k < 240; ++k) {
+    ASSERT_FALSE(policy.needsRedraw()) << "frame " << k;
+    frame();
+  }
 }
 
 struct Happening {
@@ -82,25 +87,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowRedrawPolicyHappeningTest,
                                                      [](WindowRedrawPolicy&) {
                                                        // A task queued before the frame runs in the frame's turn.
                                                        RunLoop::main().post([] {});
-                                                     }},
-                                           Happening{"ASteadyFrameAfterASecondOfQuiet",
-                                                     [](WindowRedrawPolicy& policy) {
-                                                       for (std::uint64_t k = 2; k < WindowRedrawPolicy::kSteadyFrames;
-                                                            ++k) {
-                                                         RunLoop::main().post([&policy] { policy.frameTicked(); });
-                                                         RunLoop::main().runUntilIdle();
-                                                         ASSERT_FALSE(policy.needsRedraw()) << "frame " << k;
-                                                       }
                                                      }}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(WindowRedrawPolicyTest, DrawsEveryFrameWhileAVisibleLayerAnimates) {
+TEST_F(WindowRedrawPolicyTest, DrawsEveryFrameWhileAWheelSpins) {
+  auto window = makeKeyScreenWindow();
+  auto wheel = alloc<UIActivityIndicatorView>();
+  wheel->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  window->addSubview(wheel);
+  RunLoop::main().runUntilIdle();
+  drawnAndQuiet();
+  ASSERT_FALSE(policy.needsRedraw()) << "a stopped wheel is hidden and still";
+  wheel->startAnimating();
+  for (int k = 0; k < 3; ++k) {
+    drawnAndQuiet();
+    EXPECT_TRUE(policy.needsRedraw()) << "frame " << k;
+  }
+  wheel->stopAnimating();
+  drawnAndQuiet();
+  EXPECT_FALSE(policy.needsRedraw());
+}
+
+struct Animation {
+  const char* name;
+  std::optional<std::string> key;
+  bool removedOnCompletion;
+};
+
+class WindowRedrawPolicyAnimationTest : public WindowRedrawPolicyTest,
+                                        public ::testing::WithParamInterface<Animation> {};
+
+TEST_P(WindowRedrawPolicyAnimationTest, DrawsEveryFrameWhileAVisibleLayerAnimatesAndNotOnceItEnded) {
   auto window = makeKeyScreenWindow();
   auto view = alloc<UIView>();
   view->initWithFrame(CGRectMake(0, 0, 50, 50));
   window->addSubview(view);
   RunLoop::main().runUntilIdle();
-  animateOpacity(view);
+  animateOpacity(view, GetParam().key, GetParam().removedOnCompletion);
   for (int k = 0; k < 3; ++k) {
     drawnAndQuiet();
     EXPECT_TRUE(policy.needsRedraw()) << "frame " << k;
@@ -109,9 +132,15 @@ TEST_F(WindowRedrawPolicyTest, DrawsEveryFrameWhileAVisibleLayerAnimates) {
   drawnAndQuiet();
   EXPECT_FALSE(policy.needsRedraw()) << "a hidden layer shows no animation";
   view->setHidden(false);
-  RunLoop::main().advance(0.5);  // the animation ends and is removed
+  RunLoop::main().advance(0.5);  // the animation ends
   drawnAndQuiet();
   EXPECT_FALSE(policy.needsRedraw());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowRedrawPolicyAnimationTest,
+                         ::testing::Values(Animation{"Keyed", std::string("fade"), true},
+                                           Animation{"WithoutAKey", std::nullopt, true},
+                                           Animation{"KeptAttachedOnceEnded", std::string("fade"), false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -152,7 +152,7 @@ void drawOwnContent(cairo_t* context, const CALayer& model) {
 
 // One layer with its whole tree. Unplaced, its bounds sit at the context's origin.
 void drawNode(cairo_t* context, const CALayer& model, bool placed) {
-  auto presentation = model.animationKeys().empty() ? nullptr : model.presentationLayer();
+  auto presentation = model.hasAnimations() ? model.presentationLayer() : nullptr;
   const CALayer& shown = presentation ? *presentation : model;
   if (shown.isHidden() || !(shown.opacity() > 0) || (placed && isFlat(shown))) return;
   cairo_save(context);
@@ -298,6 +298,13 @@ std::vector<std::string> CALayer::animationKeys() const {
     if (attached.key) keys.push_back(*attached.key);
   }
   return keys;
+}
+
+bool CALayer::changesWithTheClock() const {
+  bool running = std::any_of(animations_.begin(), animations_.end(), [](const auto& entry) { return !entry.ended; });
+  if (running) return true;
+  auto owner = delegate();
+  return owner && owner->drawsWithTheClock();
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {

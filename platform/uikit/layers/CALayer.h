@@ -103,6 +103,10 @@ class CALayer : public NSObject {
   std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
   // Keys of the attached animations, in the order they were added.
   std::vector<std::string> animationKeys() const;
+  bool hasAnimations() const { return !animations_.empty(); }
+  // What shows of this layer alone changes with the clock: an animation is
+  // still running on it, or its delegate draws with the clock.
+  bool changesWithTheClock() const;
   // A removed animation that had not ended reports animationDidStop(NO).
   void removeAnimationForKey(const std::string& key);
   void removeAllAnimations();

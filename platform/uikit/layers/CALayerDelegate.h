@@ -12,4 +12,7 @@ class CALayerDelegate {
 
   // `context` is set up in the layer's bounds coordinates, its source black.
   virtual void drawLayer(const CALayer& layer, CGContextRef context) = 0;
+  // True while the content changes with the clock alone (a spinning wheel),
+  // with nothing on the run loop to say so: it is drawn again every frame.
+  virtual bool drawsWithTheClock() const { return false; }
 };

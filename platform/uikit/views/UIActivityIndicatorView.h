@@ -36,6 +36,8 @@ class UIActivityIndicatorView : public UIView {
   CGSize sizeThatFits(const CGSize& size) const override;
 
   void drawContentInContext(CGContextRef context) override;
+  // The leading spoke moves with the clock while it animates.
+  bool drawsWithTheClock() const override { return animating_; }
 
  private:
   static CGSize sizeOfStyle(UIActivityIndicatorViewStyle style);
