@@ -70,6 +70,7 @@ bool HeadlessDriver::tap(const std::shared_ptr<UIView>& view) {
 bool HeadlessDriver::type(const std::string& text) {
   auto field = std::dynamic_pointer_cast<UITextField>(UIResponder::firstResponder());
   auto keyWindow = UIApplication::sharedApplication()->keyWindow();
+  // Checked here too, since the field refuses such text without a word.
   if (!field || !keyWindow || field->window() != keyWindow || !NSString::isValidUTF8(text)) return false;
   field->insertText(text);
   runPendingWork();
@@ -125,7 +126,7 @@ bool HeadlessDriver::scrollBy(const std::shared_ptr<UIScrollView>& scrollView, c
   int strokes = std::max(1, static_cast<int>(std::ceil(longest)));
   CGPoint stroke = CGPointMake(translation.x / strokes, translation.y / strokes);
   for (int i = 0; i < strokes; ++i) {
-    if (i > 0 && !waitUntil([&] { return isAtRest(*scrollView); }, timeout)) return false;
+    if (i > 0 && !waitUntil([&] { return scrollView->isAtRest(); }, timeout)) return false;
     if (!drag(scrollView, stroke)) return false;
   }
   return true;
@@ -136,10 +137,6 @@ bool HeadlessDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView
   CGFloat height = scrollView->bounds().size.height;
   CGFloat target = std::max(scrollView->contentSize().height - height, CGFloat{0}) + overshoot;
   return scrollBy(scrollView, CGPointMake(0, scrollView->contentOffset().y - target), timeout);
-}
-
-bool HeadlessDriver::isAtRest(const UIScrollView& scrollView) {
-  return !scrollView.isScrollAnimating() && !scrollView.isDragging() && !scrollView.isDecelerating();
 }
 
 bool HeadlessDriver::waitUntil(const std::function<bool()>& done, double seconds) {

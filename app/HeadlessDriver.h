@@ -35,9 +35,6 @@ class HeadlessDriver {
   // is shorter) is `overshoot` points above the bottom of the bounds.
   bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot, double timeout);
 
-  // Neither dragged, gliding nor moving by animation.
-  static bool isAtRest(const UIScrollView& scrollView);
-
   // Runs the main run loop until `done` holds or `seconds` have passed.
   static bool waitUntil(const std::function<bool()>& done, double seconds);
   // Runs the main run loop for `seconds`.

@@ -129,7 +129,7 @@ class ScreenSearch {
         [&] {
           auto& pages = screen_->vcCache();
           auto page = pages.find(static_cast<std::uint64_t>(index));
-          return HeadlessDriver::isAtRest(*screen_->switchBackgroundView()) && screen_->showingIndex() == index &&
+          return screen_->switchBackgroundView()->isAtRest() && screen_->showingIndex() == index &&
                  page != pages.end() && !page->second->mainView()->detailTableView()->pullTableIsRefreshing();
         },
         "no answer for the page");
@@ -148,7 +148,7 @@ class ScreenSearch {
                                                                       : 0;
       if (beyond == 0) break;
       driver_.scrollBy(strip, CGPointMake(-beyond, 0), limits_.stepTimeout);
-      waitFor([&] { return HeadlessDriver::isAtRest(*strip); }, "the strip did not come to rest");
+      waitFor([&] { return strip->isAtRest(); }, "the strip did not come to rest");
     }
     watchTypePage();
     auto cell = strip->cellForItemAtIndexPath(item);
@@ -158,7 +158,7 @@ class ScreenSearch {
   void loadNextPage() {
     const auto& table = page_->mainView()->detailTableView();
     for (int attempt = 0; attempt < kScrollAttempts && !table->pullTableIsLoadingMore(); ++attempt) {
-      waitFor([&] { return HeadlessDriver::isAtRest(*table); }, "the result list did not come to rest");
+      waitFor([&] { return table->isAtRest(); }, "the result list did not come to rest");
       driver_.scrollToEnd(table, kLoadMoreOvershoot, limits_.stepTimeout);
     }
     if (!table->pullTableIsLoadingMore()) throw Stop{"the end of the result list could not be reached"};

@@ -92,6 +92,9 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   // beyond the bounds, or always-bounce.
   bool canScrollHorizontally() const override;
   bool canScrollVertically() const override;
+  // Neither dragged, gliding nor moving by animation: an inset change clamps
+  // the offset only then.
+  bool isAtRest() const { return !isScrollAnimating() && !dragging_ && !decelerating_; }
 
  protected:
   // The delegate calls go through these, so subclasses can look first.
@@ -102,9 +105,6 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   virtual void notifyDidEndDragging(bool willDecelerate);
   virtual void notifyWillBeginDecelerating();
   virtual void notifyDidEndDecelerating();
-  // Neither moving nor being moved: an inset change clamps the offset only then.
-  virtual bool isAtRest() const { return !isScrollAnimating() && !dragging_ && !decelerating_; }
-
   bool dragging_ = false;
   bool decelerating_ = false;
 
