@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/foundation/NSString.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -60,7 +59,7 @@ bool WindowInput::wheel(const CGPoint& point, const CGPoint& delta) {
 
 bool WindowInput::insertText(const std::string& text) {
   auto field = focusedTextField();
-  if (!field || !NSString::isValidUTF8(text)) return false;
+  if (!field) return false;
   field->insertText(text);
   return true;
 }

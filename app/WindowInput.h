@@ -8,7 +8,6 @@
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/views/UITouchSource.h"
 
-class UIScrollView;
 class UITextField;
 
 // What a desktop window hears, handed to the interface as the phone would
@@ -34,8 +33,8 @@ class WindowInput {
   // when no offset changed; nothing scrolls while the button is down.
   bool wheel(const CGPoint& point, const CGPoint& delta);
 
-  // The keyboard of the focused text field; false when there is none. Text
-  // that is not UTF-8 is refused.
+  // The keyboard of the focused text field; false when there is none. The
+  // field refuses text that is not UTF-8.
   bool insertText(const std::string& text);
   bool deleteBackward();
   bool pressReturn();

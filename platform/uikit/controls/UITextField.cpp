@@ -164,7 +164,7 @@ void UITextField::touchesEnded(const UITouchSet& touches, const std::shared_ptr<
 // Keyboard
 
 void UITextField::insertText(const std::string& text) {
-  if (!editing_ || text.empty()) return;
+  if (!editing_ || text.empty() || !NSString::isValidUTF8(text)) return;
   replaceCharacters(NSMakeRange(NSString::length(text_), 0), text, text_ + text);
 }
 

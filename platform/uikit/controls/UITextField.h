@@ -112,7 +112,8 @@ class UITextField : public UIControl {
   bool resignFirstResponder() override;
 
   // The keyboard. Each asks shouldChangeCharactersInRange with the range at
-  // the end of the text; nothing happens unless editing.
+  // the end of the text; nothing happens unless editing. Text that is not
+  // UTF-8 is not taken.
   void insertText(const std::string& text);
   // Deletes the last character.
   void deleteBackward();

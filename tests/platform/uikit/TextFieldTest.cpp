@@ -306,6 +306,7 @@ TEST_F(TextFieldTest, EachChangePostsOneNotificationThenSendsEditingChanged) {
 
   field->insertText("中");
   field->insertText("😀");
+  field->insertText("\xE4\xB8");  // half a character: no change, nothing asked
   field->insertText("a");
   EXPECT_EQ(field->text(), "中😀a");
   field->deleteBackward();
