@@ -146,27 +146,20 @@ void WindowHost::display() {
   if (redrawPolicy_.needsRedraw()) draw();
 }
 
+// The first frame makes the surface; later ones draw onto it again.
 void WindowHost::draw() {
-  auto screen = ViewRenderer::renderScreen();
-  redrawPolicy_.redrawn();
-  if (!screen) return;
-  cairo_surface_flush(screen.get());
-  int width = cairo_image_surface_get_width(screen.get());
-  int height = cairo_image_surface_get_height(screen.get());
-  if (width != textureWidth_ || height != textureHeight_) {
-    SDL_Texture* resized =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!resized) return;
-    SDL_SetTextureBlendMode(resized, SDL_BLENDMODE_NONE);
-    SDL_DestroyTexture(texture_);
-    texture_ = resized;
-    textureWidth_ = width;
-    textureHeight_ = height;
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+  if (!presented_) {
+    presented_ = ViewRenderer::renderScreen();
+  } else {
+    ViewRenderer::renderScreenInto(presented_.get());
   }
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen.get()),
-                    cairo_image_surface_get_stride(screen.get()));
-  presented_ = screen;
+  redrawPolicy_.redrawn();
+  if (!presented_ || cairo_image_surface_get_width(presented_.get()) != textureWidth_ ||
+      cairo_image_surface_get_height(presented_.get()) != textureHeight_) {
+    return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(presented_.get()),
+                    cairo_image_surface_get_stride(presented_.get()));
   present();
 }
 

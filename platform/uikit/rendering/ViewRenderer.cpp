@@ -45,10 +45,24 @@ std::shared_ptr<cairo_surface_t> ViewRenderer::renderToSurface(const std::shared
 
 std::shared_ptr<cairo_surface_t> ViewRenderer::renderScreen(CGFloat scale) {
   scale = effectiveScale(scale);
+  Surface surface = makeSurface(UIScreen::mainScreen().bounds().size, scale);
+  if (!surface || !renderScreenInto(surface.get(), scale)) return nullptr;
+  return surface;
+}
+
+bool ViewRenderer::renderScreenInto(cairo_surface_t* surface, CGFloat scale) {
+  scale = effectiveScale(scale);
   CGRect screen = UIScreen::mainScreen().bounds();
-  Surface surface = makeSurface(screen.size, scale);
-  if (!surface) return nullptr;
-  cairo_t* context = cairo_create(surface.get());
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_width(surface) != pixels(screen.size.width, scale) ||
+      cairo_image_surface_get_height(surface) != pixels(screen.size.height, scale)) {
+    return false;
+  }
+  cairo_t* context = cairo_create(surface);
+  cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(context);
+  cairo_set_operator(context, CAIRO_OPERATOR_OVER);
   cairo_scale(context, scale, scale);
   cairo_translate(context, -screen.origin.x, -screen.origin.y);
   for (const auto& window : UIApplication::sharedApplication()->windows()) {
@@ -60,8 +74,8 @@ std::shared_ptr<cairo_surface_t> ViewRenderer::renderScreen(CGFloat scale) {
     cairo_restore(context);
   }
   cairo_destroy(context);
-  cairo_surface_flush(surface.get());
-  return surface;
+  cairo_surface_flush(surface);
+  return true;
 }
 
 bool ViewRenderer::renderPNG(const std::shared_ptr<UIView>& view, const std::string& path, CGFloat scale) {

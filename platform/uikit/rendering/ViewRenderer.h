@@ -21,6 +21,10 @@ class ViewRenderer {
   // The windows that are not hidden, by level, each laid out and drawn at its
   // frame on the screen's bounds.
   static std::shared_ptr<cairo_surface_t> renderScreen(CGFloat scale = 0);
+  // The same onto `surface`, cleared first, so that a host drawing frame
+  // after frame keeps one surface; false unless it is an ARGB image surface
+  // of the screen's pixel size.
+  static bool renderScreenInto(cairo_surface_t* surface, CGFloat scale = 0);
   // renderToSurface as a PNG file; false when nothing could be written.
   static bool renderPNG(const std::shared_ptr<UIView>& view, const std::string& path, CGFloat scale = 0);
   static bool writePNG(cairo_surface_t* surface, const std::string& path);
