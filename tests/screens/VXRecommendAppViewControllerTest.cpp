@@ -158,7 +158,7 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     });
   }
 
-  ReplyGate listGate;
+  ReplyGate listGate;  // the list and the icons wait while their gate is closed
   ReplyGate iconsGate;
   LoopbackServer server;
   std::mutex mutex;

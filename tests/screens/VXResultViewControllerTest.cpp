@@ -199,7 +199,7 @@ class VXResultViewControllerTest : public UIKitTest {
 
   void scrollPastTheEnd() { ASSERT_TRUE(driver.scrollToEnd(table(), 40)); }
 
-  ReplyGate gate;
+  ReplyGate gate;  // every search reply waits while it is closed
   LoopbackServer server;
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<VXNavigationController> navigation;
