@@ -2,7 +2,6 @@
 // each step a person takes, how many banners the first window holds and how
 // many have been made.
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -28,6 +27,7 @@
 #include "screens/VXTabSwitchView.h"
 #include "screens/VXWebViewController.h"
 #include "screens/shell/AppDelegate.h"
+#include "tests/support/BannerProbe.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -36,15 +36,6 @@
 #include "toolkit/VXSearchBar.h"
 
 namespace {
-
-std::size_t bannersOnFirstWindow() {
-  const auto& windows = UIApplication::sharedApplication()->windows();
-  if (windows.empty()) return 0;
-  const auto& views = windows.front()->subviews();
-  return static_cast<std::size_t>(std::count_if(views.begin(), views.end(), [](const auto& view) {
-    return std::dynamic_pointer_cast<AdBannerView>(view) != nullptr;
-  }));
-}
 
 struct Scenario {
   const char* name;
@@ -67,8 +58,7 @@ class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<
   void note(const std::string& step) {
     ASSERT_TRUE(runUntil([&] { return !loading(); }));
     driver.advance(StatusOverlay::errorDuration + 1);
-    record.push_back(step + ": " + std::to_string(bannersOnFirstWindow()) + "/" +
-                     std::to_string(AdBannerView::constructions().size()));
+    record.push_back(bannerState(step));
   }
 
   // Whether the screen on top still waits for the network: a result page
@@ -85,11 +75,6 @@ class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<
 
   std::shared_ptr<VXIndexSwitchViewController> container() const {
     return std::dynamic_pointer_cast<VXIndexSwitchViewController>(navigation->viewControllers().front());
-  }
-
-  bool tapView(const std::shared_ptr<UIView>& target) {
-    CGRect bounds = target->bounds();
-    return driver.tap(target->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
   }
 
   bool tapMoreRow(const NSIndexPath& row) {
@@ -110,14 +95,14 @@ TEST_P(BannerPolicyTest, FollowsTheScreensAPersonVisits) {
   note("launched");
 
   auto home = container()->indexVC()->indexView();
-  ASSERT_TRUE(tapView(home->keyWorldTextField()));
+  ASSERT_TRUE(driver.tapView(home->keyWorldTextField()));
   ASSERT_TRUE(driver.type("电影"));
-  ASSERT_TRUE(tapView(home->searchBtn()));
+  ASSERT_TRUE(driver.tapView(home->searchBtn()));
   note("search pushed");
   ASSERT_TRUE(driver.tapBackButton());
   note("search popped");
 
-  ASSERT_TRUE(tapView(container()->tabSwitchView()->settingBtn()));
+  ASSERT_TRUE(driver.tapView(container()->tabSwitchView()->settingBtn()));
   note("more page");
   ASSERT_TRUE(tapMoreRow({0, 0}));
   ASSERT_TRUE(std::dynamic_pointer_cast<VXRecommendAppViewController>(navigation->viewControllers().back()));
@@ -130,9 +115,9 @@ TEST_P(BannerPolicyTest, FollowsTheScreensAPersonVisits) {
   ASSERT_TRUE(driver.tapBackButton());
   note("disclaimer popped");
 
-  ASSERT_TRUE(tapView(container()->tabSwitchView()->indexBtn()));
+  ASSERT_TRUE(driver.tapView(container()->tabSwitchView()->indexBtn()));
   note("home page");
-  ASSERT_TRUE(tapView(home->searchBtn()));
+  ASSERT_TRUE(driver.tapView(home->searchBtn()));
   note("search pushed");
   auto results = std::dynamic_pointer_cast<VXResultSwitchViewController>(navigation->viewControllers().back());
   ASSERT_TRUE(results);

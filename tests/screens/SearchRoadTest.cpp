@@ -4,12 +4,10 @@
 
 #include <httplib.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -40,6 +38,7 @@
 #include "screens/shell/AppDelegate.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/RedRanges.h"
+#include "tests/support/ReplyGate.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
@@ -98,7 +97,7 @@ class SearchRoadTest : public UIKitTest {
   void SetUp() override {
     UIKitTest::SetUp();
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
-      waitForOpenGate();
+      gate.wait();
       auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
       auto reply = endpoint.searchReply(request.get_param_value("q"), start, request.get_param_value("cx"));
       response.set_content(reply.dump(), "text/javascript; charset=utf-8");
@@ -112,38 +111,17 @@ class SearchRoadTest : public UIKitTest {
   }
 
   void TearDown() override {
-    openGate();
+    gate.open();
     server.stop();
     UIKitTest::TearDown();
-  }
-
-  void waitForOpenGate() {
-    std::unique_lock lock(mutex);
-    gateOpened.wait(lock, [&] { return !gateClosed; });
-  }
-  void closeGate() {
-    std::lock_guard lock(mutex);
-    gateClosed = true;
-  }
-  void openGate() {
-    {
-      std::lock_guard lock(mutex);
-      gateClosed = false;
-    }
-    gateOpened.notify_all();
   }
 
   std::vector<SearchRequest> searchRequests() const {
     std::vector<SearchRequest> found;
     for (const auto& request : server.requests()) {
       if (request.path != "/uds/GwebSearch") continue;
-      httplib::Params params;
-      httplib::detail::parse_query_text(request.target.substr(request.target.find('?') + 1), params);
-      auto value = [&](const std::string& key) {
-        auto at = params.find(key);
-        return at == params.end() ? std::string() : at->second;
-      };
-      found.push_back({panTypeOf(value("cx")), SampleEndpoint::parseStart(value("start")), value("q")});
+      found.push_back(
+          {panTypeOf(request.param("cx")), SampleEndpoint::parseStart(request.param("start")), request.param("q")});
     }
     return found;
   }
@@ -157,20 +135,15 @@ class SearchRoadTest : public UIKitTest {
     return root ? root->indexVC() : nullptr;
   }
 
-  bool tapView(const std::shared_ptr<UIView>& target) {
-    CGRect bounds = target->bounds();
-    return driver.tap(target->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
   // Types the keyword into the home page's field and asks for the search;
   // the result screen's push is under way when this returns.
   void search(SearchBy by = SearchBy::Button) {
     auto view = homePage()->indexView();
-    ASSERT_TRUE(tapView(view->keyWorldTextField()));
+    ASSERT_TRUE(driver.tapView(view->keyWorldTextField()));
     ASSERT_EQ(driver.focusedTextField(), view->keyWorldTextField());
     ASSERT_TRUE(driver.type(keyWord));
     if (by == SearchBy::Button) {
-      ASSERT_TRUE(tapView(view->searchBtn()));
+      ASSERT_TRUE(driver.tapView(view->searchBtn()));
     } else {
       ASSERT_TRUE(driver.pressReturn());
     }
@@ -249,22 +222,19 @@ class SearchRoadTest : public UIKitTest {
     ASSERT_TRUE(driver.drag(CGPointMake(160, 250), CGPointMake(0, table(page)->contentOffset().y - target)));
   }
 
+  ReplyGate gate;
   LocalSampleEndpoint local{LocalSampleEndpoint::Routes::Own};
   LoopbackServer& server = local.server();
   const SampleEndpoint& endpoint = local.sample();
   std::shared_ptr<AppDelegate> delegate;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
-
-  std::mutex mutex;
-  std::condition_variable gateOpened;
-  bool gateClosed = false;
 };
 
 class SearchFromTheHomePage : public SearchRoadTest, public ::testing::WithParamInterface<SearchBy> {};
 
 TEST_P(SearchFromTheHomePage, OpensTheResultScreenWithOnlyPageZeroSearchingThenShowsItsRows) {
-  closeGate();
+  gate.close();
   search(GetParam());
   EXPECT_EQ(driver.focusedTextField(), nullptr) << "the keyboard has gone";
   ASSERT_EQ(navigation->viewControllers().size(), 2u);
@@ -278,7 +248,7 @@ TEST_P(SearchFromTheHomePage, OpensTheResultScreenWithOnlyPageZeroSearchingThenS
   ASSERT_TRUE(awaitRequests(1));
   EXPECT_EQ(searchRequests(), (std::vector<SearchRequest>{{0, 0, keyWord}}));
 
-  openGate();
+  gate.open();
   awaitPages();
   EXPECT_EQ(rowCount(page(0)), 10);
   auto titles = shownTitles(page(0));
@@ -303,21 +273,21 @@ TEST_F(SearchRoadTest, APullRenewsTheListAndTheEndOfTheListLoadsTheNextPage) {
   showResults();
   auto shown = page(0);
 
-  closeGate();
+  gate.close();
   pullToRefresh(shown);
   ASSERT_TRUE(awaitRequests(2));
   EXPECT_EQ(table(shown)->refreshView()->state(), PullRefreshState::Loading);
   EXPECT_EQ(rowCount(shown), 10) << "the rows stay while the reply is on its way";
-  openGate();
+  gate.open();
   awaitPages();
   EXPECT_EQ(table(shown)->refreshView()->state(), PullRefreshState::Normal);
   EXPECT_EQ(shownTitles(shown), endpointTitles(0, static_cast<long long>(shownTitles(shown).size())));
 
-  closeGate();
+  gate.close();
   ASSERT_TRUE(driver.scrollToEnd(table(shown), 40));
   ASSERT_TRUE(awaitRequests(3));
   EXPECT_EQ(table(shown)->loadMoreView()->state(), PullRefreshState::Loading);
-  openGate();
+  gate.open();
   awaitPages();
   EXPECT_EQ(table(shown)->loadMoreView()->state(), PullRefreshState::Normal);
   EXPECT_EQ(rowCount(shown), 13);

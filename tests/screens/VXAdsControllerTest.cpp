@@ -15,6 +15,8 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/shell/VXAnalyticsKeys.h"
+#include "tests/support/AnalyticsRecordProbe.h"
+#include "tests/support/BannerProbe.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -30,33 +32,17 @@ struct LoggedLine {
   bool operator==(const LoggedLine&) const = default;
 };
 
-std::vector<std::string> recordedEvents() {
-  std::vector<std::string> events;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == AnalyticsClient::Kind::Event) events.push_back(call.text);
-  }
-  return events;
-}
-
 class VXAdsControllerTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    NSLogSetSink([this](const std::string& entry) { logged.push_back({entry, recordedEvents().size()}); });
+    NSLogSetSink([this](const std::string& entry) { logged.push_back({entry, analyticsEvents().size()}); });
   }
 
   // A key, visible window over a screen of the given size.
   void makeWindow(CGFloat width, CGFloat height) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
     window = makeKeyScreenWindow();
-  }
-
-  std::vector<std::shared_ptr<AdBannerView>> bannersOnWindow() const {
-    std::vector<std::shared_ptr<AdBannerView>> banners;
-    for (const auto& view : window->subviews()) {
-      if (auto banner = std::dynamic_pointer_cast<AdBannerView>(view)) banners.push_back(banner);
-    }
-    return banners;
   }
 
   static std::shared_ptr<VXAdsController> controller() { return VXAdsController::shareController(); }
@@ -101,12 +87,12 @@ TEST_F(VXAdsControllerTest, EveryReceivedAdRecordsItsEventFirstAndPlacesTheBanne
   VXAdsController::showAdsBanner();
   auto banner = controller()->bannerView();
   driver.advance(AdBannerView::requestDuration);
-  EXPECT_EQ(recordedEvents(), std::vector<std::string>{"01-01"});
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"01-01"});
 
   banner->setFrame(CGRectMake(0, 0, 320, 50));
   logged.clear();
   driver.advance(AdBannerView::refreshInterval);  // the stand-in refreshes its ad
-  EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"01-01", "01-01"}));
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-01", "01-01"}));
   EXPECT_EQ(banner->frame(), CGRectMake(0, 430, 320, 50));
   // The frame it had when the ad came is logged, after the event.
   EXPECT_EQ(logged,
@@ -142,11 +128,11 @@ TEST_F(VXAdsControllerTest, CallbacksLogTheirLinesAndOnlyAClickRecordsAnEventBef
     driver.advance(AdBannerView::requestDuration);
     auto banner = controller()->bannerView();
     CGRect placed = banner->frame();
-    auto eventsBefore = recordedEvents();
+    auto eventsBefore = analyticsEvents();
     logged.clear();
 
     EXPECT_EQ(banner->report(c.role), c.answer);
-    auto all = recordedEvents();
+    auto all = analyticsEvents();
     std::vector<std::string> events(all.begin() + static_cast<std::ptrdiff_t>(eventsBefore.size()), all.end());
     EXPECT_EQ(events, c.events);
     for (auto& line : logged) line.eventsBefore -= eventsBefore.size();
@@ -160,7 +146,7 @@ TEST_F(VXAdsControllerTest, ATapOnThePlacedBannerRecordsAClick) {
   VXAdsController::showAdsBanner();
   driver.advance(AdBannerView::requestDuration);
   ASSERT_TRUE(driver.tap(CGPointMake(160, 455)));
-  EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"01-01", "01-02"}));
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-01", "01-02"}));
 }
 
 TEST_F(VXAdsControllerTest, TheBannerIsMadeWithTheApplicationsKeyAndTypesAndTheControllerAsDelegate) {
@@ -201,14 +187,14 @@ TEST_F(VXAdsControllerTest, ShowsAndRemovesMakeABannerOnlyWhenShowingWithoutOne)
     for (const std::string step : c.steps) {
       if (step == "show") {
         VXAdsController::showAdsBanner();
-        shown.push_back(bannersOnWindow().back());
+        shown.push_back(bannersOn(window).back());
       } else {
         VXAdsController::removeAdsBanner();
-        EXPECT_TRUE(bannersOnWindow().empty());
+        EXPECT_TRUE(bannersOn(window).empty());
       }
     }
     EXPECT_EQ(AdBannerView::constructions().size(), c.bannersMade);
-    EXPECT_EQ(bannersOnWindow().size(), c.onWindow ? 1u : 0u);
+    EXPECT_EQ(bannersOn(window).size(), c.onWindow ? 1u : 0u);
     // Every banner but the one shown last has left the window.
     for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
       if (shown[i] != shown.back()) {
@@ -227,7 +213,7 @@ TEST_F(VXAdsControllerTest, ShowingAgainBringsTheSameBannerToTheFront) {
   window->addSubview(cover);
   VXAdsController::showAdsBanner();
   EXPECT_EQ(window->subviews().back(), banner);
-  EXPECT_EQ(bannersOnWindow().size(), 1u);
+  EXPECT_EQ(bannersOn(window).size(), 1u);
   EXPECT_EQ(AdBannerView::constructions().size(), 1u);
 }
 

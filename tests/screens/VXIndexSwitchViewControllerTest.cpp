@@ -20,6 +20,7 @@
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/shell/VXAdsController.h"
+#include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/ScreenWindow.h"
@@ -48,20 +49,6 @@ class BannerWatchingController : public UIViewController {
 };
 NS_DEFINE_CLASS(BannerWatchingController, UIViewController);
 
-std::size_t bannersOnFirstWindow() {
-  auto windows = UIApplication::sharedApplication()->windows();
-  if (windows.empty()) return 0;
-  const auto& views = windows.front()->subviews();
-  return std::count_if(views.begin(), views.end(),
-                       [](const auto& view) { return std::dynamic_pointer_cast<AdBannerView>(view) != nullptr; });
-}
-
-// "step: shown/made", e.g. "push: 0/1".
-std::string bannerState(const std::string& step) {
-  return step + ": " + std::to_string(bannersOnFirstWindow()) + "/" +
-         std::to_string(AdBannerView::constructions().size());
-}
-
 void BannerWatchingController::note(const std::string& step) const {
   if (log) log->push_back(bannerState(step));
 }
@@ -76,18 +63,6 @@ bool sameImage(cairo_surface_t* a, cairo_surface_t* b) {
                      static_cast<std::size_t>(height) * stride) == 0;
 }
 
-// The top `height` pixel rows of an image.
-Surface topOf(cairo_surface_t* image, int height) {
-  int width = cairo_image_surface_get_width(image);
-  Surface top(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-  cairo_t* cr = cairo_create(top.get());
-  cairo_set_source_surface(cr, image, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  return top;
-}
-
 // The container as the root of a navigation controller in the key window.
 class VXIndexSwitchViewControllerTest : public UIKitTest {
  protected:
@@ -96,8 +71,7 @@ class VXIndexSwitchViewControllerTest : public UIKitTest {
     if (!container) makeContainer();
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(container);
-    window = makeKeyScreenWindow();
-    window->addSubview(navigation->view());
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
@@ -117,12 +91,7 @@ class VXIndexSwitchViewControllerTest : public UIKitTest {
 
   const std::shared_ptr<VXTabSwitchView>& tabs() { return container->tabSwitchView(); }
 
-  static CGPoint centreOnScreen(const std::shared_ptr<UIView>& view) {
-    CGRect bounds = view->bounds();
-    return view->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr);
-  }
-
-  bool tapTab(const std::shared_ptr<UIButton>& tab) { return driver.tap(centreOnScreen(tab)); }
+  bool tapTab(const std::shared_ptr<UIButton>& tab) { return driver.tapView(tab); }
 
   CGFloat pagerX() { return container->switchBackgroundView()->contentOffset().x; }
 
@@ -255,10 +224,10 @@ TEST_F(VXIndexSwitchViewControllerTest, TappingTheMarkedTabChangesNothingVisible
     if (page != 0) goToPage(page);
     auto tab = page == 0 ? tabs()->indexBtn() : tabs()->settingBtn();
     auto before = ViewRenderer::renderScreen(1);
-    ASSERT_TRUE(driver.touchDown(centreOnScreen(tab)));
+    ASSERT_TRUE(driver.touchDown(UIDriver::middleOnScreen(tab).value()));
     driver.runPendingWork();
     auto fingerDown = ViewRenderer::renderScreen(1);
-    ASSERT_TRUE(driver.touchUp(centreOnScreen(tab)));
+    ASSERT_TRUE(driver.touchUp(UIDriver::middleOnScreen(tab).value()));
     driver.advance(UIScrollView::kScrollAnimationDuration);
     auto after = ViewRenderer::renderScreen(1);
     EXPECT_TRUE(sameImage(before.get(), fingerDown.get())) << "the marked tab keeps its colour under the finger";
@@ -364,16 +333,43 @@ TEST_F(VXIndexSwitchViewControllerTest, AfterAPushedScreenIsPoppedTheTabOfThePag
   }
 }
 
-// The banner across launch, two pushes and two pops, noted at each step of
-// the pushed screen's appearance: "step: banners on the window/banners made".
+// The banner across launch and rounds of a push and a pop, noted at each step
+// of the pushed screen's appearance: "step: banners on the window/banners made".
+struct BannerState {
+  int shown;
+  int made;
+};
+
+struct BannerRound {
+  BannerState pushed;  // from the pushed screen's will-appear to its will-disappear
+  BannerState back;    // from its did-disappear to after the pop
+};
+
 struct BannerCase {
   const char* name;
   CGFloat screenHeight;
   bool shownAtStartUp;  // as the application delegate does once the window is up
-  std::vector<std::string> sequence;
+  BannerState launched;
+  std::vector<BannerRound> rounds;
 };
 
 void PrintTo(const BannerCase& banner, std::ostream* out) { *out << banner.name; }
+
+std::string noted(const std::string& step, const BannerState& state) {
+  return step + ": " + std::to_string(state.shown) + "/" + std::to_string(state.made);
+}
+
+std::vector<std::string> expectedLog(const BannerCase& banner) {
+  std::vector<std::string> log{noted("launched", banner.launched)};
+  for (const auto& round : banner.rounds) {
+    for (const char* step : {"pushed willAppear", "pushed didAppear", "pushed willDisappear"}) {
+      log.push_back(noted(step, round.pushed));
+    }
+    log.push_back(noted("pushed didDisappear", round.back));
+    log.push_back(noted("popped", round.back));
+  }
+  return log;
+}
 
 class Banners : public VXIndexSwitchViewControllerTest, public ::testing::WithParamInterface<BannerCase> {};
 
@@ -386,55 +382,33 @@ TEST_P(Banners, FollowTheContainerOnlyOnA480PointScreen) {
   log.push_back(bannerState("launched"));
   // A new banner covers the top of the screen until its ad places it.
   driver.advance(AdBannerView::requestDuration);
-  for (int round = 0; round < 2; ++round) {
+  for (std::size_t round = 0; round < banner.rounds.size(); ++round) {
     push(log);
     pop();
     log.push_back(bannerState("popped"));
     driver.advance(AdBannerView::requestDuration);
   }
-  EXPECT_EQ(log, banner.sequence);
+  EXPECT_EQ(log, expectedLog(banner));
 }
 
+// On a small screen the container's will-disappear runs before the pushed
+// screen's will-appear and removes the banner; its will-appear, after the
+// pushed screen's will-disappear, shows a new one.
 INSTANTIATE_TEST_SUITE_P(
     VXIndexSwitchViewControllerTest, Banners,
-    ::testing::Values(
-        // The container's will-disappear runs before the pushed screen's
-        // will-appear and removes the banner; its will-appear, after the
-        // pushed screen's will-disappear, shows a new one.
-        BannerCase{"SmallScreen",
-                   480,
-                   false,
-                   {"launched: 1/1", "pushed willAppear: 0/1", "pushed didAppear: 0/1", "pushed willDisappear: 0/1",
-                    "pushed didDisappear: 1/2", "popped: 1/2", "pushed willAppear: 0/2", "pushed didAppear: 0/2",
-                    "pushed willDisappear: 0/2", "pushed didDisappear: 1/3", "popped: 1/3"}},
-        BannerCase{"SmallScreenAfterStartUp",
-                   480,
-                   true,
-                   {"launched: 1/1", "pushed willAppear: 0/1", "pushed didAppear: 0/1", "pushed willDisappear: 0/1",
-                    "pushed didDisappear: 1/2", "popped: 1/2", "pushed willAppear: 0/2", "pushed didAppear: 0/2",
-                    "pushed willDisappear: 0/2", "pushed didDisappear: 1/3", "popped: 1/3"}},
-        BannerCase{"TallScreen",
-                   568,
-                   false,
-                   {"launched: 0/0", "pushed willAppear: 0/0", "pushed didAppear: 0/0", "pushed willDisappear: 0/0",
-                    "pushed didDisappear: 0/0", "popped: 0/0", "pushed willAppear: 0/0", "pushed didAppear: 0/0",
-                    "pushed willDisappear: 0/0", "pushed didDisappear: 0/0", "popped: 0/0"}},
-        BannerCase{"TallScreenAfterStartUp",
-                   568,
-                   true,
-                   {"launched: 1/1", "pushed willAppear: 1/1", "pushed didAppear: 1/1", "pushed willDisappear: 1/1",
-                    "pushed didDisappear: 1/1", "popped: 1/1", "pushed willAppear: 1/1", "pushed didAppear: 1/1",
-                    "pushed willDisappear: 1/1", "pushed didDisappear: 1/1", "popped: 1/1"}}),
+    ::testing::Values(BannerCase{"SmallScreen", 480, false, {1, 1}, {{{0, 1}, {1, 2}}, {{0, 2}, {1, 3}}}},
+                      BannerCase{"SmallScreenAfterStartUp", 480, true, {1, 1}, {{{0, 1}, {1, 2}}, {{0, 2}, {1, 3}}}},
+                      BannerCase{"TallScreen", 568, false, {0, 0}, {{{0, 0}, {0, 0}}, {{0, 0}, {0, 0}}}},
+                      BannerCase{"TallScreenAfterStartUp", 568, true, {1, 1}, {{{1, 1}, {1, 1}}, {{1, 1}, {1, 1}}}}),
     [](const ::testing::TestParamInfo<BannerCase>& item) { return std::string(item.param.name); });
 
 TEST_F(VXIndexSwitchViewControllerTest, TheBarShowsTheTabsWithMoreMarked) {
   show();
   goToPage(1);
-  ASSERT_TRUE(driver.renderScreenPNG(::testing::TempDir() + "vx-root-tabs-screen.png", 2));
   auto screen = ViewRenderer::renderScreen(2);
   ASSERT_TRUE(screen);
   // The status bar's room and the bar below it, as the screen shows them.
-  auto top = topOf(screen.get(), 64 * 2);
+  auto top = topRows(screen.get(), 64 * 2);
   EXPECT_TRUE(GoldenImage::matches(top.get(), "root-tabs"));
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
@@ -63,8 +64,6 @@ class VXIndexViewControllerTest : public UIKitTest {
  protected:
   void showHome(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
     homePage = alloc<VXIndexViewController>();
     homePage->init();
     navigation = alloc<VXNavigationController>();
@@ -72,21 +71,15 @@ class VXIndexViewControllerTest : public UIKitTest {
     host->init();
     host->page = homePage;
     navigation->initWithRootViewController(host);
-    window->addSubview(navigation->view());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
   std::shared_ptr<VXIndexView> view() const { return homePage->indexView(); }
 
-  bool tapView(const std::shared_ptr<UIView>& target) {
-    CGRect bounds = target->bounds();
-    return driver.tap(target->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
   // Taps the keyword field and types `keyWord` on its keyboard.
   void typeKeyWord(const std::string& keyWord) {
-    ASSERT_TRUE(tapView(view()->keyWorldTextField()));
+    ASSERT_TRUE(driver.tapView(view()->keyWorldTextField()));
     ASSERT_EQ(driver.focusedTextField(), view()->keyWorldTextField());
     if (!keyWord.empty()) {
       ASSERT_TRUE(driver.type(keyWord));
@@ -97,7 +90,7 @@ class VXIndexViewControllerTest : public UIKitTest {
 
   void search(SearchBy by) {
     if (by == SearchBy::Button) {
-      ASSERT_TRUE(tapView(view()->searchBtn()));
+      ASSERT_TRUE(driver.tapView(view()->searchBtn()));
     } else {
       ASSERT_TRUE(driver.pressReturn());
     }
@@ -245,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, KeyboardTest, ::testing::ValuesIn(keyboardCase
 TEST_F(VXIndexViewControllerTest, TheSourceButtonDoesNothingWhenTapped) {
   showHome();
   auto before = AnalyticsClient::calls();
-  ASSERT_TRUE(tapView(view()->selectSouceBtn()));
+  ASSERT_TRUE(driver.tapView(view()->selectSouceBtn()));
   finishMoves();
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_EQ(AnalyticsClient::calls(), before);

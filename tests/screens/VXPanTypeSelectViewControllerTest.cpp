@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXPanTypeSelectCell.h"
+#include "tests/support/PanTypeStripProbe.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
-#include "toolkit/VXColor.h"
 
 namespace {
 
@@ -27,9 +26,6 @@ class RecordingDelegate : public VXPanTypeSelectViewControllerDelegate {
   void panTypeSelectViewControllerDidSelected(std::int64_t index) override { selected.push_back(index); }
   std::vector<std::int64_t> selected;
 };
-
-std::shared_ptr<UIColor> white() { return VXColor::colorWithHex("ffffff"); }
-std::shared_ptr<UIColor> grey() { return VXColor::colorWithHex("999999"); }
 
 // The strip alone in the key window of a 320-point-wide screen.
 class VXPanTypeSelectViewControllerTest : public UIKitTest {
@@ -52,21 +48,7 @@ class VXPanTypeSelectViewControllerTest : public UIKitTest {
         items()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(index, 0)));
   }
 
-  // Whether exactly `selected` among the shown items has a white title.
-  ::testing::AssertionResult onlyWhite(std::int64_t selected) {
-    auto shown = items()->visibleCells();
-    if (shown.empty()) return ::testing::AssertionFailure() << "no item shown";
-    for (const auto& cell : shown) {
-      auto item = std::dynamic_pointer_cast<VXPanTypeSelectCell>(cell);
-      auto indexPath = items()->indexPathForItemAtPoint(cell->center());
-      if (!item || !indexPath) return ::testing::AssertionFailure() << "a shown cell that is no item";
-      auto expected = indexPath->item() == selected ? white() : grey();
-      if (!UIColorEqual(item->titleLabel()->textColor(), expected)) {
-        return ::testing::AssertionFailure() << "item " << indexPath->item() << " has the wrong colour";
-      }
-    }
-    return ::testing::AssertionSuccess();
-  }
+  ::testing::AssertionResult onlyWhite(std::int64_t selected) { return onlyItemWhite(items(), selected); }
 
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<VXPanTypeSelectViewController> strip;

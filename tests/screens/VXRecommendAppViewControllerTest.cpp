@@ -1,7 +1,6 @@
 #include "screens/VXRecommendAppViewController.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,7 +8,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +26,10 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/ReplyGate.h"
+#include "tests/support/ScreenWindow.h"
 #include "tests/support/SolidImage.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
@@ -58,24 +59,6 @@ std::string description(std::size_t k) {
   return "第 " + std::to_string(k) + " 个应用的介绍";
 }
 
-std::vector<std::string> events() {
-  std::vector<std::string> found;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == AnalyticsClient::Kind::Event) found.push_back(call.text);
-  }
-  return found;
-}
-
-std::vector<Page> pages() {
-  std::vector<Page> found;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == AnalyticsClient::Kind::BeginPage || call.kind == AnalyticsClient::Kind::EndPage) {
-      found.push_back(call);
-    }
-  }
-  return found;
-}
-
 std::shared_ptr<DragListView> findTable(const std::shared_ptr<UIView>& view) {
   if (auto table = std::dynamic_pointer_cast<DragListView>(view)) return table;
   for (const auto& child : view->subviews()) {
@@ -90,20 +73,20 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     UIKitTest::SetUp();
     setenv("VEXLO_APPS_HOST", server.hostAndPort().c_str(), 1);
     server.server().Get("/myAppList.php", [this](const httplib::Request&, httplib::Response& reply) {
-      while (listHeld) std::this_thread::yield();
+      listGate.wait();
       std::lock_guard lock(mutex);
       reply.status = listStatus;
       reply.set_content(listBody, "text/html; charset=utf-8");
     });
     server.server().Get(R"(/icons/(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& reply) {
-      while (iconsHeld) std::this_thread::yield();
+      iconsGate.wait();
       reply.set_content(iconPNG(std::stoul(request.matches[1])), "image/png");
     });
   }
 
   void TearDown() override {
-    listHeld = false;
-    iconsHeld = false;
+    listGate.open();
+    iconsGate.open();
     server.stop();
     unsetenv("VEXLO_APPS_HOST");
     UIKitTest::TearDown();
@@ -131,15 +114,12 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
   }
 
   void makeWindow() {
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
     auto home = alloc<UIViewController>();
     home->init();
     home->navigationItem()->setTitle("更多");
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(home);
-    window->addSubview(navigation->view());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
@@ -168,11 +148,6 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/myAppList.php"; });
   }
 
-  bool tapView(const std::shared_ptr<UIView>& view) {
-    CGRect bounds = view->bounds();
-    return driver.tap(view->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
   bool iconsLoaded() {
     return runUntil([&] {
       for (const auto& cell : table->visibleCells()) {
@@ -183,12 +158,12 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     });
   }
 
+  ReplyGate listGate;  // the list and the icons wait while their gate is closed
+  ReplyGate iconsGate;
   LoopbackServer server;
   std::mutex mutex;
   std::string listBody = R"({"apps":[]})";
   int listStatus = 200;
-  std::atomic<bool> listHeld{false};
-  std::atomic<bool> iconsHeld{false};
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<VXNavigationController> navigation;
   std::shared_ptr<DragListView> table;
@@ -197,7 +172,7 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
 
 TEST_F(VXRecommendAppViewControllerTest, TheAppsAreListedInTheReplysOrderWithPlaceholdersUntilTheirIconsArrive) {
   serveApps(3);
-  iconsHeld = true;
+  iconsGate.close();
   auto screen = push();
   EXPECT_EQ(screen->navigationItem()->title(), "精选推荐");
   ASSERT_TRUE(rowsListed(3));
@@ -216,7 +191,7 @@ TEST_F(VXRecommendAppViewControllerTest, TheAppsAreListedInTheReplysOrderWithPla
     EXPECT_EQ(cell->appIcon()->image(), placeholder);
   }
 
-  iconsHeld = false;
+  iconsGate.open();
   ASSERT_TRUE(iconsLoaded());
   auto screenPicture = ViewRenderer::renderScreen(1);
   for (std::int64_t row = 0; row < 3; ++row) {
@@ -260,8 +235,8 @@ TEST_F(VXRecommendAppViewControllerTest, DownloadRecordsTheEventThenOpensTheLink
   for (const auto& cell : table->visibleCells()) firstCells.insert(cell);
 
   auto openedAtRecord = watchOpenedURLsAtEachRecord();
-  ASSERT_TRUE(tapView(cellAt(1)->downloadButton()));
-  EXPECT_EQ(events(), std::vector<std::string>{"01-03"});
+  ASSERT_TRUE(driver.tapView(cellAt(1)->downloadButton()));
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"01-03"});
   EXPECT_EQ(*openedAtRecord, std::vector<std::size_t>{0});
   EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string>{"https://apps.example/1"});
 
@@ -270,17 +245,10 @@ TEST_F(VXRecommendAppViewControllerTest, DownloadRecordsTheEventThenOpensTheLink
   auto last = cellAt(19);
   ASSERT_TRUE(last);
   EXPECT_TRUE(firstCells.contains(last)) << "the last row shows a cell made for a row above";
-  ASSERT_TRUE(tapView(last->downloadButton()));
+  ASSERT_TRUE(driver.tapView(last->downloadButton()));
   EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(),
             (std::vector<std::string>{"https://apps.example/1", "https://apps.example/19"}));
-  EXPECT_EQ(events(), (std::vector<std::string>{"01-03", "01-03"}));
-}
-
-// A case's name as a test name: spaces become underscores.
-std::string caseName(const char* name) {
-  std::string result;
-  for (const char* p = name; *p; ++p) result += *p == ' ' ? '_' : *p;
-  return result;
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-03", "01-03"}));
 }
 
 struct LinkCase {
@@ -301,13 +269,13 @@ TEST_P(UnusableLink, RecordsTheEventAndOpensNothing) {
   serveApps(1, {GetParam().url});
   push();
   ASSERT_TRUE(rowsListed(1));
-  ASSERT_TRUE(tapView(cellAt(0)->downloadButton()));
-  EXPECT_EQ(events(), std::vector<std::string>{"01-03"});
+  ASSERT_TRUE(driver.tapView(cellAt(0)->downloadButton()));
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"01-03"});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableLink, ::testing::ValuesIn(unusableLinks),
-                         [](const auto& testCase) { return caseName(testCase.param.name); });
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AButtonOutsideTheRowsOpensNothing) {
   serveApps(2);
@@ -318,20 +286,21 @@ TEST_F(VXRecommendAppViewControllerTest, AButtonOutsideTheRowsOpensNothing) {
   screen->view()->addSubview(stray);
   screen->download(stray);
   screen->download(nullptr);
-  EXPECT_EQ(events(), (std::vector<std::string>{"01-03", "01-03"}));
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-03", "01-03"}));
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
 }
 
 struct FailureCase {
   const char* name;
-  int status;
+  int status;  // 0: nothing listens at the address
   std::string body;
+  std::size_t requestsReceived;
 };
 
 const FailureCase failures[] = {
-    {"server error", 503, R"({"apps":[{"appName":"x"}]})"},
-    {"not JSON", 200, "<html>busy</html>"},
-    {"nothing listening", 0, ""},
+    {"server error", 503, R"({"apps":[{"appName":"x"}]})", 1},
+    {"not JSON", 200, "<html>busy</html>", 1},
+    {"nothing listening", 0, "", 0},
 };
 
 class LoadFailure : public VXRecommendAppViewControllerTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -351,18 +320,18 @@ TEST_P(LoadFailure, ShowsTheErrorOverTheMaskAndLeavesTheTableEmpty) {
   EXPECT_TRUE(table->visibleCells().empty());
   // Nothing retries; once the error has gone the user can leave.
   driver.advance(StatusOverlay::errorDuration);
-  EXPECT_LE(server.requestCount(), 1u);
+  EXPECT_EQ(server.requestCount(), GetParam().requestsReceived);
   EXPECT_TRUE(driver.tapBackButton());
   driver.advance(1);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure, ::testing::ValuesIn(failures),
-                         [](const auto& testCase) { return caseName(testCase.param.name); });
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AFailureArrivingAfterTheScreenHasLeftCoversNothing) {
   serve("{}", 503);
-  listHeld = true;
+  listGate.close();
   auto screen = push();
   ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
   EXPECT_TRUE(driver.tapBackButton());
@@ -371,7 +340,7 @@ TEST_F(VXRecommendAppViewControllerTest, AFailureArrivingAfterTheScreenHasLeftCo
 
   std::weak_ptr<VXRecommendAppViewController> left = screen;
   screen.reset();
-  listHeld = false;
+  listGate.open();
   // The screen goes once the failure has been delivered.
   ASSERT_TRUE(runUntil([&] { return left.expired(); }));
   EXPECT_TRUE(StatusOverlay::calls().empty());
@@ -384,16 +353,16 @@ TEST_F(VXRecommendAppViewControllerTest, EachShowingBeginsThePageViewAndLeavingE
   ASSERT_TRUE(rowsListed(1));
   const Page begin{AnalyticsClient::Kind::BeginPage, "应用推荐页"};
   const Page end{AnalyticsClient::Kind::EndPage, "应用推荐页"};
-  EXPECT_EQ(pages(), std::vector<Page>{begin}) << "the page view lasts while the screen shows";
+  EXPECT_EQ(analyticsPageCalls(), std::vector<Page>{begin}) << "the page view lasts while the screen shows";
 
   EXPECT_TRUE(driver.tapBackButton());
   driver.advance(1);
-  EXPECT_EQ(pages(), (std::vector<Page>{begin, end}));
+  EXPECT_EQ(analyticsPageCalls(), (std::vector<Page>{begin, end}));
 
   // Coming back through the more page makes a new screen, which loads again.
   push();
   ASSERT_TRUE(rowsListed(1));
-  EXPECT_EQ(pages(), (std::vector<Page>{begin, end, begin}));
+  EXPECT_EQ(analyticsPageCalls(), (std::vector<Page>{begin, end, begin}));
   EXPECT_EQ(listRequests(), 2);
 }
 

@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +17,8 @@
 #include "screens/VXPanTypeSelectCell.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/PanTypeStripProbe.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
@@ -32,15 +29,8 @@ namespace {
 constexpr CGFloat screenWidth = 320;
 constexpr CGFloat screenHeight = 568;
 
-// "ffffff" or "999999": the colour an item's title shows in.
-std::string hexOf(const std::shared_ptr<UIColor>& color) {
-  if (!color) return "none";
-  char text[7];
-  std::snprintf(text, sizeof text, "%02x%02x%02x", static_cast<int>(std::lround(color->red() * 255)),
-                static_cast<int>(std::lround(color->green() * 255)),
-                static_cast<int>(std::lround(color->blue() * 255)));
-  return text;
-}
+// Where the strip rests with item k in its middle, as far as its ends allow.
+constexpr CGFloat centredOffsets[] = {0, 0, 0, 50, 110, 170, 230, 280, 280, 280};
 
 // A navigation controller in the key window with a home screen at its root,
 // and the search endpoint on loopback, so the pages' own work stays local.
@@ -53,8 +43,7 @@ class VXResultSwitchViewControllerTest : public UIKitTest {
     home->init();
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(home);
-    window = makeKeyScreenWindow();
-    window->addSubview(navigation->view());
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
@@ -77,37 +66,16 @@ class VXResultSwitchViewControllerTest : public UIKitTest {
     return screen->panTypeCollectVC()->mainView()->panTypeCollectView();
   }
 
-  // The title colour of each item the strip shows, by index.
-  static std::map<std::int64_t, std::string> shownColours(const std::shared_ptr<VXResultSwitchViewController>& screen) {
-    std::map<std::int64_t, std::string> colours;
-    const auto& items = strip(screen);
-    for (const auto& cell : items->visibleCells()) {
-      auto item = std::dynamic_pointer_cast<VXPanTypeSelectCell>(cell);
-      auto indexPath = items->indexPathForItemAtPoint(cell->center());
-      if (item && indexPath) colours[indexPath->item()] = hexOf(item->titleLabel()->textColor());
-    }
-    return colours;
-  }
-
-  // What a person sees: `selected` white, every other shown item grey.
-  static std::map<std::int64_t, std::string> onlySelected(const std::shared_ptr<VXResultSwitchViewController>& screen,
-                                                          std::int64_t selected) {
-    auto colours = shownColours(screen);
-    for (auto& [index, colour] : colours) colour = index == selected ? "ffffff" : "999999";
-    return colours;
+  // Only `selected` white among the items the strip shows.
+  static ::testing::AssertionResult onlySelected(const std::shared_ptr<VXResultSwitchViewController>& screen,
+                                                 std::int64_t selected) {
+    return onlyItemWhite(strip(screen), selected);
   }
 
   static std::vector<std::uint64_t> madePages(const std::shared_ptr<VXResultSwitchViewController>& screen) {
     std::vector<std::uint64_t> made;
     for (const auto& [index, page] : screen->vcCache()) made.push_back(index);
     return made;
-  }
-
-  // Where the strip rests with item `index` in its middle (clamped at both ends).
-  static CGFloat centredOffset(std::int64_t index) {
-    CGFloat itemWidth = VXPanTypeSelectCell::cellSize().width;
-    CGFloat along = index * itemWidth + itemWidth / 2 - screenWidth / 2;
-    return std::fmax(0, std::fmin(along, 10 * itemWidth - screenWidth));
   }
 
   bool tapItem(const std::shared_ptr<VXResultSwitchViewController>& screen, std::int64_t index) {
@@ -153,9 +121,7 @@ TEST_F(VXResultSwitchViewControllerTest, TheTitleIsTheKeywordExactlyAsTyped) {
 
 TEST_F(VXResultSwitchViewControllerTest, OnFirstDisplayTypeZeroIsSelectedAndOnlyItsPageIsMade) {
   auto screen = push();
-  EXPECT_EQ(shownColours(screen), onlySelected(screen, 0));
-  EXPECT_EQ(shownColours(screen).at(0), "ffffff");
-  EXPECT_EQ(shownColours(screen).at(1), "999999");
+  EXPECT_TRUE(onlySelected(screen, 0));
   EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), 0);
   EXPECT_EQ(screen->showingIndex(), 0);
   ASSERT_EQ(madePages(screen), std::vector<std::uint64_t>{0});
@@ -192,24 +158,25 @@ TEST_F(VXResultSwitchViewControllerTest, ASwipeSelectsAndCentresTheItemOfThePage
     settle();
     EXPECT_EQ(screen->showingIndex(), page);
     EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), page);
-    EXPECT_EQ(shownColours(screen), onlySelected(screen, page));
-    EXPECT_EQ(shownColours(screen).count(page), 1u) << "the selected item is in view";
-    EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffset(page));
+    EXPECT_TRUE(onlySelected(screen, page));
+    EXPECT_TRUE(strip(screen)->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(page, 0)))
+        << "the selected item is in view";
+    EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[page]);
   }
   ASSERT_TRUE(swipeToPreviousPage());
   settle();
   EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), 8);
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffset(8));
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[8]);
 }
 
 TEST_F(VXResultSwitchViewControllerTest, ATapSelectsAtOnceAndTheAnimatedMoveMakesOnlyTheTappedPage) {
   auto screen = push();
   ASSERT_TRUE(tapItem(screen, 5));
-  EXPECT_EQ(shownColours(screen), onlySelected(screen, 5)) << "white at once";
+  EXPECT_TRUE(onlySelected(screen, 5)) << "white at once";
   EXPECT_TRUE(screen->switchBackgroundView()->isScrollAnimating());
 
   driver.advance(UIScrollView::kScrollAnimationDuration / 2);
-  EXPECT_EQ(shownColours(screen), onlySelected(screen, 5));
+  EXPECT_TRUE(onlySelected(screen, 5));
   EXPECT_EQ(madePages(screen), std::vector<std::uint64_t>{0}) << "nothing made on the way";
 
   settle();
@@ -220,8 +187,8 @@ TEST_F(VXResultSwitchViewControllerTest, ATapSelectsAtOnceAndTheAnimatedMoveMake
   EXPECT_EQ(screen->vcCache().at(5)->panType(), 5u);
   // The stop selected 5 again: still white, still centred, the strip at rest.
   EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), 5);
-  EXPECT_EQ(shownColours(screen), onlySelected(screen, 5));
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffset(5));
+  EXPECT_TRUE(onlySelected(screen, 5));
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[5]);
   EXPECT_FALSE(strip(screen)->isScrollAnimating());
 }
 
@@ -232,16 +199,16 @@ TEST_F(VXResultSwitchViewControllerTest, ATapOnTheSelectedItemCentresItAndThePag
   // Push the strip towards its start, leaving item 5 near the right edge.
   ASSERT_TRUE(driver.drag(CGPointMake(100, 84), CGPointMake(80, 0)));
   settle();
-  ASSERT_LT(strip(screen)->contentOffset().x, centredOffset(5));
+  ASSERT_LT(strip(screen)->contentOffset().x, centredOffsets[5]);
   CGPoint pagerOffset = screen->switchBackgroundView()->contentOffset();
 
   ASSERT_TRUE(tapItem(screen, 5));
   EXPECT_FALSE(screen->switchBackgroundView()->isScrollAnimating());
   settle();
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffset(5));
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[5]);
   EXPECT_EQ(screen->switchBackgroundView()->contentOffset(), pagerOffset);
   EXPECT_EQ(screen->showingIndex(), 5);
-  EXPECT_EQ(shownColours(screen), onlySelected(screen, 5));
+  EXPECT_TRUE(onlySelected(screen, 5));
   EXPECT_EQ(madePages(screen), (std::vector<std::uint64_t>{0, 5}));
 }
 
@@ -315,15 +282,7 @@ TEST_F(VXResultSwitchViewControllerTest, TheTopOfTheScreenWithASelectedType) {
   constexpr CGFloat scale = 2;
   auto whole = ViewRenderer::renderToSurface(window, scale);
   ASSERT_TRUE(whole);
-  constexpr int width = static_cast<int>(screenWidth * scale);
-  constexpr int height = static_cast<int>(104 * scale);
-  std::shared_ptr<cairo_surface_t> top(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-                                       cairo_surface_destroy);
-  cairo_t* context = cairo_create(top.get());
-  cairo_set_source_surface(context, whole.get(), 0, 0);
-  cairo_paint(context);
-  cairo_destroy(context);
-  ASSERT_TRUE(driver.renderPNG(::testing::TempDir() + "vx-result-screen.png", scale));
+  auto top = topRows(whole.get(), static_cast<int>(104 * scale));
   EXPECT_TRUE(GoldenImage::matches(top.get(), "type-strip-selected"));
 }
 

@@ -1,13 +1,10 @@
 #include "screens/VXResultViewController.h"
 
-#include <cctype>
-#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,10 +21,13 @@
 #include "screens/VXResultCell.h"
 #include "screens/VXResultView.h"
 #include "screens/VXWebViewController.h"
+#include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RedRanges.h"
+#include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/DragListView.h"
@@ -97,25 +97,24 @@ class VXResultViewControllerTest : public UIKitTest {
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request.get_param_value("q"), std::stoll(request.get_param_value("start")), response);
     });
-    window = makeKeyScreenWindow();
     auto home = alloc<UIViewController>();
     home->init();
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(home);
-    window->addSubview(navigation->view());
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
   void TearDown() override {
-    releaseAll();
+    gate.open();
     server.stop();
     unsetenv("VEXLO_SEARCH_HOST");
     UIKitTest::TearDown();
   }
 
   void serve(const std::string& keyWord, long long start, httplib::Response& response) {
-    std::unique_lock lock(mutex);
-    gateOpened.wait(lock, [&] { return !held.count(start); });
+    gate.wait();
+    std::lock_guard lock(mutex);
     auto scripted = replies.find(start);
     if (scripted == replies.end()) {
       response.set_content(replyBody(pageOfHits(keyWord, start)), "text/javascript");
@@ -130,18 +129,6 @@ class VXResultViewControllerTest : public UIKitTest {
     replies[start] = std::move(reply);
   }
   void script(long long start, const std::vector<Hit>& hits) { script(start, Scripted{200, replyBody(hits)}); }
-  void hold(long long start) {
-    std::lock_guard lock(mutex);
-    held.insert(start);
-  }
-  void releaseAll() {
-    {
-      std::lock_guard lock(mutex);
-      held.clear();
-    }
-    gateOpened.notify_all();
-  }
-
   std::shared_ptr<VXResultViewController> push(const std::string& keyWord, std::size_t panType = 0) {
     auto made = alloc<VXResultViewController>();
     made->init();
@@ -186,10 +173,7 @@ class VXResultViewControllerTest : public UIKitTest {
 
   std::vector<long long> requestedStarts() const {
     std::vector<long long> starts;
-    for (const auto& request : server.requests()) {
-      auto at = request.target.find("&start=");
-      starts.push_back(std::stoll(request.target.substr(at + 7)));
-    }
+    for (const auto& request : server.requests()) starts.push_back(std::stoll(request.param("start")));
     return starts;
   }
 
@@ -215,6 +199,7 @@ class VXResultViewControllerTest : public UIKitTest {
 
   void scrollPastTheEnd() { ASSERT_TRUE(driver.scrollToEnd(table(), 40)); }
 
+  ReplyGate gate;  // every search reply waits while it is closed
   LoopbackServer server;
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<VXNavigationController> navigation;
@@ -222,13 +207,11 @@ class VXResultViewControllerTest : public UIKitTest {
   UIDriver driver;
 
   std::mutex mutex;
-  std::condition_variable gateOpened;
-  std::set<long long> held;
   std::map<long long, Scripted> replies;
 };
 
 TEST_F(VXResultViewControllerTest, BeforeTheFirstReplyTheHeaderShowsItsLoadingDisplayAndNoRows) {
-  hold(0);
+  gate.close();
   push("电影", 4);
   EXPECT_EQ(page->navigationItem()->title(), "电影");
   EXPECT_TRUE(table()->pullTableIsRefreshing());
@@ -236,13 +219,13 @@ TEST_F(VXResultViewControllerTest, BeforeTheFirstReplyTheHeaderShowsItsLoadingDi
   EXPECT_EQ(rowCount(), 0);
   EXPECT_TRUE(table()->visibleCells().empty());
 
-  releaseAll();
+  gate.open();
   awaitReplies();
   EXPECT_EQ(table()->refreshView()->state(), PullRefreshState::Normal);
   EXPECT_EQ(rowCount(), 10);
   EXPECT_EQ(cellAt(0)->titleLabel()->text(), "电影 0");
   ASSERT_EQ(server.requestCount(), 1u);
-  EXPECT_NE(server.requests()[0].target.find("&start=0"), std::string::npos);
+  EXPECT_EQ(server.requests()[0].param("start"), "0");
   EXPECT_TRUE(StatusOverlay::calls().empty());
 }
 
@@ -308,11 +291,8 @@ TEST_P(RedRangeTest, OnlyTheFirstOccurrenceInTheTitleAndInTheDescriptionIsRed) {
   EXPECT_TRUE(onlyRedOrOwnColour(*cell->detailLabel()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keywords, RedRangeTest, ::testing::ValuesIn(redCases), [](const auto& testCase) {
-  std::string name;
-  for (char c : testCase.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Keywords, RedRangeTest, ::testing::ValuesIn(redCases),
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXResultViewControllerTest, AReusedRowLosesTheColouringOfItsEarlierHit) {
   std::vector<Hit> hits;
@@ -372,7 +352,7 @@ TEST_P(LoadTest, EachSearchEndsItsStateAndShowsTheListOrTheError) {
   showResults("kw");
   if (load.action != Action::FirstSearch) {
     if (load.reply) script(start, *load.reply);
-    hold(start);
+    gate.close();
     if (load.action == Action::Pull) pullToRefresh();
     if (load.action == Action::LoadMore) scrollPastTheEnd();
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 2; }));
@@ -380,7 +360,7 @@ TEST_P(LoadTest, EachSearchEndsItsStateAndShowsTheListOrTheError) {
     EXPECT_EQ(load.action == Action::Pull ? table()->refreshView()->state() : table()->loadMoreView()->state(),
               PullRefreshState::Loading);
     EXPECT_EQ(rowCount(), 10);
-    releaseAll();
+    gate.open();
     awaitReplies();
   }
 
@@ -403,11 +383,8 @@ TEST_P(LoadTest, EachSearchEndsItsStateAndShowsTheListOrTheError) {
   EXPECT_TRUE(VXFunction::shownToasts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, LoadTest, ::testing::ValuesIn(loadCases), [](const auto& testCase) {
-  std::string name;
-  for (char c : testCase.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Searches, LoadTest, ::testing::ValuesIn(loadCases),
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXResultViewControllerTest, AfterFailuresThePullAndTheScrollRunTheirSearchesAgain) {
   script(10, Scripted{500, "{}"});
@@ -468,21 +445,17 @@ TEST_F(VXResultViewControllerTest, ThePageReportsItselfWhileItIsShown) {
   ASSERT_TRUE(driver.tapRow(table(), {0, 0}));
   driver.advance(1);
   leaveWebPage();
-  std::vector<AnalyticsClient::Call> pages;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind != AnalyticsClient::Kind::Event) pages.push_back(call);
-  }
   using K = AnalyticsClient::Kind;
-  EXPECT_EQ(pages, (std::vector<AnalyticsClient::Call>{{K::BeginPage, "结果页"},
-                                                       {K::EndPage, "结果页"},
-                                                       {K::BeginPage, "资源页"},
-                                                       {K::EndPage, "资源页"},
-                                                       {K::BeginPage, "结果页"}}));
+  EXPECT_EQ(analyticsPageCalls(), (std::vector<AnalyticsClient::Call>{{K::BeginPage, "结果页"},
+                                                                      {K::EndPage, "结果页"},
+                                                                      {K::BeginPage, "资源页"},
+                                                                      {K::EndPage, "资源页"},
+                                                                      {K::BeginPage, "结果页"}}));
 }
 
 TEST_F(VXResultViewControllerTest, AFailureAfterThePageHasGoneEndsItsStateWithoutCoveringTheScreen) {
   script(0, Scripted{500, "{}"});
-  hold(0);
+  gate.close();
   push("kw");
   std::weak_ptr<VXResultViewController> left = page;
   auto pageTable = table();
@@ -490,7 +463,7 @@ TEST_F(VXResultViewControllerTest, AFailureAfterThePageHasGoneEndsItsStateWithou
   driver.runPendingWork();
   page.reset();
   EXPECT_FALSE(left.expired()) << "the running search holds the page";
-  releaseAll();
+  gate.open();
   ASSERT_TRUE(runUntil([&] { return !pageTable->pullTableIsRefreshing(); }));
   driver.runPendingWork();
   EXPECT_TRUE(StatusOverlay::calls().empty());

@@ -10,20 +10,14 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/services/AnalyticsClient.h"
-#include "platform/services/DimmingOverlayWindow.h"
-#include "platform/services/QQLibrary.h"
 #include "platform/services/SharingClient.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
-#include "platform/services/WeChatLibrary.h"
-#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
-#include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXRecommendAppViewController.h"
 #include "screens/VXSettingCell.h"
@@ -33,6 +27,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/ScreenWindow.h"
+#include "tests/support/ShownSheet.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXColor.h"
@@ -54,63 +49,6 @@ constexpr NSIndexPath disclaimerRow{1, 0};
 constexpr NSIndexPath rateRow{1, 1};
 constexpr NSIndexPath shareRow{1, 2};
 
-std::vector<std::string> events() {
-  std::vector<std::string> found;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == Kind::Event) found.push_back(call.text);
-  }
-  return found;
-}
-
-void collectViews(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& views) {
-  views.push_back(view);
-  for (const auto& child : view->subviews()) collectViews(child, views);
-}
-
-bool insideButton(std::shared_ptr<UIView> view) {
-  for (; view; view = view->superview()) {
-    if (std::dynamic_pointer_cast<UIButton>(view)) return true;
-  }
-  return false;
-}
-
-struct SheetEntry {
-  std::optional<std::string> caption;
-  std::shared_ptr<UIButton> button;
-};
-
-// The shown sheet: entry k's button has the tag k + 1, its caption k + 11.
-// Other labels outside buttons (a title line) are collected apart.
-struct ShownSheet {
-  std::vector<SheetEntry> entries;
-  std::vector<std::optional<std::string>> otherTexts;
-
-  std::vector<std::optional<std::string>> captions() const {
-    std::vector<std::optional<std::string>> found;
-    for (const auto& entry : entries) found.push_back(entry.caption);
-    return found;
-  }
-};
-
-ShownSheet shownSheet() {
-  std::vector<std::shared_ptr<UIView>> views;
-  collectViews(DimmingOverlayWindow::sharedInstance(), views);
-  ShownSheet sheet;
-  for (const auto& view : views) {
-    auto label = std::dynamic_pointer_cast<UILabel>(view);
-    if (label && label->tag() == 0 && !insideButton(label)) sheet.otherTexts.push_back(label->text());
-    auto button = std::dynamic_pointer_cast<UIButton>(view);
-    if (!button || button->tag() < 1 || button->tag() > 10) continue;
-    for (const auto& other : views) {
-      auto caption = std::dynamic_pointer_cast<UILabel>(other);
-      if (caption && caption->tag() == button->tag() + 10) sheet.entries.push_back({caption->text(), button});
-    }
-  }
-  std::sort(sheet.entries.begin(), sheet.entries.end(),
-            [](const auto& a, const auto& b) { return a.button->tag() < b.button->tag(); });
-  return sheet;
-}
-
 class VXSettingViewControllerTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -120,12 +58,11 @@ class VXSettingViewControllerTest : public UIKitTest {
 
   // The more page at the bottom of a navigation stack, on screen.
   void showPage() {
-    window = makeKeyScreenWindow();
     page = alloc<VXSettingViewController>();
     page->init();
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(page);
-    window->addSubview(navigation->view());
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
@@ -139,24 +76,14 @@ class VXSettingViewControllerTest : public UIKitTest {
 
   ShownSheet openShareSheet() {
     EXPECT_TRUE(tapRow(shareRow));
-    return shownSheet();
+    return ShownSheet::read();
   }
 
+  // Opens the sheet and taps the entry with this caption; false without one.
   bool tapEntry(const std::string& caption) {
-    for (const auto& entry : openShareSheet().entries) {
-      if (entry.caption != caption) continue;
-      CGRect bounds = entry.button->bounds();
-      bool tapped = driver.tap(
-          entry.button->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-      driver.advance(1);
-      return tapped;
-    }
-    return false;
-  }
-
-  static void setInstalled(bool weChat, bool qq) {
-    NSUserDefaults::standardUserDefaults().setBool(weChat, WeChatLibrary::installedDefaultsKey);
-    NSUserDefaults::standardUserDefaults().setBool(qq, QQLibrary::installedDefaultsKey);
+    bool tapped = driver.tapView(openShareSheet().button(caption));
+    driver.advance(1);
+    return tapped;
   }
 
   std::shared_ptr<UIWindow> window;
@@ -276,7 +203,7 @@ TEST_F(VXSettingViewControllerTest, RatingOpensTheStoresReviewPage) {
   ASSERT_TRUE(tapRow(rateRow));
   EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string>{reviewPage});
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(analyticsEvents().empty());
 }
 
 struct InstallCase {
@@ -295,7 +222,7 @@ const InstallCase installs[] = {
 class SheetInstallTest : public VXSettingViewControllerTest, public ::testing::WithParamInterface<InstallCase> {};
 
 TEST_P(SheetInstallTest, TheShareSheetOffersTheInstalledAppsUnderNoTitle) {
-  setInstalled(GetParam().weChat, GetParam().qq);
+  setShareAppsInstalled(GetParam().weChat, GetParam().qq);
   showPage();
   auto sheet = openShareSheet();
   EXPECT_EQ(sheet.captions(), GetParam().captions);
@@ -309,7 +236,7 @@ TEST_F(VXSettingViewControllerTest, CopyingPutsTheStoreLinkOnThePasteboardAfterI
   showPage();
   auto writesAtRecord = countAtEachAnalyticsRecord([] { return UIPasteboard::generalPasteboard().writes().size(); });
   ASSERT_TRUE(tapEntry("复制链接"));
-  EXPECT_EQ(events(), std::vector<std::string>{"02-03"});
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"02-03"});
   EXPECT_EQ(*writesAtRecord, std::vector<std::size_t>{0});
   EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{storeLink});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
@@ -330,7 +257,7 @@ const ShareCase shares[] = {
 class SheetShareTest : public VXSettingViewControllerTest, public ::testing::WithParamInterface<ShareCase> {};
 
 TEST_P(SheetShareTest, AnEntrySharesTheStoreLinkWithTheRecommendation) {
-  setInstalled(true, true);
+  setShareAppsInstalled(true, true);
   showPage();
   ASSERT_TRUE(tapEntry(GetParam().caption));
   ASSERT_EQ(SharingClient::shares().size(), 1u);
@@ -338,7 +265,7 @@ TEST_P(SheetShareTest, AnEntrySharesTheStoreLinkWithTheRecommendation) {
   EXPECT_EQ(share.platform, GetParam().platform);
   EXPECT_EQ(share.content->url, storeLink);
   EXPECT_EQ(share.content->content, shareText);
-  auto recorded = events();
+  auto recorded = analyticsEvents();
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded.front(), "02-01");
   EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "02-03"), 0);

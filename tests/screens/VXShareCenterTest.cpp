@@ -11,20 +11,13 @@
 #include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/AnalyticsClient.h"
+#include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/PlatformTest.h"
 
 namespace {
 
 const std::string link = "http://pan.example.com/s/1a?x=1&y=2";
 const std::string text = "盘 资源 100% 合集";
-
-std::vector<std::string> recordedEvents() {
-  std::vector<std::string> events;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == AnalyticsClient::Kind::Event) events.push_back(call.text);
-  }
-  return events;
-}
 
 std::optional<std::string> resource(const std::string& file) {
   return NSBundle::mainBundle().resourcePath() + "/" + file;
@@ -78,9 +71,9 @@ TEST_P(VXShareCenterTableTest, BuildsTheTargetsContentAndRecordsTheEventsOfItsRe
   SharingClient::setShareResultForTesting(result.state);
 
   VXShareCenter::shareTo(target.platform, link, text);
-  EXPECT_EQ(recordedEvents(), std::vector<std::string>{"02-01"});  // before the result comes back
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"02-01"});  // before the result comes back
   RunLoop::main().runUntilIdle();
-  EXPECT_EQ(recordedEvents(), result.events);
+  EXPECT_EQ(analyticsEvents(), result.events);
 
   ASSERT_EQ(SharingClient::shares().size(), 1u);
   const auto& share = SharingClient::shares()[0];
@@ -105,7 +98,7 @@ TEST_F(VXShareCenterTest, AnAbsentTextIsSharedAsTheEmptyText) {
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(SharingClient::shares().size(), 1u);
     expectContent(*SharingClient::shares()[0].content, "", target.title, target.imageFile, link);
-    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"02-01", "02-02"}));
+    EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-02"}));
   }
 }
 
@@ -113,9 +106,9 @@ TEST_F(VXShareCenterTest, TwoSharesInARowAreIndependent) {
   VXShareCenter::shareTo(SharePlatform::WeChatMoments, link, "first");
   SharingClient::setShareResultForTesting(ShareState::Cancelled);
   VXShareCenter::shareTo(SharePlatform::QQ, std::nullopt, "second");
-  EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"02-01", "02-01"}));
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-01"}));
   RunLoop::main().runUntilIdle();
-  EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"02-01", "02-01", "02-02"}));
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-01", "02-02"}));
 
   ASSERT_EQ(SharingClient::shares().size(), 2u);
   expectContent(*SharingClient::shares()[0].content, "first", "first", "Icon@2x.png", link);

@@ -2,40 +2,38 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <latch>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/services/AnalyticsClient.h"
-#include "platform/services/DimmingOverlayWindow.h"
-#include "platform/services/QQLibrary.h"
 #include "platform/services/SharingClient.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
-#include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/controllers/UIBarButtonItem.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
-#include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/shell/VXAdsController.h"
 #include "tests/support/AnalyticsRecordProbe.h"
+#include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ReplyGate.h"
+#include "tests/support/ScreenWindow.h"
+#include "tests/support/ShownSheet.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 #include "toolkit/VXNavigationController.h"
@@ -62,53 +60,17 @@ namespace {
 
 const std::string pageHTML = "<title>Shared files</title><p>Found on a public cloud drive.</p>";
 
-std::vector<std::string> events() {
-  std::vector<std::string> found;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind == AnalyticsClient::Kind::Event) found.push_back(call.text);
-  }
-  return found;
-}
-
-// One entry of the shown share sheet: its button and the caption under it.
-struct SheetEntry {
-  std::optional<std::string> caption;
-  std::shared_ptr<UIButton> button;
-};
-
-void collectViews(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& views) {
-  views.push_back(view);
-  for (const auto& child : view->subviews()) collectViews(child, views);
-}
-
-// Entry k's button has the tag k + 1 and its caption the tag k + 11.
-std::vector<SheetEntry> shownSheetEntries() {
-  std::vector<std::shared_ptr<UIView>> views;
-  collectViews(DimmingOverlayWindow::sharedInstance(), views);
-  std::vector<SheetEntry> entries;
-  for (const auto& view : views) {
-    auto button = std::dynamic_pointer_cast<UIButton>(view);
-    if (!button || button->tag() < 1 || button->tag() > 10) continue;
-    for (const auto& other : views) {
-      auto label = std::dynamic_pointer_cast<UILabel>(other);
-      if (label && label->tag() == button->tag() + 10) entries.push_back({label->text(), button});
-    }
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.button->tag() < b.button->tag(); });
-  return entries;
-}
-
 class VXWebViewControllerTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
+    heldGate.close();
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& reply) {
       reply.set_content(pageHTML, "text/html; charset=utf-8");
     });
     server.server().Get("/missing", [](const httplib::Request&, httplib::Response& reply) { reply.status = 404; });
     server.server().Get("/held", [this](const httplib::Request&, httplib::Response& reply) {
-      while (!released) std::this_thread::yield();
+      heldGate.wait();
       reply.status = 500;
     });
     server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& reply) {
@@ -117,21 +79,18 @@ class VXWebViewControllerTest : public UIKitTest {
   }
 
   void TearDown() override {
-    released = true;
+    heldGate.open();
     server.stop();
     UIKitTest::TearDown();
   }
 
   void makeWindow(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
-    window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
     auto home = alloc<UIViewController>();
     home->init();
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(home);
-    window->addSubview(navigation->view());
-    window->makeKeyAndVisible();
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
@@ -158,35 +117,16 @@ class VXWebViewControllerTest : public UIKitTest {
     return item ? std::dynamic_pointer_cast<UIButton>(item->customView()) : nullptr;
   }
 
-  bool tapView(const std::shared_ptr<UIView>& view) {
-    CGRect bounds = view->bounds();
-    return driver.tap(view->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
-  // The share sheet's entries, opened with the share button, by caption.
-  std::vector<SheetEntry> openSheet(const std::shared_ptr<VXWebViewController>& page) {
-    EXPECT_TRUE(tapView(shareButton(page)));
+  // The share sheet, opened with the share button.
+  ShownSheet openSheet(const std::shared_ptr<VXWebViewController>& page) {
+    EXPECT_TRUE(driver.tapView(shareButton(page)));
     driver.advance(1);
-    return shownSheetEntries();
-  }
-
-  static std::vector<std::optional<std::string>> captions(const std::vector<SheetEntry>& entries) {
-    std::vector<std::optional<std::string>> found;
-    for (const auto& entry : entries) found.push_back(entry.caption);
-    return found;
+    return ShownSheet::read();
   }
 
   // Opens the sheet and taps the entry with this caption; false without one.
   bool tapEntry(const std::shared_ptr<VXWebViewController>& page, const std::string& caption) {
-    for (const auto& entry : openSheet(page)) {
-      if (entry.caption == caption) return tapView(entry.button);
-    }
-    return false;
-  }
-
-  static void setInstalled(bool weChat, bool qq) {
-    NSUserDefaults::standardUserDefaults().setBool(weChat, WeChatLibrary::installedDefaultsKey);
-    NSUserDefaults::standardUserDefaults().setBool(qq, QQLibrary::installedDefaultsKey);
+    return driver.tapView(openSheet(page).button(caption));
   }
 
   // Returns once every task queued on the global queue before the call has
@@ -205,8 +145,8 @@ class VXWebViewControllerTest : public UIKitTest {
     ASSERT_TRUE(runUntil([&] { return *passed == workers; }));
   }
 
+  ReplyGate heldGate;  // /held replies once it opens
   LoopbackServer server;
-  std::atomic<bool> released{false};
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<VXNavigationController> navigation;
   UIDriver driver;
@@ -269,9 +209,9 @@ TEST_P(AddressTest, TheBaiduHostAnywhereInTheAddressTakesTheBackgroundPath) {
             (std::vector<Call>{loadingShown, GetParam().background ? passingError : blockingError}));
   EXPECT_EQ(StatusOverlay::sharedInstance()->blocksTouches(), !GetParam().background);
   // A tap on the share button reaches it only when the error lets it through.
-  tapView(shareButton(page));
+  driver.tapView(shareButton(page));
   driver.advance(0.5);
-  EXPECT_EQ(!shownSheetEntries().empty(), GetParam().background);
+  EXPECT_EQ(!ShownSheet::read().entries.empty(), GetParam().background);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressTest, ::testing::ValuesIn(addresses));
@@ -330,11 +270,8 @@ TEST_P(FailureTest, AFailureNeverLeavesTheLoadingDisplayUp) {
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(failures), [](const auto& testCase) {
-  std::string name;
-  for (char c : testCase.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(failures),
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 struct InstallCase {
   bool weChat;
@@ -352,10 +289,10 @@ const InstallCase installs[] = {
 class InstallTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<InstallCase> {};
 
 TEST_P(InstallTest, TheSheetOffersTheInstalledApps) {
-  setInstalled(GetParam().weChat, GetParam().qq);
+  setShareAppsInstalled(GetParam().weChat, GetParam().qq);
   auto page = push(server.url("/page"));
   ASSERT_TRUE(loadEnded(page));
-  EXPECT_EQ(captions(openSheet(page)), GetParam().titles);
+  EXPECT_EQ(openSheet(page).captions(), GetParam().titles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installs, InstallTest, ::testing::ValuesIn(installs));
@@ -366,7 +303,7 @@ TEST_F(VXWebViewControllerTest, SafariOpensTheAddress) {
   ASSERT_TRUE(loadEnded(page));
   ASSERT_TRUE(tapEntry(page, "Safari打开"));
   EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string>{url});
-  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(analyticsEvents().empty());
 }
 
 TEST_F(VXWebViewControllerTest, CopyingRecordsTheEventBeforeTheLinkReachesThePasteboard) {
@@ -374,7 +311,7 @@ TEST_F(VXWebViewControllerTest, CopyingRecordsTheEventBeforeTheLinkReachesThePas
   ASSERT_TRUE(loadEnded(page));
   auto writesAtRecord = countAtEachAnalyticsRecord([] { return UIPasteboard::generalPasteboard().writes().size(); });
   ASSERT_TRUE(tapEntry(page, "复制链接"));
-  EXPECT_EQ(events(), std::vector<std::string>{"02-03"});
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"02-03"});
   EXPECT_EQ(*writesAtRecord, std::vector<std::size_t>{0});
   EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{page->webURL()});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
@@ -394,7 +331,7 @@ const ShareCase shareEntries[] = {
 class ShareEntryTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<ShareCase> {};
 
 TEST_P(ShareEntryTest, AnEntrySharesTheLinkAndTitleToItsPlatform) {
-  setInstalled(true, true);
+  setShareAppsInstalled(true, true);
   auto page = push(server.url("/page"), "盘 合集");
   ASSERT_TRUE(loadEnded(page));
   ASSERT_TRUE(tapEntry(page, GetParam().title));
@@ -403,7 +340,7 @@ TEST_P(ShareEntryTest, AnEntrySharesTheLinkAndTitleToItsPlatform) {
   EXPECT_EQ(share.platform, GetParam().platform);
   EXPECT_EQ(share.content->url, page->webURL());
   EXPECT_EQ(share.content->content, "盘 合集");
-  auto recorded = events();
+  auto recorded = analyticsEvents();
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded.front(), "02-01");
   EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "02-03"), 0);
@@ -428,7 +365,7 @@ TEST_F(VXWebViewControllerTest, ALateBackgroundResultAfterThePageWasPoppedIsDrop
   navigation->popViewControllerAnimated(false);
   driver.runPendingWork();
   std::weak_ptr<VXWebViewController> popped = page;
-  released = true;
+  heldGate.open();
   drainGlobalQueue();
   EXPECT_EQ(server.requestCount(), 1u);
   EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
@@ -451,36 +388,28 @@ TEST_P(BannerTest, ThePageTakesTheBannerAwayExceptOnA480PointScreen) {
   makeWindow(320, GetParam().height);
   VXAdsController::showAdsBanner();
   auto first = VXAdsController::shareController()->bannerView();
-  auto countBanners = [&] {
-    return std::count_if(window->subviews().begin(), window->subviews().end(),
-                         [](const auto& view) { return std::dynamic_pointer_cast<AdBannerView>(view) != nullptr; });
-  };
   auto page = push(server.url("/page"));
-  EXPECT_EQ(countBanners(), GetParam().bannersOnPage);
+  EXPECT_EQ(bannersOn(window).size(), GetParam().bannersOnPage);
   navigation->popViewControllerAnimated(false);
   driver.runPendingWork();
-  EXPECT_EQ(countBanners(), GetParam().bannersAfterPop);
+  EXPECT_EQ(bannersOn(window).size(), GetParam().bannersAfterPop);
   EXPECT_EQ(VXAdsController::shareController()->bannerView() == first, GetParam().height == 480)
       << "a removed banner is made anew";
-  std::vector<AnalyticsClient::Call> pages;
-  for (const auto& call : AnalyticsClient::calls()) {
-    if (call.kind != AnalyticsClient::Kind::Event) pages.push_back(call);
-  }
-  EXPECT_EQ(pages, (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::BeginPage, "资源页"},
-                                                       {AnalyticsClient::Kind::EndPage, "资源页"}}));
+  EXPECT_EQ(analyticsPageCalls(), (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::BeginPage, "资源页"},
+                                                                      {AnalyticsClient::Kind::EndPage, "资源页"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerTest, ::testing::ValuesIn(banners));
 
 TEST_F(VXWebViewControllerTest, ThePageWithItsShareSheetOpenLooksRight) {
-  setInstalled(true, true);
+  setShareAppsInstalled(true, true);
   std::string path = home() + "/page.html";
   std::ofstream(path) << "<title>Shared files</title><h2>Course notes</h2>"
                          "<p>Everything listed here was found on public cloud drives.</p>"
                          "<ul><li>Lecture 1.pdf</li><li>Lecture 2.pdf</li></ul>";
   auto page = push(NSURL::fileURLWithPath(path)->absoluteString(), "Course notes");
   ASSERT_TRUE(loadEnded(page));
-  ASSERT_EQ(openSheet(page).size(), 5u);
+  ASSERT_EQ(openSheet(page).entries.size(), 5u);
   auto screen = ViewRenderer::renderScreen(1);
   ASSERT_TRUE(screen);
   EXPECT_TRUE(GoldenImage::matches(screen.get(), "web-page-share-sheet"));

@@ -23,3 +23,23 @@ inline std::shared_ptr<std::vector<std::size_t>> countAtEachAnalyticsRecord(std:
   });
   return counts;
 }
+
+// The recorded events' names, in order.
+inline std::vector<std::string> analyticsEvents() {
+  std::vector<std::string> events;
+  for (const auto& call : AnalyticsClient::calls()) {
+    if (call.kind == AnalyticsClient::Kind::Event) events.push_back(call.text);
+  }
+  return events;
+}
+
+// The recorded page begins and ends, in order.
+inline std::vector<AnalyticsClient::Call> analyticsPageCalls() {
+  std::vector<AnalyticsClient::Call> pages;
+  for (const auto& call : AnalyticsClient::calls()) {
+    if (call.kind == AnalyticsClient::Kind::BeginPage || call.kind == AnalyticsClient::Kind::EndPage) {
+      pages.push_back(call);
+    }
+  }
+  return pages;
+}

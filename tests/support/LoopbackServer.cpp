@@ -13,7 +13,7 @@ LoopbackServer::LoopbackServer() {
   // reply has gone, when the client may already have looked.
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard lock(mutex_);
-    requests_.push_back({request.method, request.path, request.target, request.headers, request.body});
+    requests_.push_back({request.method, request.path, request.target, request.params, request.headers, request.body});
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // One request per connection, so that stopping never waits on an idle

@@ -26,9 +26,16 @@ class LoopbackServer {
   struct Request {
     std::string method;
     std::string path;
-    std::string target;  // path and query as sent
+    std::string target;      // path and query as sent
+    httplib::Params params;  // the query, decoded
     httplib::Headers headers;
     std::string body;
+
+    // The first value of the query parameter `key`; empty when absent.
+    std::string param(const std::string& key) const {
+      auto found = params.find(key);
+      return found == params.end() ? std::string() : found->second;
+    }
   };
   std::vector<Request> requests() const;
   std::size_t requestCount() const;

@@ -63,3 +63,15 @@ inline ::testing::AssertionResult hasColor(cairo_surface_t* surface, int x, int 
   return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(actual) << ", expected "
                                        << describe(expected);
 }
+
+// A copy of the top `height` pixel rows of an image surface.
+inline Surface topRows(cairo_surface_t* image, int height) {
+  int width = cairo_image_surface_get_width(image);
+  Surface top(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  cairo_t* context = cairo_create(top.get());
+  cairo_set_source_surface(context, image, 0, 0);
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(context);
+  cairo_destroy(context);
+  return top;
+}

@@ -102,6 +102,19 @@ bool UIDriver::afterSending(bool sent) {
   return sent;
 }
 
+std::optional<CGPoint> UIDriver::middleOnScreen(const std::shared_ptr<UIView>& view) {
+  auto window = view ? view->window() : nullptr;
+  if (!window) return std::nullopt;
+  CGRect bounds = view->bounds();
+  CGPoint middle = CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds));
+  return window->convertPointToWindow(view->convertPointToView(middle, window), nullptr);
+}
+
+bool UIDriver::tapView(const std::shared_ptr<UIView>& view) {
+  auto middle = middleOnScreen(view);
+  return middle && tap(*middle);
+}
+
 bool UIDriver::tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath) {
   auto cell = collectionView ? collectionView->cellForItemAtIndexPath(indexPath) : nullptr;
   auto window = collectionView ? collectionView->window() : nullptr;
@@ -178,10 +191,5 @@ std::shared_ptr<UINavigationBar> UIDriver::navigationBar() const {
 
 bool UIDriver::tapBackButton() {
   auto bar = navigationBar();
-  auto button = bar ? bar->backButton() : nullptr;
-  if (!button) return false;
-  CGRect bounds = button->bounds();
-  CGPoint middle = CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds));
-  auto window = button->window();
-  return tap(window->convertPointToWindow(button->convertPointToView(middle, window), nullptr));
+  return bar && tapView(bar->backButton());
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/uikit/geometry/CGGeometry.h"
@@ -64,6 +65,12 @@ class UIDriver {
   // nothing is left; the clock does not move.
   void runPendingWork();
 
+  // The middle of the view's bounds in screen points; nullopt when the view
+  // is not in a window.
+  static std::optional<CGPoint> middleOnScreen(const std::shared_ptr<UIView>& view);
+  // Taps that middle; false when the view is not in a window or no window
+  // takes the touch.
+  bool tapView(const std::shared_ptr<UIView>& view);
   // Taps the centre of the item's part inside the collection view's bounds;
   // false when the item has no cell shown in a window.
   bool tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath);

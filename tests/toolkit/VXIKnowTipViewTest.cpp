@@ -28,11 +28,6 @@ CGFloat titleWidth(const std::string& title) {
   return NSString::sizeWithFont(title, UIFont::systemFontOfSize(14)).width;
 }
 
-CGPoint centreOnScreen(const std::shared_ptr<UIView>& view) {
-  CGRect bounds = view->bounds();
-  return view->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr);
-}
-
 class VXIKnowTipViewTest : public UIKitTest {
  protected:
   void SetUp() override {
@@ -205,9 +200,9 @@ TEST_F(VXIKnowTipViewTest, ConfirmAndCancelClose) {
     auto tip = show("提示", "不再提示", block);
     ASSERT_TRUE(tip);
     std::weak_ptr<VXIKnowTipView> weakTip = tip;
-    ASSERT_TRUE(driver.tap(centreOnScreen(tip->iKnowBtn())));
+    ASSERT_TRUE(driver.tapView(tip->iKnowBtn()));
     auto button = c.press == Press::Confirm ? tip->okBtn() : tip->cancelBtn();
-    CGPoint point = centreOnScreen(button);
+    CGPoint point = UIDriver::middleOnScreen(button).value();
     tip.reset();
     ASSERT_TRUE(driver.tap(point));
     EXPECT_EQ(calls, c.expectedCalls);
@@ -223,7 +218,7 @@ TEST_F(VXIKnowTipViewTest, ConfirmAndCancelClose) {
 TEST_F(VXIKnowTipViewTest, CheckBoxToggles) {
   auto tip = show("提示");
   ASSERT_TRUE(tip);
-  CGPoint point = centreOnScreen(tip->iKnowBtn());
+  CGPoint point = UIDriver::middleOnScreen(tip->iKnowBtn()).value();
   const std::shared_ptr<UIImage> images[] = {UIImage::imageNamed("劳资兹盗啦_s.png"),
                                              UIImage::imageNamed("劳资兹盗啦_.png")};
   for (const auto& image : images) {

@@ -93,8 +93,7 @@ class VXSwitchViewControllerTest : public UIKitTest {
   void show(const std::shared_ptr<UIViewController>& root) {
     navigation = alloc<VXNavigationController>();
     navigation->initWithRootViewController(root);
-    window = makeKeyScreenWindow();
-    window->addSubview(navigation->view());
+    window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 

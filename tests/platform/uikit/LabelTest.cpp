@@ -15,6 +15,7 @@
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "tests/support/DrawnPixels.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -278,11 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    label.setHighlightedTextColor(UIColor::blueColor());
                                    label.setHighlighted(true);
                                  }}),
-    [](const auto& testCase) {
-      std::string name = testCase.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+    [](const auto& testCase) { return testNameOf(testCase.param.what); });
 
 TEST_F(LabelTest, FittingSizesAreRightForEveryWidthAfterEveryChange) {
   const CGFloat widths[] = {80, 120, 200, 300, 400, 80, 120, 0};
