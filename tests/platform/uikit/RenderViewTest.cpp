@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
@@ -10,6 +11,7 @@
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/layers/CABasicAnimation.h"
 #include "platform/uikit/layers/CALayer.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIView.h"
@@ -171,6 +173,35 @@ TEST_F(RenderTest, RunningAnimationsDrawTheirPresentationValues) {
   expectProbes({{20, 20, {255, 128, 128, 255}}, {55, 5, kWhite}, {55, 45, kBlue}, {55, 85, kWhite}});
   RunLoop::main().advance(0.5);
   expectProbes({{20, 20, kWhite}, {55, 45, kWhite}, {55, 85, kBlue}});
+}
+
+TEST_F(RenderTest, AnAnimationAddedWithoutAKeyDrawsToo) {
+  auto fading = addView(canvas, CGRectMake(0, 0, 40, 40), red());
+  auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+  fade->setFromValue(0.0);
+  fade->setToValue(1.0);
+  fade->setDuration(1);
+  fading->layer()->addAnimation(fade, std::nullopt);
+  expectProbes({{20, 20, kWhite}});
+  RunLoop::main().advance(1);
+  expectProbes({{20, 20, kRed}});
+}
+
+TEST_F(RenderTest, ScreenDrawsAgainOntoAKeptSurfaceClearedFirst) {
+  auto window = makeKeyScreenWindow();
+  window->setBackgroundColor(blue());
+  Surface kept = ViewRenderer::renderScreen(1);
+  ASSERT_TRUE(kept);
+  window->setHidden(true);
+  ASSERT_TRUE(ViewRenderer::renderScreenInto(kept.get(), 1));
+  EXPECT_TRUE(hasColor(kept.get(), 10, 10, kClear)) << "what was drawn before is gone";
+  window->setHidden(false);
+  window->setBackgroundColor(red());
+  ASSERT_TRUE(ViewRenderer::renderScreenInto(kept.get(), 1));
+  EXPECT_TRUE(hasColor(kept.get(), 10, 10, kRed));
+  Surface larger = ViewRenderer::renderScreen(2);
+  EXPECT_FALSE(ViewRenderer::renderScreenInto(larger.get(), 1)) << "a surface of another size";
+  EXPECT_FALSE(ViewRenderer::renderScreenInto(nullptr, 1));
 }
 
 TEST_F(RenderTest, ScreenShowsVisibleWindowsByLevel) {
