@@ -1,9 +1,11 @@
-// Whole processes of this one executable, beside each other in one run:
-// - the floor: a child that starts and exits at once (exec, dynamic linking, static initialisers);
+// The headless launch to the first frame, beside the bare start of the same executable, in one run:
+// - the floor: a child that starts and exits at once (exec, dynamic linking of this program's
+//   libraries, static initialisers);
 // - the launch: a child that launches the application headless on the real clock (the delegate's
 //   start-up with its database, window and banner), runs the main run loop until the root container's
 //   first frame is drawn (the turn's layout pass, then the screen rendered at scale 2 in the display
-//   phase, as the window host draws), and exits.
+//   phase, as the window host draws), and exits. No window host runs: no display connection, and
+//   its libraries (SDL2, X11) are not linked here, so neither figure counts them.
 // Each child is this program again (/proc/self/exe with a mode argument), timed from spawn to reaped.
 // The children share one sandbox home, launched once before timing, so the timed launches find their
 // database as every launch after the first does. The ratio and the budget are printed after the table.
@@ -161,8 +163,8 @@ void printFigures(const FloorRatioReporter& reporter) {
   auto launch = reporter.seconds("BM_LaunchToFirstFrame"), bare = reporter.seconds("BM_FloorBareProcessStart");
   if (!launch || !bare || *bare <= 0) return;
   double launchMs = *launch * 1e3, bareMs = *bare * 1e3;
-  std::printf("\nlaunch to the root container's first frame %8.3f ms  %6.2f x BM_FloorBareProcessStart (%.3f ms)\n",
-              launchMs, launchMs / bareMs, bareMs);
+  std::printf("\n");
+  reporter.printRatio("headless launch to the first frame", "BM_LaunchToFirstFrame", "BM_FloorBareProcessStart");
   std::printf("the application's own start-up (launch - floor) %8.3f ms\n", launchMs - bareMs);
   std::printf("budget %.0f ms: %s\n", kBudgetMilliseconds, launchMs < kBudgetMilliseconds ? "within" : "OVER");
 }

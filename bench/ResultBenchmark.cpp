@@ -5,7 +5,8 @@
 //   view (reused cells filled with new hits, keyword coloured), and the draw of the whole screen with
 //   its navigation bar;
 // - the process's memory with ten result pages (one per cloud-drive type, views loaded and laid out)
-//   each holding ten pages of hits fetched from a loopback search endpoint, beside the memory before.
+//   each holding ten pages of hits fetched from a loopback search endpoint, beside the memory before
+//   and the growth; measured first, before any other benchmark has drawn.
 // The ratios to the floor and the memory figures are printed after the table.
 
 #include <benchmark/benchmark.h>
@@ -13,23 +14,23 @@
 #include <httplib.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
+#include "bench/BenchLoopback.h"
 #include "bench/FloorRatioReporter.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/VXEndpoints.h"
 #include "core/VXSearchResult.h"
 #include "core/VXSearchService.h"
 #include "platform/foundation/NSLog.h"
-#include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
@@ -37,16 +38,18 @@
 #include "platform/uikit/text/FontConfiguration.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "screens/VXResultCell.h"
 #include "screens/VXResultView.h"
 #include "screens/VXResultViewController.h"
 #include "toolkit/DragListView.h"
+#include "toolkit/KeloRefreshTableHeaderView.h"
 #include "toolkit/VXNavigationController.h"
 
 namespace {
 
 constexpr double kScale = 2;
 constexpr CGFloat kWidth = 320, kHeight = 568;
-constexpr CGFloat kRowHeight = 90, kTopInset = 70;
+constexpr CGFloat kTopInset = 70;
 // A brisk fling at 120 Hz: 1,440 points a second.
 constexpr CGFloat kScrollStep = 12;
 constexpr int kListedHits = 100;
@@ -73,38 +76,26 @@ const std::vector<Record>& corpus() {
 
 const Record& recordAt(long long index) { return corpus()[static_cast<std::size_t>(index) % corpus().size()]; }
 
-// A search endpoint on a loopback port serving pages of ten corpus hits for any start, and a
-// sandbox of its own so the reply cache writes to a scratch directory.
+// Pages of ten corpus hits for any keyword, type and start, so every type holds ten pages.
+void mountSearch(httplib::Server& server) {
+  server.Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
+    long long start = std::atoll(request.get_param_value("start").c_str());
+    nlohmann::json results = nlohmann::json::array();
+    for (long long n = start; n < start + 10; ++n) {
+      const Record& record = recordAt(n);
+      results.push_back({{"titleNoFormatting", record.title}, {"content", record.content}, {"url", record.url}});
+    }
+    response.set_content(nlohmann::json{{"responseData", {{"results", results}}}}.dump(), "text/javascript");
+  });
+}
+
+// The search endpoint on a loopback port for the whole run, with its scratch home.
 class Loopback {
  public:
-  Loopback() {
-    char pattern[] = "/tmp/vexlo-bench-XXXXXX";
-    home_ = mkdtemp(pattern);
-    NSHomeDirectorySetForTesting(home_);
-    server_.Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
-      long long start = std::atoll(request.get_param_value("start").c_str());
-      nlohmann::json results = nlohmann::json::array();
-      for (long long n = start; n < start + 10; ++n) {
-        const Record& record = recordAt(n);
-        results.push_back({{"titleNoFormatting", record.title}, {"content", record.content}, {"url", record.url}});
-      }
-      response.set_content(nlohmann::json{{"responseData", {{"results", results}}}}.dump(), "text/javascript");
-    });
-    int port = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    setenv("VEXLO_SEARCH_HOST", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-  }
-  ~Loopback() {
-    server_.stop();
-    thread_.join();
-    std::filesystem::remove_all(home_);
-  }
+  Loopback() : server_(mountSearch) { setenv("VEXLO_SEARCH_HOST", server_.hostAndPort().c_str(), 1); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  std::string home_;
+  BenchLoopback server_;
 };
 
 Loopback& loopback() {
@@ -118,6 +109,78 @@ double residentMegabytes() {
   statm >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+constexpr double kSearchSeconds = 30;
+// The header's reset after a refresh takes 1.5 s (KeloRefreshTableHeaderView).
+constexpr double kHeaderResetSeconds = 10;
+
+bool awaitSearch(const std::shared_ptr<DragListView>& table) {
+  return RunLoop::main().runUntil([&] { return !table->pullTableIsRefreshing() && !table->pullTableIsLoadingMore(); },
+                                  kSearchSeconds);
+}
+
+// The refresh header back at rest: its inset reset and its pictures hidden.
+bool awaitHeaderAtRest(const std::shared_ptr<DragListView>& table) {
+  const auto& header = table->refreshView();
+  if (!header) return true;
+  return RunLoop::main().runUntil(
+      [&] {
+        return !header->isLoading() && header->waitingLoadingImageView()->isHidden() &&
+               table->contentInset().top == header->defaultEdgeInsets().top;
+      },
+      kHeaderResetSeconds);
+}
+
+// --- Memory: ten types holding ten pages each. Registered first, so that the figure does not
+// depend on what the frame benchmarks left in the process.
+
+double memoryBefore = 0, memoryAfter = 0;
+
+// A result page of `type` in the window, holding ten pages of hits; its error when a search failed.
+std::optional<std::string> loadTenPages(const std::shared_ptr<UIWindow>& window, std::size_t type,
+                                        std::vector<std::shared_ptr<VXResultViewController>>& pages) {
+  auto page = alloc<VXResultViewController>();
+  page->init();
+  page->setKeyWord(keyWord);
+  page->setPanType(type);
+  pages.push_back(page);
+  window->addSubview(page->view());  // loads the view: the first search starts
+  auto table = page->mainView()->detailTableView();
+  if (!awaitSearch(table)) return "first search timed out";
+  for (int more = 1; more < 10; ++more) {
+    table->setPullTableIsLoadingMore(true);
+    page->moreSearchResult();
+    if (!awaitSearch(table)) return "further search timed out";
+  }
+  if (table->numberOfRowsInSection(0) != kListedHits) return "a type does not hold ten pages";
+  return std::nullopt;
+}
+
+void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    memoryBefore = residentMegabytes();
+    auto window = alloc<UIWindow>();
+    window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+    window->makeKeyAndVisible();
+    std::vector<std::shared_ptr<VXResultViewController>> pages;
+    std::optional<std::string> error;
+    for (std::size_t type = 0; type < VXEndpoints::panTypeCount && !error; ++type)
+      error = loadTenPages(window, type, pages);
+    if (!error) {
+      window->layoutIfNeeded();
+      memoryAfter = residentMegabytes();
+    }
+    for (const auto& page : pages) page->view()->removeFromSuperview();
+    if (error) {
+      state.SkipWithError(error->c_str());
+      return;
+    }
+  }
+  state.counters["RSS_MB"] = memoryAfter;
+  state.counters["RSS_before_MB"] = memoryBefore;
+  state.counters["RSS_growth_MB"] = memoryAfter - memoryBefore;
+}
+BENCHMARK(BM_TenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- The floor: the rows in view drawn with Cairo and Pango directly.
 
@@ -147,7 +210,8 @@ void bareText(cairo_t* cr, const std::string& text, const std::shared_ptr<UIFont
 }
 
 void BM_FloorDrawBareCairoPango(benchmark::State& state) {
-  int rowsInView = static_cast<int>((kHeight - kTopInset) / kRowHeight) + 2;
+  const CGFloat rowHeight = VXResultCell::cellHeight();
+  int rowsInView = static_cast<int>((kHeight - kTopInset) / rowHeight) + 2;
   long long first = 0;
   for (auto _ : state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
@@ -159,7 +223,7 @@ void BM_FloorDrawBareCairoPango(benchmark::State& state) {
     pango_cairo_update_context(cr, bareFonts().context);
     for (int row = 0; row < rowsInView; ++row) {
       const Record& record = recordAt(first + row);
-      CGFloat top = kTopInset + row * kRowHeight - 45;
+      CGFloat top = kTopInset + row * rowHeight - 45;
       cairo_set_source_rgb(cr, 0x31 / 255.0, 0x37 / 255.0, 0x46 / 255.0);
       bareText(cr, record.title, bareFonts().title, 1, 7, top + 7);
       cairo_set_source_rgb(cr, 0xab / 255.0, 0xa0 / 255.0, 0xa2 / 255.0);
@@ -180,11 +244,6 @@ BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // --- One frame while the page scrolls.
 
-bool awaitSearch(const std::shared_ptr<DragListView>& table) {
-  return RunLoop::main().runUntil([&] { return !table->pullTableIsRefreshing() && !table->pullTableIsLoadingMore(); },
-                                  30);
-}
-
 struct ShownPage {
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<VXNavigationController> navigation;
@@ -192,8 +251,8 @@ struct ShownPage {
 };
 
 // A result page in the navigation controller: its first search from the loopback endpoint, then its
-// list replaced by a hundred corpus hits and the header back at rest.
-ShownPage showFilledPage() {
+// list replaced by a hundred corpus hits and the header back at rest. Nothing when a wait timed out.
+std::optional<ShownPage> showFilledPage(benchmark::State& state) {
   ShownPage shown;
   shown.window = alloc<UIWindow>();
   shown.window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
@@ -215,19 +274,25 @@ ShownPage showFilledPage() {
   shown.navigation->initWithRootViewController(shown.page);
   shown.window->addSubview(shown.navigation->view());
   auto table = shown.page->mainView()->detailTableView();
-  awaitSearch(table);
+  if (!awaitSearch(table)) {
+    state.SkipWithError("first search timed out");
+    return std::nullopt;
+  }
   shown.page->searchService()->results()[0] = hits;
   table->reloadData();
-  // The refresh header's reset after the first search.
-  RunLoop::main().runUntil([] { return false; }, 2);
+  if (!awaitHeaderAtRest(table)) {
+    state.SkipWithError("refresh header did not come to rest");
+    return std::nullopt;
+  }
   shown.window->layoutIfNeeded();
   return shown;
 }
 
 // Frames of `step` points each, down to the end of the list and back up.
 void scrollFrames(benchmark::State& state, CGFloat step) {
-  loopback();
-  ShownPage shown = showFilledPage();
+  std::optional<ShownPage> filled = showFilledPage(state);
+  if (!filled) return;
+  ShownPage& shown = *filled;
   auto table = shown.page->mainView()->detailTableView();
   CGFloat top = -table->contentInset().top;
   CGFloat bottom = table->contentSize().height - table->bounds().size.height;
@@ -247,47 +312,10 @@ void BM_ResultPageScrollFrame(benchmark::State& state) { scrollFrames(state, kSc
 BENCHMARK(BM_ResultPageScrollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The worst case: a whole row comes into view, and a reused cell is filled, in every frame.
-void BM_ResultPageScrollFrameNewRowEachFrame(benchmark::State& state) { scrollFrames(state, kRowHeight); }
-BENCHMARK(BM_ResultPageScrollFrameNewRowEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// --- Memory: ten types holding ten pages each.
-
-double memoryBefore = 0, memoryAfter = 0;
-
-void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
-  loopback();
-  for (auto _ : state) {
-    memoryBefore = residentMegabytes();
-    auto window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
-    window->makeKeyAndVisible();
-    std::vector<std::shared_ptr<VXResultViewController>> pages;
-    for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
-      auto page = alloc<VXResultViewController>();
-      page->init();
-      page->setKeyWord(keyWord);
-      page->setPanType(type);
-      window->addSubview(page->view());  // loads the view: the first search starts
-      auto table = page->mainView()->detailTableView();
-      if (!awaitSearch(table)) state.SkipWithError("first search timed out");
-      for (int more = 1; more < 10; ++more) {
-        table->setPullTableIsLoadingMore(true);
-        page->moreSearchResult();
-        if (!awaitSearch(table)) state.SkipWithError("further search timed out");
-      }
-      if (table->numberOfRowsInSection(0) != 100) state.SkipWithError("a type does not hold ten pages");
-      pages.push_back(page);
-    }
-    window->layoutIfNeeded();
-    memoryAfter = residentMegabytes();
-    for (const auto& page : pages) page->view()->removeFromSuperview();
-  }
-  state.counters["RSS_MB"] = memoryAfter;
-  state.counters["RSS_before_MB"] = memoryBefore;
+void BM_ResultPageScrollFrameNewRowEachFrame(benchmark::State& state) {
+  scrollFrames(state, VXResultCell::cellHeight());
 }
-BENCHMARK(BM_TenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// --- Ratios printed after the table.
+BENCHMARK(BM_ResultPageScrollFrameNewRowEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -296,6 +324,13 @@ int main(int argc, char** argv) {
   UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, kWidth, kHeight));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    corpus();  // read before the memory benchmark, whose growth is the pages' alone
+    loopback();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "result_bench: %s\n", error.what());
+    return 1;
+  }
   FloorRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
@@ -303,8 +338,8 @@ int main(int argc, char** argv) {
   reporter.printRatio("result page, a new row in every frame", "BM_ResultPageScrollFrameNewRowEachFrame",
                       "BM_FloorDrawBareCairoPango");
   if (memoryAfter > 0) {
-    std::printf("memory, ten types of ten pages: %.1f MB resident (%.1f MB before, budget 60 MB)\n", memoryAfter,
-                memoryBefore);
+    std::printf("memory, ten types of ten pages: %.1f MB resident (%.1f MB before, %.1f MB growth; budget 60 MB)\n",
+                memoryAfter, memoryBefore, memoryAfter - memoryBefore);
   }
   benchmark::Shutdown();
   return 0;

@@ -7,55 +7,36 @@
 #include <curl/curl.h>
 #include <httplib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <cstdio>
+#include <exception>
 
+#include "bench/BenchLoopback.h"
 #include "core/VXDictionary.h"
 #include "core/VXEndpoints.h"
 #include "core/VXHTTPRequestOperationManager.h"
 #include "core/VXString.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSLog.h"
-#include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
-// The sample endpoint on a loopback port for the whole run, and a sandbox of
-// its own so the cache writes go to a scratch directory.
+// The sample endpoint on a loopback port for the whole run, with its scratch home.
 class Loopback {
  public:
-  Loopback() : endpoint_(VEXLO_RESOURCES_DIR) {
-    char pattern[] = "/tmp/vexlo-bench-XXXXXX";
-    home_ = mkdtemp(pattern);
-    NSHomeDirectorySetForTesting(home_);
-    NSLogSetSink([](const std::string&) {});
-    endpoint_.mount(server_);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~Loopback() {
-    server_.stop();
-    thread_.join();
-    std::filesystem::remove_all(home_);
-  }
+  Loopback() : endpoint_(VEXLO_RESOURCES_DIR), server_([this](httplib::Server& server) { endpoint_.mount(server); }) {}
 
   std::string searchURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_) +
+    return "http://" + server_.hostAndPort() +
            "/uds/GwebSearch?rsz=filtered_cse&hl=zh_CN&q=%E7%94%B5%E5%BD%B1&start=0&cx=" +
            VXEndpoints::engineIdentifierForPanType(0);
   }
 
  private:
   SampleEndpoint endpoint_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::string home_;
+  BenchLoopback server_;
 };
 
 Loopback& loopback() {
@@ -169,4 +150,17 @@ BENCHMARK(BM_CacheStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  NSLogSetSink([](const std::string&) {});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    loopback();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "search_bench: %s\n", error.what());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
