@@ -48,13 +48,18 @@ void BM_SearchThroughCachingManager(benchmark::State& state) {
   std::string url = loopback().searchURL();
   for (auto _ : state) {
     bool done = false;
+    bool failed = false;
     VXHTTPRequestOperationManager::manager()->GET(
         url, std::nullopt, CacheMethod::NetworkElseCache, [&](auto&, auto&) { done = true; },
         [&](auto&, auto&) {
-          state.SkipWithError("search failed");
+          failed = true;
           done = true;
         });
-    RunLoop::main().runUntil([&] { return done; }, 10);
+    // A failed or unanswered search ends the run: the next would wait again.
+    if (!RunLoop::main().runUntil([&] { return done; }, 10) || failed) {
+      state.SkipWithError(failed ? "search failed" : "no answer within 10 s");
+      return;
+    }
   }
 }
 BENCHMARK(BM_SearchThroughCachingManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -64,13 +69,18 @@ void BM_SearchThroughPlainManager(benchmark::State& state) {
   std::string url = loopback().searchURL();
   for (auto _ : state) {
     bool done = false;
+    bool failed = false;
     HTTPRequestOperationManager::manager()->GET(
         url, std::nullopt, [&](auto&, auto&) { done = true; },
         [&](auto&, auto&) {
-          state.SkipWithError("search failed");
+          failed = true;
           done = true;
         });
-    RunLoop::main().runUntil([&] { return done; }, 10);
+    // A failed or unanswered search ends the run: the next would wait again.
+    if (!RunLoop::main().runUntil([&] { return done; }, 10) || failed) {
+      state.SkipWithError(failed ? "search failed" : "no answer within 10 s");
+      return;
+    }
   }
 }
 BENCHMARK(BM_SearchThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -93,8 +103,12 @@ CURL* bareGetHandle(const std::string& url) {
 void BM_BareCurlGet(benchmark::State& state) {
   CURL* easy = bareGetHandle(loopback().searchURL());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-  for (auto _ : state)
-    if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
+  for (auto _ : state) {
+    if (curl_easy_perform(easy) != CURLE_OK) {
+      state.SkipWithError("GET failed");
+      break;
+    }
+  }
   curl_easy_cleanup(easy);
 }
 BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -107,8 +121,10 @@ void BM_BareCurlGetAndParse(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
   for (auto _ : state) {
     body.clear();
-    if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("GET failed");
-    if (!NSJSONSerialization::JSONObjectWithData(body)) state.SkipWithError("reply did not parse");
+    if (curl_easy_perform(easy) != CURLE_OK || !NSJSONSerialization::JSONObjectWithData(body)) {
+      state.SkipWithError("GET failed or its reply did not parse");
+      break;
+    }
   }
   curl_easy_cleanup(easy);
 }
