@@ -77,11 +77,6 @@ std::shared_ptr<UIViewController> VXIndexSwitchViewController::switchViewControl
   return nullptr;
 }
 
-CGRect VXIndexSwitchViewController::rectOfView() {
-  CGSize screen = UIScreen::mainScreen().bounds().size;
-  return CGRectMake(0, 0, screen.width, screen.height);
-}
-
 void VXIndexSwitchViewController::switchViewControllerDidStopAtIndex(std::int64_t index) {
   const auto& tabs = tabSwitchView();
   tabs->indexBtn()->setSelected(index == 0);
@@ -104,5 +99,3 @@ void VXIndexSwitchViewController::viewWillDisappear(bool animated) {
   VXSwitchViewController::viewWillDisappear(animated);
   if (isSmallScreen()) VXAdsController::removeAdsBanner();
 }
-
-void VXIndexSwitchViewController::didReceiveMemoryWarning() { VXSwitchViewController::didReceiveMemoryWarning(); }

@@ -4,8 +4,6 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/StatusOverlay.h"
-#include "platform/uikit/controllers/UINavigationBar.h"
-#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppCell.h"
@@ -109,11 +107,6 @@ void VXRecommendAppViewController::download(const std::shared_ptr<UIButton>& sen
   if (!app) return;
   auto url = NSURL::URLWithString(app->url());
   if (url) UIApplication::sharedApplication()->openURL(url);
-}
-
-std::optional<std::int64_t> VXRecommendAppViewController::numberOfSectionsInTableView(
-    const std::shared_ptr<UITableView>& /*tableView*/) {
-  return 1;
 }
 
 std::int64_t VXRecommendAppViewController::numberOfRowsInSection(const std::shared_ptr<UITableView>& /*tableView*/,

@@ -49,7 +49,6 @@ class VXRecommendAppViewController : public UIViewController,
   void download(const std::shared_ptr<UIButton>& sender);
 
   // UITableViewDataSource and UITableViewDelegate.
-  std::optional<std::int64_t> numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
   std::int64_t numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, std::int64_t section) override;
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                          const NSIndexPath& indexPath) override;

@@ -65,12 +65,9 @@ class VXResultViewController : public UIViewController,
   // UITableViewDelegate.
   std::optional<CGFloat> heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                  const NSIndexPath& indexPath) override;
-  std::optional<CGFloat> heightForHeaderInSection(const std::shared_ptr<UITableView>& tableView,
-                                                  std::int64_t section) override;
+  // A blank band after the last row.
   std::optional<CGFloat> heightForFooterInSection(const std::shared_ptr<UITableView>& tableView,
                                                   std::int64_t section) override;
-  std::shared_ptr<UIView> viewForFooterInSection(const std::shared_ptr<UITableView>& tableView,
-                                                 std::int64_t section) override;
   // Opens the hit in the web page.
   void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
 

@@ -113,8 +113,6 @@ void VXWebViewController::showFetchedPage(const std::optional<std::string>& html
   webView()->loadHTMLString(html, NSURL::URLWithString(webURL_));
 }
 
-void VXWebViewController::webViewDidStartLoad(const std::shared_ptr<UIWebView>& /*webView*/) {}
-
 void VXWebViewController::webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) {
   NSLog("UserAgent = " + webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"));
   loading_ = false;

@@ -44,7 +44,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void more();
 
   // UIWebViewDelegate.
-  void webViewDidStartLoad(const std::shared_ptr<UIWebView>& webView) override;
   void webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) override;
   void didFailLoadWithError(const std::shared_ptr<UIWebView>& webView, const NSError& error) override;
 
