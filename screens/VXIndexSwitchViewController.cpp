@@ -11,9 +11,6 @@ namespace {
 constexpr CGFloat tabsHeight = 44;
 constexpr CGFloat tabsAboveBottom = 50;
 
-// The banner policy's small screen: exactly 480 points high.
-bool isSmallScreen() { return UIScreen::mainScreen().bounds().size.height == 480; }
-
 }  // namespace
 
 void VXIndexSwitchViewController::viewDidLoad() {
@@ -92,10 +89,10 @@ void VXIndexSwitchViewController::viewDidAppear(bool animated) {
 
 void VXIndexSwitchViewController::viewWillAppear(bool animated) {
   VXSwitchViewController::viewWillAppear(animated);
-  if (isSmallScreen()) VXAdsController::showAdsBanner();
+  if (VXAdsController::isSmallScreen()) VXAdsController::showAdsBanner();
 }
 
 void VXIndexSwitchViewController::viewWillDisappear(bool animated) {
   VXSwitchViewController::viewWillDisappear(animated);
-  if (isSmallScreen()) VXAdsController::removeAdsBanner();
+  if (VXAdsController::isSmallScreen()) VXAdsController::removeAdsBanner();
 }

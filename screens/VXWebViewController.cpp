@@ -18,7 +18,6 @@
 #include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/drawing/UIImage.h"
-#include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "screens/TopBarsInset.h"
 #include "screens/VXShareCenter.h"
@@ -35,9 +34,6 @@ constexpr const char* pageName = "资源页";
 constexpr const char* loadingText = "正在加载";
 constexpr const char* errorText = "网络异常";
 constexpr const char* copyLinkEvent = "02-03";
-
-// The banner stays on a screen exactly 480 points high.
-bool movesBanner() { return UIScreen::mainScreen().bounds().size.height != 480; }
 
 }  // namespace
 
@@ -155,13 +151,13 @@ void VXWebViewController::copyLink() {
 
 void VXWebViewController::viewWillAppear(bool animated) {
   VXBaseViewController::viewWillAppear(animated);
-  if (movesBanner()) VXAdsController::removeAdsBanner();
+  if (!VXAdsController::isSmallScreen()) VXAdsController::removeAdsBanner();
   AnalyticsClient::beginLogPageView(pageName);
 }
 
 void VXWebViewController::viewWillDisappear(bool animated) {
   VXBaseViewController::viewWillDisappear(animated);
-  if (movesBanner()) VXAdsController::showAdsBanner();
+  if (!VXAdsController::isSmallScreen()) VXAdsController::showAdsBanner();
   loading_ = false;
   StatusOverlay::dismiss();
   AnalyticsClient::endLogPageView(pageName);
