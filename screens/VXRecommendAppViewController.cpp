@@ -8,6 +8,8 @@
 #include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppCell.h"
 #include "screens/VXRecommendAppView.h"
+#include "screens/VXStatusTexts.h"
+#include "screens/shell/VXAnalyticsKeys.h"
 #include "toolkit/VXTableView.h"
 
 NS_DEFINE_CLASS(VXRecommendAppViewController, UIViewController);
@@ -15,7 +17,6 @@ NS_DEFINE_CLASS(VXRecommendAppViewController, UIViewController);
 namespace {
 
 constexpr const char* title = "精选推荐";
-constexpr const char* errorText = "网络异常";
 
 }  // namespace
 
@@ -78,7 +79,7 @@ void VXRecommendAppViewController::showLoadFailure() {
   // The error covers the whole screen; once the user has left, it would
   // cover another one.
   if (offScreen_) return;
-  StatusOverlay::showErrorWithStatus(errorText, StatusOverlayMaskType::Black);
+  StatusOverlay::showErrorWithStatus(VXStatusTexts::networkError, StatusOverlayMaskType::Black);
 }
 
 void VXRecommendAppViewController::viewWillAppear(bool animated) {
@@ -100,7 +101,7 @@ std::shared_ptr<VXRecommendApp> VXRecommendAppViewController::appAtRow(std::int6
 }
 
 void VXRecommendAppViewController::download(const std::shared_ptr<UIButton>& sender) {
-  AnalyticsClient::event(downloadEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::appDownloadEvent);
   if (!mainView_) return;
   auto indexPath = VXTableView::indexPathForCellElement(mainView_->appsTableView(), sender);
   auto app = indexPath ? appAtRow(indexPath->row) : nullptr;

@@ -26,7 +26,6 @@ class VXRecommendAppViewController : public UIViewController,
   NS_DECLARE_CLASS(VXRecommendAppViewController)
 
   static constexpr const char* pageName = "应用推荐页";
-  static constexpr const char* downloadEvent = "01-03";
   static constexpr const char* cellIdentifier = "cellId";
   static constexpr CGFloat rowHeight = 70;
 

@@ -10,6 +10,7 @@
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/scrolling/UITableViewDataSource.h"
 #include "platform/uikit/scrolling/UITableViewDelegate.h"
+#include "screens/VXStatusTexts.h"
 #include "toolkit/DragListViewDelegate.h"
 
 class VXResultView;
@@ -25,7 +26,8 @@ class VXResultViewController : public UIViewController,
  public:
   NS_DECLARE_CLASS(VXResultViewController)
 
-  static constexpr const char* errorText = "网络异常";
+  // The failure text, as the command line reads it.
+  static constexpr const char* errorText = VXStatusTexts::networkError;
 
   // Set by the pushing screen before the view loads.
   const std::string& keyWord() const { return keyWord_; }

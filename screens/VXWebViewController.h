@@ -56,7 +56,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void loadInBackground(const std::shared_ptr<NSURLRequest>& request);
   void showFetchedPage(const std::optional<std::string>& html);
   void openInBrowser();
-  void copyLink();
 
   std::optional<std::string> webURL_;
   std::optional<std::string> contentString_;
