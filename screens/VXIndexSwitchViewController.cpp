@@ -9,10 +9,6 @@ NS_DEFINE_CLASS(VXIndexSwitchViewController, VXSwitchViewController);
 namespace {
 
 constexpr CGFloat tabsHeight = 44;
-constexpr CGFloat tabsAboveBottom = 50;
-
-// The banner policy's small screen: exactly 480 points high.
-bool isSmallScreen() { return UIScreen::mainScreen().bounds().size.height == 480; }
 
 }  // namespace
 
@@ -39,16 +35,13 @@ void VXIndexSwitchViewController::selectSettingVC() { setShowingIndex(1, true); 
 
 // Properties
 
+// The bar places its title view itself, so only the size matters here; the
+// view is not read, so reading the tabs never loads it.
 const std::shared_ptr<VXTabSwitchView>& VXIndexSwitchViewController::tabSwitchView() {
-  if (tabSwitchView_) return tabSwitchView_;
-  // Reading the view may load it, and viewDidLoad reads this property: the
-  // tab view made there is the one in the bar, so it is kept.
-  CGFloat viewHeight = view()->frame().size.height;
-  if (tabSwitchView_) return tabSwitchView_;
-  CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
-  auto tabs = alloc<VXTabSwitchView>();
-  tabs->initWithFrame(CGRectMake(0, viewHeight - tabsAboveBottom, screenWidth, tabsHeight));
-  tabSwitchView_ = tabs;
+  if (!tabSwitchView_) {
+    tabSwitchView_ = alloc<VXTabSwitchView>();
+    tabSwitchView_->initWithFrame(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, tabsHeight));
+  }
   return tabSwitchView_;
 }
 
@@ -77,11 +70,6 @@ std::shared_ptr<UIViewController> VXIndexSwitchViewController::switchViewControl
   return nullptr;
 }
 
-CGRect VXIndexSwitchViewController::rectOfView() {
-  CGSize screen = UIScreen::mainScreen().bounds().size;
-  return CGRectMake(0, 0, screen.width, screen.height);
-}
-
 void VXIndexSwitchViewController::switchViewControllerDidStopAtIndex(std::int64_t index) {
   const auto& tabs = tabSwitchView();
   tabs->indexBtn()->setSelected(index == 0);
@@ -97,12 +85,10 @@ void VXIndexSwitchViewController::viewDidAppear(bool animated) {
 
 void VXIndexSwitchViewController::viewWillAppear(bool animated) {
   VXSwitchViewController::viewWillAppear(animated);
-  if (isSmallScreen()) VXAdsController::showAdsBanner();
+  if (VXAdsController::isSmallScreen()) VXAdsController::showAdsBanner();
 }
 
 void VXIndexSwitchViewController::viewWillDisappear(bool animated) {
   VXSwitchViewController::viewWillDisappear(animated);
-  if (isSmallScreen()) VXAdsController::removeAdsBanner();
+  if (VXAdsController::isSmallScreen()) VXAdsController::removeAdsBanner();
 }
-
-void VXIndexSwitchViewController::didReceiveMemoryWarning() { VXSwitchViewController::didReceiveMemoryWarning(); }

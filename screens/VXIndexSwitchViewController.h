@@ -38,8 +38,6 @@ class VXIndexSwitchViewController : public VXSwitchViewController {
   // Two pages, the same two controllers every time; nullptr for any other index.
   std::int64_t numberOfSwitchViewController() override { return 2; }
   std::shared_ptr<UIViewController> switchViewControllerDidGetViewControllerAtIndex(std::uint64_t index) override;
-  // The whole main screen.
-  CGRect rectOfView() override;
   // Marks the tab of page `index` and unmarks the other.
   void switchViewControllerDidStopAtIndex(std::int64_t index) override;
 
@@ -49,8 +47,6 @@ class VXIndexSwitchViewController : public VXSwitchViewController {
   // exactly 480 points high.
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  // The pager's own handling; marks and tab actions stay as they are.
-  void didReceiveMemoryWarning() override;
 
  private:
   std::shared_ptr<VXTabSwitchView> tabSwitchView_;

@@ -15,8 +15,8 @@ class VXPanTypeSelectView : public UIView {
   virtual void loadSetting();
   virtual void loadUI();
 
-  // Made on first use with the collection rectangle, added to this view and
-  // kept.
+  // Made on first use with the collection rectangle and kept; loadUI adds it
+  // to this view.
   const std::shared_ptr<UICollectionView>& panTypeCollectView();
 
  private:

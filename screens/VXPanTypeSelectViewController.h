@@ -34,7 +34,8 @@ class VXPanTypeSelectViewController : public UIViewController,
   std::shared_ptr<VXPanTypeSelectViewControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::weak_ptr<VXPanTypeSelectViewControllerDelegate>& delegate) { delegate_ = delegate; }
 
-  // The plain value; setting it changes nothing shown.
+  // The plain value; unlike setSelectIndex, setting it neither scrolls nor
+  // redraws.
   std::int64_t selectedIndex() const { return selectedIndex_; }
   void setSelectedIndex(std::int64_t selectedIndex) { selectedIndex_ = selectedIndex; }
   // Centres item `index`, selects it and redraws the items; the delegate is

@@ -4,12 +4,12 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/StatusOverlay.h"
-#include "platform/uikit/controllers/UINavigationBar.h"
-#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppCell.h"
 #include "screens/VXRecommendAppView.h"
+#include "screens/VXStatusTexts.h"
+#include "screens/shell/VXAnalyticsKeys.h"
 #include "toolkit/VXTableView.h"
 
 NS_DEFINE_CLASS(VXRecommendAppViewController, UIViewController);
@@ -17,7 +17,6 @@ NS_DEFINE_CLASS(VXRecommendAppViewController, UIViewController);
 namespace {
 
 constexpr const char* title = "精选推荐";
-constexpr const char* errorText = "网络异常";
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void VXRecommendAppViewController::showLoadFailure() {
   // The error covers the whole screen; once the user has left, it would
   // cover another one.
   if (offScreen_) return;
-  StatusOverlay::showErrorWithStatus(errorText, StatusOverlayMaskType::Black);
+  StatusOverlay::showErrorWithStatus(VXStatusTexts::networkError, StatusOverlayMaskType::Black);
 }
 
 void VXRecommendAppViewController::viewWillAppear(bool animated) {
@@ -102,18 +101,13 @@ std::shared_ptr<VXRecommendApp> VXRecommendAppViewController::appAtRow(std::int6
 }
 
 void VXRecommendAppViewController::download(const std::shared_ptr<UIButton>& sender) {
-  AnalyticsClient::event(downloadEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::appDownloadEvent);
   if (!mainView_) return;
   auto indexPath = VXTableView::indexPathForCellElement(mainView_->appsTableView(), sender);
   auto app = indexPath ? appAtRow(indexPath->row) : nullptr;
   if (!app) return;
   auto url = NSURL::URLWithString(app->url());
   if (url) UIApplication::sharedApplication()->openURL(url);
-}
-
-std::optional<std::int64_t> VXRecommendAppViewController::numberOfSectionsInTableView(
-    const std::shared_ptr<UITableView>& /*tableView*/) {
-  return 1;
 }
 
 std::int64_t VXRecommendAppViewController::numberOfRowsInSection(const std::shared_ptr<UITableView>& /*tableView*/,

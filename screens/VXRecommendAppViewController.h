@@ -26,7 +26,6 @@ class VXRecommendAppViewController : public UIViewController,
   NS_DECLARE_CLASS(VXRecommendAppViewController)
 
   static constexpr const char* pageName = "应用推荐页";
-  static constexpr const char* downloadEvent = "01-03";
   static constexpr const char* cellIdentifier = "cellId";
   static constexpr CGFloat rowHeight = 70;
 
@@ -49,7 +48,6 @@ class VXRecommendAppViewController : public UIViewController,
   void download(const std::shared_ptr<UIButton>& sender);
 
   // UITableViewDataSource and UITableViewDelegate.
-  std::optional<std::int64_t> numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
   std::int64_t numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, std::int64_t section) override;
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                          const NSIndexPath& indexPath) override;

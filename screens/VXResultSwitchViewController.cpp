@@ -26,11 +26,6 @@ void VXResultSwitchViewController::loadSetting() {
 // above it. The strip's controller stays outside the containment tree.
 void VXResultSwitchViewController::loadUI() { view()->addSubview(panTypeCollectVC()->view()); }
 
-void VXResultSwitchViewController::viewDidLoad() {
-  VXSwitchViewController::viewDidLoad();
-  navigationItem()->setTitle(keyWord_);
-}
-
 void VXResultSwitchViewController::setKeyWord(const std::string& keyWord) {
   keyWord_ = keyWord;
   navigationItem()->setTitle(keyWord_);

@@ -29,7 +29,6 @@ class VXResultSwitchViewController : public VXSwitchViewController, public VXPan
   virtual void loadSetting();
   // Adds the strip's view above the pager.
   virtual void loadUI();
-  void viewDidLoad() override;
 
   // Set by the pushing screen before the pages are made; setting the keyword
   // also sets the navigation title, since the view has loaded already.

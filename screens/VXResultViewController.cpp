@@ -143,22 +143,10 @@ std::optional<CGFloat> VXResultViewController::heightForRowAtIndexPath(const std
   return VXResultCell::cellHeight();
 }
 
-std::optional<CGFloat> VXResultViewController::heightForHeaderInSection(const std::shared_ptr<UITableView>&,
-                                                                        std::int64_t) {
-  return 0;
-}
-
 // A blank band after the last row.
 std::optional<CGFloat> VXResultViewController::heightForFooterInSection(const std::shared_ptr<UITableView>&,
                                                                         std::int64_t) {
   return kFooterHeight;
-}
-
-std::shared_ptr<UIView> VXResultViewController::viewForFooterInSection(const std::shared_ptr<UITableView>&,
-                                                                       std::int64_t) {
-  auto band = alloc<UIView>();
-  band->initWithFrame(CGRectZero);
-  return band;
 }
 
 void VXResultViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>&,

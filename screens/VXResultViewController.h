@@ -10,6 +10,7 @@
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/scrolling/UITableViewDataSource.h"
 #include "platform/uikit/scrolling/UITableViewDelegate.h"
+#include "screens/VXStatusTexts.h"
 #include "toolkit/DragListViewDelegate.h"
 
 class VXResultView;
@@ -25,7 +26,8 @@ class VXResultViewController : public UIViewController,
  public:
   NS_DECLARE_CLASS(VXResultViewController)
 
-  static constexpr const char* errorText = "网络异常";
+  // The failure text, as the command line reads it.
+  static constexpr const char* errorText = VXStatusTexts::networkError;
 
   // Set by the pushing screen before the view loads.
   const std::string& keyWord() const { return keyWord_; }
@@ -65,12 +67,9 @@ class VXResultViewController : public UIViewController,
   // UITableViewDelegate.
   std::optional<CGFloat> heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                  const NSIndexPath& indexPath) override;
-  std::optional<CGFloat> heightForHeaderInSection(const std::shared_ptr<UITableView>& tableView,
-                                                  std::int64_t section) override;
+  // A blank band after the last row.
   std::optional<CGFloat> heightForFooterInSection(const std::shared_ptr<UITableView>& tableView,
                                                   std::int64_t section) override;
-  std::shared_ptr<UIView> viewForFooterInSection(const std::shared_ptr<UITableView>& tableView,
-                                                 std::int64_t section) override;
   // Opens the hit in the web page.
   void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
 

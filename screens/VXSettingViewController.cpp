@@ -6,19 +6,14 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/UIPasteboard.h"
 #include "platform/services/AnalyticsClient.h"
-#include "platform/services/QQLibrary.h"
-#include "platform/services/SharingClient.h"
-#include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "screens/ShareSheetEntries.h"
 #include "screens/TopBarsInset.h"
 #include "screens/VXRecommendAppViewController.h"
 #include "screens/VXSettingCell.h"
 #include "screens/VXSettingView.h"
-#include "screens/VXShareCenter.h"
 #include "screens/VXWebViewController.h"
 #include "toolkit/VXButtonActionSheet.h"
 
@@ -27,7 +22,6 @@ NS_DEFINE_CLASS(VXSettingViewController, VXBaseViewController);
 namespace {
 
 constexpr const char* pageName = "设置页";
-constexpr const char* copyLinkEvent = "02-03";
 constexpr const char* cellIdentifier = "VXSettingCell";
 
 constexpr const char* recommendTitle = "精选推荐";
@@ -153,21 +147,7 @@ void VXSettingViewController::openReviewPage() {
 }
 
 void VXSettingViewController::showShareSheet() {
-  std::string link = storeLinkURL();
   auto sheet = VXButtonActionSheet::sheetWithTitle("");
-  sheet->addButtonWithTitle("复制链接", UIImage::imageNamed("更多_复制链接"), [link] {
-    AnalyticsClient::event(copyLinkEvent);
-    UIPasteboard::generalPasteboard().setString(link);
-  });
-  auto share = [link](SharePlatform platform) {
-    return [link, platform] { VXShareCenter::shareTo(platform, link, shareText); };
-  };
-  if (WeChatLibrary::isWXAppInstalled()) {
-    sheet->addButtonWithTitle("微信好友", UIImage::imageNamed("更多_icon_微信"), share(SharePlatform::WeChatFriend));
-    sheet->addButtonWithTitle("朋友圈", UIImage::imageNamed("更多_icon_朋友圈"), share(SharePlatform::WeChatMoments));
-  }
-  if (QQLibrary::isQQInstalled()) {
-    sheet->addButtonWithTitle("QQ", UIImage::imageNamed("更多_icon_QQ空间"), share(SharePlatform::QQ));
-  }
+  addShareEntries(*sheet, storeLinkURL(), shareText, "QQ");
   sheet->showInView(nullptr);
 }

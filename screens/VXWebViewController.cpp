@@ -8,20 +8,16 @@
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/UIPasteboard.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/NSURLConnection.h"
-#include "platform/services/QQLibrary.h"
-#include "platform/services/SharingClient.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
-#include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/drawing/UIImage.h"
-#include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "screens/ShareSheetEntries.h"
 #include "screens/TopBarsInset.h"
-#include "screens/VXShareCenter.h"
+#include "screens/VXStatusTexts.h"
 #include "screens/VXWebView.h"
 #include "screens/shell/VXAdsController.h"
 #include "toolkit/VXButtonActionSheet.h"
@@ -33,11 +29,6 @@ namespace {
 
 constexpr const char* pageName = "资源页";
 constexpr const char* loadingText = "正在加载";
-constexpr const char* errorText = "网络异常";
-constexpr const char* copyLinkEvent = "02-03";
-
-// The banner stays on a screen exactly 480 points high.
-bool movesBanner() { return UIScreen::mainScreen().bounds().size.height != 480; }
 
 }  // namespace
 
@@ -85,7 +76,8 @@ void VXWebViewController::showLoading() {
 
 void VXWebViewController::showError(bool blocking) {
   loading_ = false;
-  StatusOverlay::showErrorWithStatus(errorText, blocking ? StatusOverlayMaskType::Black : StatusOverlayMaskType::None);
+  StatusOverlay::showErrorWithStatus(VXStatusTexts::networkError,
+                                     blocking ? StatusOverlayMaskType::Black : StatusOverlayMaskType::None);
 }
 
 void VXWebViewController::loadInBackground(const std::shared_ptr<NSURLRequest>& request) {
@@ -113,8 +105,6 @@ void VXWebViewController::showFetchedPage(const std::optional<std::string>& html
   webView()->loadHTMLString(html, NSURL::URLWithString(webURL_));
 }
 
-void VXWebViewController::webViewDidStartLoad(const std::shared_ptr<UIWebView>& /*webView*/) {}
-
 void VXWebViewController::webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) {
   NSLog("UserAgent = " + webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"));
   loading_ = false;
@@ -132,17 +122,7 @@ void VXWebViewController::more() {
   auto sheet = VXButtonActionSheet::sheetWithTitle("分享结果到");
   auto page = self<VXWebViewController>();
   sheet->addButtonWithTitle("Safari打开", UIImage::imageNamed("更多_icon_safari"), [page] { page->openInBrowser(); });
-  sheet->addButtonWithTitle("复制链接", UIImage::imageNamed("更多_复制链接"), [page] { page->copyLink(); });
-  auto share = [page](SharePlatform platform) {
-    return [page, platform] { VXShareCenter::shareTo(platform, page->webURL(), page->contentString()); };
-  };
-  if (WeChatLibrary::isWXAppInstalled()) {
-    sheet->addButtonWithTitle("微信好友", UIImage::imageNamed("更多_icon_微信"), share(SharePlatform::WeChatFriend));
-    sheet->addButtonWithTitle("朋友圈", UIImage::imageNamed("更多_icon_朋友圈"), share(SharePlatform::WeChatMoments));
-  }
-  if (QQLibrary::isQQInstalled()) {
-    sheet->addButtonWithTitle("QQ/Qzone", UIImage::imageNamed("更多_icon_QQ空间"), share(SharePlatform::QQ));
-  }
+  addShareEntries(*sheet, webURL_, contentString_, "QQ/Qzone");
   sheet->showInView(nullptr);
 }
 
@@ -150,20 +130,15 @@ void VXWebViewController::openInBrowser() {
   UIApplication::sharedApplication()->openURL(NSURL::URLWithString(webURL_));
 }
 
-void VXWebViewController::copyLink() {
-  AnalyticsClient::event(copyLinkEvent);
-  UIPasteboard::generalPasteboard().setString(webURL_);
-}
-
 void VXWebViewController::viewWillAppear(bool animated) {
   VXBaseViewController::viewWillAppear(animated);
-  if (movesBanner()) VXAdsController::removeAdsBanner();
+  if (!VXAdsController::isSmallScreen()) VXAdsController::removeAdsBanner();
   AnalyticsClient::beginLogPageView(pageName);
 }
 
 void VXWebViewController::viewWillDisappear(bool animated) {
   VXBaseViewController::viewWillDisappear(animated);
-  if (movesBanner()) VXAdsController::showAdsBanner();
+  if (!VXAdsController::isSmallScreen()) VXAdsController::showAdsBanner();
   loading_ = false;
   StatusOverlay::dismiss();
   AnalyticsClient::endLogPageView(pageName);

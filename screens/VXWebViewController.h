@@ -44,7 +44,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void more();
 
   // UIWebViewDelegate.
-  void webViewDidStartLoad(const std::shared_ptr<UIWebView>& webView) override;
   void webViewDidFinishLoad(const std::shared_ptr<UIWebView>& webView) override;
   void didFailLoadWithError(const std::shared_ptr<UIWebView>& webView, const NSError& error) override;
 
@@ -57,7 +56,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void loadInBackground(const std::shared_ptr<NSURLRequest>& request);
   void showFetchedPage(const std::optional<std::string>& html);
   void openInBrowser();
-  void copyLink();
 
   std::optional<std::string> webURL_;
   std::optional<std::string> contentString_;

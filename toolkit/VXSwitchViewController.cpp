@@ -3,7 +3,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
-#include "platform/uikit/scrolling/UICollectionViewFlowLayout.h"
+#include "toolkit/HorizontalFlowLayout.h"
 
 NS_DEFINE_CLASS(VXSwitchViewController, UIViewController);
 
@@ -34,13 +34,8 @@ const std::shared_ptr<UICollectionView>& VXSwitchViewController::switchBackgroun
 }
 
 std::shared_ptr<UICollectionView> VXSwitchViewController::makePager(const CGRect& frame) {
-  auto layout = alloc<UICollectionViewFlowLayout>();
-  layout->init();
-  layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
-  layout->setMinimumLineSpacing(0);
-  layout->setMinimumInteritemSpacing(0);
   switchBackgroundView_ = alloc<UICollectionView>();
-  switchBackgroundView_->initWithFrame(frame, layout);
+  switchBackgroundView_->initWithFrame(frame, makeHorizontalFlowLayout());
   return switchBackgroundView_;
 }
 

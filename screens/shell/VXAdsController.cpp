@@ -35,6 +35,8 @@ void VXAdsController::showAdsBanner() { shareController()->showBanner(); }
 
 void VXAdsController::removeAdsBanner() { shareController()->removeBanner(); }
 
+bool VXAdsController::isSmallScreen() { return UIScreen::mainScreen().bounds().size.height == 480; }
+
 void VXAdsController::showBanner() {
   auto window = firstWindow();
   if (!window) {

@@ -27,6 +27,9 @@ class VXAdsController : public NSObject, public AdBannerViewDelegate {
   // The shared instance's showBanner and removeBanner; what the screens call.
   static void showAdsBanner();
   static void removeAdsBanner();
+  // Whether the main screen is exactly 480 points high: there the root
+  // container holds the banner, elsewhere the web page moves it.
+  static bool isSmallScreen();
 
   // Adds the banner (made when there is none) to the first window, or brings
   // it to the front. Without any window nothing is made.

@@ -21,6 +21,8 @@ inline constexpr const char* adReceivedEvent = "01-01";
 inline constexpr const char* adClickedEvent = "01-02";
 inline constexpr const char* shareStartedEvent = "02-01";
 inline constexpr const char* shareSucceededEvent = "02-02";
+inline constexpr const char* copyLinkEvent = "02-03";
+inline constexpr const char* appDownloadEvent = "01-03";
 
 // Every result page reports under this one name.
 inline constexpr const char* resultPageName = "结果页";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/VXSettingRecode.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessState.h"
@@ -158,6 +161,41 @@ TEST_F(AppDelegateTest, TheSharingClientAndTheRatingPromptGetTheCompiledInValues
                                                                     {RatingPrompt::Kind::SetDaysUntilPrompt, "3"}}));
   EXPECT_EQ(AnalyticsClient::calls(),
             (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::Start, VXAnalyticsKeys::appKey}}));
+}
+
+TEST_F(AppDelegateTest, AnInfoWithoutAnIdentifierTextIsLoggedAndThePromptKeepsItsOwnID) {
+  struct Case {
+    const char* name;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"absent", R"({"CFBundleShortVersionString": "1.0"})"},
+      {"a number", R"({"CFBundleIdentifier": 42})"},
+  };
+  const std::filesystem::path shipped = NSBundle::mainBundle().resourcePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shipped resources (the start-up needs its fonts and images) with
+    // only the information replaced.
+    std::string bundle = home() + "/bundle-" + std::to_string(&c - cases);
+    std::filesystem::create_directories(bundle);
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+      if (entry.path().filename() != "Info.json") {
+        std::filesystem::create_symlink(entry.path(), std::filesystem::path(bundle) / entry.path().filename());
+      }
+    }
+    std::ofstream(bundle + "/Info.json") << c.info;
+    NSBundle::mainBundle().setResourcePathForTesting(bundle);
+    const std::size_t logged = logEntries().size();
+    ASSERT_NE(launch(), nullptr);
+    EXPECT_EQ(RatingPrompt::calls(), (std::vector<RatingPrompt::Call>{{RatingPrompt::Kind::SetUsesUntilPrompt, "5"},
+                                                                      {RatingPrompt::Kind::SetDaysUntilPrompt, "3"}}));
+    auto entries = logEntries();
+    EXPECT_TRUE(std::any_of(entries.begin() + logged, entries.end(), [](const std::string& entry) {
+      return entry.find("CFBundleIdentifier") != std::string::npos;
+    }));
+    resetProcessState();
+  }
 }
 
 TEST_F(AppDelegateTest, TheCompiledInKeysHaveTheShapesTheServicesExpect) {
