@@ -16,11 +16,13 @@ class VXResultView : public UIView {
   static constexpr CGFloat kTableTopInset = 70;
 
   void initWithFrame(const CGRect& frame) override;
+  virtual void loadSetting();
   virtual void loadUI();
 
   // Made with the view's bounds on first use and kept.
   const std::shared_ptr<DragListView>& detailTableView();
 
  private:
+  CGRect detailTableViewRect_ = CGRectZero;
   std::shared_ptr<DragListView> detailTableView_;
 };

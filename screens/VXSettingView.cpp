@@ -6,7 +6,12 @@ NS_DEFINE_CLASS(VXSettingView, UIView);
 
 void VXSettingView::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
+  loadSetting();
   loadUI();
+}
+
+void VXSettingView::loadSetting() {
+  detailTableViewRect_ = CGRectMake(0, 0, bounds().size.width, bounds().size.height);
 }
 
 void VXSettingView::loadUI() { addSubview(detailTableView()); }
@@ -14,7 +19,7 @@ void VXSettingView::loadUI() { addSubview(detailTableView()); }
 const std::shared_ptr<DragListView>& VXSettingView::detailTableView() {
   if (!detailTableView_) {
     detailTableView_ = alloc<DragListView>();
-    detailTableView_->initWithFrame(bounds(), false, false);
+    detailTableView_->initWithFrame(detailTableViewRect_, false, false);
     detailTableView_->setContentInset(UIEdgeInsetsMake(tableTopInset, 0, 0, 0));
   }
   return detailTableView_;

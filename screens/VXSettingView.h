@@ -15,11 +15,14 @@ class VXSettingView : public UIView {
   static constexpr CGFloat tableTopInset = 34;
 
   void initWithFrame(const CGRect& frame) override;
+  virtual void loadSetting();
   virtual void loadUI();
 
-  // Made with the view's bounds on first use and kept.
+  // Made with detailTableViewRect on first use and kept.
   const std::shared_ptr<DragListView>& detailTableView();
+  const CGRect& detailTableViewRect() const { return detailTableViewRect_; }
 
  private:
+  CGRect detailTableViewRect_ = CGRectZero;
   std::shared_ptr<DragListView> detailTableView_;
 };

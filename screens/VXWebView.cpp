@@ -6,15 +6,18 @@ NS_DEFINE_CLASS(VXWebView, UIView);
 
 void VXWebView::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
+  loadSetting();
   loadUI();
 }
+
+void VXWebView::loadSetting() { webViewRect_ = CGRectMake(0, 0, bounds().size.width, bounds().size.height); }
 
 void VXWebView::loadUI() { addSubview(webView()); }
 
 const std::shared_ptr<UIWebView>& VXWebView::webView() {
   if (!webView_) {
     webView_ = alloc<UIWebView>();
-    webView_->initWithFrame(bounds());
+    webView_->initWithFrame(webViewRect_);
   }
   return webView_;
 }

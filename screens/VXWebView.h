@@ -11,11 +11,14 @@ class VXWebView : public UIView {
   NS_DECLARE_CLASS(VXWebView)
 
   void initWithFrame(const CGRect& frame) override;
+  virtual void loadSetting();
   virtual void loadUI();
 
-  // Made with the view's bounds on first use and kept.
+  // Made with webViewRect on first use and kept.
   const std::shared_ptr<UIWebView>& webView();
+  const CGRect& webViewRect() const { return webViewRect_; }
 
  private:
+  CGRect webViewRect_ = CGRectZero;
   std::shared_ptr<UIWebView> webView_;
 };
