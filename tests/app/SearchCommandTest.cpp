@@ -16,18 +16,17 @@
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXResultSwitchViewController.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/PlatformTest.h"
-#include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// What the search core alone finds: the first page, then further pages while
-// they add hits, up to `pages` pages, as the command prints them.
-std::string coreLines(const std::string& host, const std::string& keyWord, std::size_t panType, std::size_t pages) {
-  setenv("VEXLO_SEARCH_HOST", host.c_str(), 1);
+// What the search core alone finds at the endpoint VEXLO_SEARCH_HOST names:
+// the first page, then further pages while they add hits, up to `pages`
+// pages, as the command prints them.
+std::string coreLines(const std::string& keyWord, std::size_t panType, std::size_t pages) {
   auto service = alloc<VXSearchService>();
   service->init();
   std::size_t shown = 0;
@@ -59,12 +58,6 @@ class SearchCommandTest : public PlatformTest {
     PlatformTest::SetUp();
     // The command runs on real time, as the executable does.
     Clock::shared().useRealTime();
-    endpoint.mount(server.server());
-    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VEXLO_SEARCH_HOST");
-    PlatformTest::TearDown();
   }
 
   int run(const std::string& keyWord, std::size_t panType, std::size_t pages = 1,
@@ -81,25 +74,26 @@ class SearchCommandTest : public PlatformTest {
                       : nullptr;
   }
 
+  // The start parameter of each search request for `engine`, in order.
   std::vector<std::string> requestedStarts(const std::string& engine) {
     std::vector<std::string> starts;
-    for (const auto& request : server.requests()) {
-      if (request.target.find("cx=" + engine) == std::string::npos) continue;
-      std::size_t at = request.target.find("&start=");
-      starts.push_back(request.target.substr(at + 7, request.target.find('&', at + 1) - at - 7));
+    for (const auto& request : local.server().requests()) {
+      httplib::Params params;
+      httplib::detail::parse_query_text(request.target.substr(request.target.find('?') + 1), params);
+      auto cx = params.find("cx"), start = params.find("start");
+      if (cx != params.end() && cx->second == engine && start != params.end()) starts.push_back(start->second);
     }
     return starts;
   }
 
-  void serve(LoopbackServer& other, const std::string& reply) {
-    other.server().Get("/uds/GwebSearch", [reply](const httplib::Request&, httplib::Response& response) {
+  // `other` answers every search with `reply`.
+  static void serve(LocalSampleEndpoint& other, const std::string& reply) {
+    other.server().server().Get("/uds/GwebSearch", [reply](const httplib::Request&, httplib::Response& response) {
       response.set_content(reply, "text/javascript");
     });
-    setenv("VEXLO_SEARCH_HOST", other.hostAndPort().c_str(), 1);
   }
 
-  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
-  LoopbackServer server;
+  LocalSampleEndpoint local;
   std::optional<std::string> shot;
   std::ostringstream out, err;
 };
@@ -116,10 +110,7 @@ class SameHitsAsTheCore : public SearchCommandTest, public ::testing::WithParamI
 
 TEST_P(SameHitsAsTheCore, ThroughTheScreens) {
   const HitsCase& c = GetParam();
-  LoopbackServer reference;
-  endpoint.mount(reference.server());
-  std::string expected = coreLines(reference.hostAndPort(), c.keyWord, c.panType, c.pages);
-  setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
+  std::string expected = coreLines(c.keyWord, c.panType, c.pages);
 
   EXPECT_EQ(run(c.keyWord, c.panType, c.pages), 0) << err.str();
   EXPECT_EQ(out.str(), expected);
@@ -180,15 +171,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnEmptyResult, ::testing::Values(EmptyCase{"Firs
                          [](const ::testing::TestParamInfo<EmptyCase>& item) { return std::string(item.param.name); });
 
 TEST_F(SearchCommandTest, AStoppedEndpointPrintsTheNetworkErrorAndExitsOne) {
-  server.stop();
+  local.server().stop();
   EXPECT_EQ(run("电影", 0), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "vexlo: search failed: 网络异常\n");
 }
 
 TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheRowsPrintedSoFarAndExitsOne) {
-  LoopbackServer failing;
-  failing.server().Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
+  LocalSampleEndpoint failing{LocalSampleEndpoint::Routes::Own};
+  failing.server().server().Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
     if (request.get_param_value("start") != "0") {
       response.status = 500;
       return;
@@ -196,7 +187,6 @@ TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheRowsPrintedSoFarAndExitsOne)
     response.set_content(R"({"responseData":{"results":[{"titleNoFormatting":"a\tb","url":"u","content":"x\ny"}]}})",
                          "text/javascript");
   });
-  setenv("VEXLO_SEARCH_HOST", failing.hostAndPort().c_str(), 1);
   EXPECT_EQ(run("kw", 0, 3), 1);
   // Tabs and line breaks inside a field would break the line format.
   EXPECT_EQ(out.str(), "a b\tu\tx y\n");
@@ -204,19 +194,19 @@ TEST_F(SearchCommandTest, AFailedFurtherPageKeepsTheRowsPrintedSoFarAndExitsOne)
 }
 
 TEST_F(SearchCommandTest, AFailureOfTheFirstTypesPageDoesNotStopTheChosenType) {
-  LoopbackServer partly;
-  const SampleEndpoint& sample = endpoint;
-  partly.server().Get("/uds/GwebSearch", [&sample](const httplib::Request& request, httplib::Response& response) {
-    std::string engine = request.get_param_value("cx");
-    if (engine == VXEndpoints::engineIdentifierForPanType(0)) {
-      response.status = 500;
-      return;
-    }
-    auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
-    response.set_content(sample.searchReply(request.get_param_value("q"), start, engine).dump(), "text/javascript");
-  });
-  std::string expected = coreLines(server.hostAndPort(), "电影", 3, 1);
-  setenv("VEXLO_SEARCH_HOST", partly.hostAndPort().c_str(), 1);
+  std::string expected = coreLines("电影", 3, 1);
+  LocalSampleEndpoint partly{LocalSampleEndpoint::Routes::Own};
+  const SampleEndpoint& sample = partly.sample();
+  partly.server().server().Get(
+      "/uds/GwebSearch", [&sample](const httplib::Request& request, httplib::Response& response) {
+        std::string engine = request.get_param_value("cx");
+        if (engine == VXEndpoints::engineIdentifierForPanType(0)) {
+          response.status = 500;
+          return;
+        }
+        auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
+        response.set_content(sample.searchReply(request.get_param_value("q"), start, engine).dump(), "text/javascript");
+      });
   // The strip is tapped once the first page's error has gone.
   EXPECT_EQ(run("电影", 3), 0);
   EXPECT_EQ(out.str(), expected);
@@ -224,7 +214,7 @@ TEST_F(SearchCommandTest, AFailureOfTheFirstTypesPageDoesNotStopTheChosenType) {
 }
 
 TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
-  LoopbackServer broken;
+  LocalSampleEndpoint broken{LocalSampleEndpoint::Routes::Own};
   serve(broken, R"({"responseData":null,"responseStatus":403})");
   EXPECT_EQ(run("kw", 0), 1);
   EXPECT_EQ(out.str(), "");
@@ -236,12 +226,11 @@ TEST_F(SearchCommandTest, AMalformedReplyIsAFailureNotAnEmptyPage) {
 class HungEndpoint {
  public:
   HungEndpoint() {
-    server_.server().Get("/uds/GwebSearch",
-                         [released = released_](const httplib::Request&, httplib::Response& response) {
-                           released.wait();
-                           response.set_content(R"({"responseData":{"results":[]}})", "text/javascript");
-                         });
-    setenv("VEXLO_SEARCH_HOST", server_.hostAndPort().c_str(), 1);
+    local_.server().server().Get("/uds/GwebSearch",
+                                 [released = released_](const httplib::Request&, httplib::Response& response) {
+                                   released.wait();
+                                   response.set_content(R"({"responseData":{"results":[]}})", "text/javascript");
+                                 });
   }
   ~HungEndpoint() { release(); }
   void release() {
@@ -253,7 +242,8 @@ class HungEndpoint {
   std::promise<void> release_;
   std::shared_future<void> released_ = release_.get_future().share();
   bool releasedOnce_ = false;
-  LoopbackServer server_;  // stops (joining its handlers) before the promise goes
+  // Stops (joining its handlers) before the promise goes.
+  LocalSampleEndpoint local_{LocalSampleEndpoint::Routes::Own};
 };
 
 TEST_F(SearchCommandTest, AHungEndpointEndsInTheRequestTimeoutAsANetworkError) {
@@ -306,7 +296,7 @@ struct ControlCase {
 class ControlCharacters : public SearchCommandTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(ControlCharacters, PrintAsSpacesInEachField) {
-  LoopbackServer hostile;
+  LocalSampleEndpoint hostile{LocalSampleEndpoint::Routes::Own};
   nlohmann::json hit{{"titleNoFormatting", GetParam().title}, {"url", GetParam().url}, {"content", GetParam().content}};
   serve(hostile, nlohmann::json{{"responseData", {{"results", {hit}}}}}.dump());
   EXPECT_EQ(run("kw", 0), 0);

@@ -5,16 +5,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/PlatformTest.h"
-#include "tools/sample-endpoint/SampleEndpoint.h"
 
 extern char** environ;
 
@@ -39,13 +41,25 @@ std::string withoutBoldTags(std::string text) {
   return text;
 }
 
+// Waits for the child up to `seconds`; one that has not ended by then is
+// killed, so a hung program fails its test instead of holding the run.
+int exitCodeWithin(pid_t child, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "vexlo did not end within " << seconds << " s and was killed";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class VexloSearchTest : public PlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    endpoint.mount(server.server());
-  }
-
   // Runs the executable with its data under this test's home and its
   // streams in files there.
   Finished vexlo(const std::vector<std::string>& args) {
@@ -58,7 +72,6 @@ class VexloSearchTest : public PlatformTest {
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     setenv("VEXLO_HOME", (home() + "/data").c_str(), 1);
-    setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
     // Under the leak checker its summary of suppressions would join stderr;
     // a leak still fails the child's exit code.
     const char* leakOptions = std::getenv("LSAN_OPTIONS");
@@ -66,14 +79,10 @@ class VexloSearchTest : public PlatformTest {
     setenv("LSAN_OPTIONS", (savedLeakOptions + ":print_suppressions=0").c_str(), 1);
     pid_t child = 0;
     Finished finished;
-    if (posix_spawn(&child, VEXLO_EXECUTABLE, &files, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(child, &status, 0);
-      finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    if (posix_spawn(&child, VEXLO_EXECUTABLE, &files, nullptr, argv.data(), environ) == 0)
+      finished.exitCode = exitCodeWithin(child, 60);
     posix_spawn_file_actions_destroy(&files);
     unsetenv("VEXLO_HOME");
-    unsetenv("VEXLO_SEARCH_HOST");
     if (leakOptions) {
       setenv("LSAN_OPTIONS", savedLeakOptions.c_str(), 1);
     } else {
@@ -97,8 +106,10 @@ class VexloSearchTest : public PlatformTest {
     return expected.str();
   }
 
-  SampleEndpoint endpoint{VEXLO_RESOURCES_DIR};
-  LoopbackServer server;
+  // The child inherits the endpoint's variables with the environment.
+  LocalSampleEndpoint local;
+  LoopbackServer& server = local.server();
+  const SampleEndpoint& endpoint = local.sample();
 };
 
 TEST_F(VexloSearchTest, PrintsTheEndpointsHitsOfTheTypeAndPagesAskedAndSavesTheScreen) {

@@ -217,9 +217,17 @@ TEST_F(WindowHostTest, ClosingTheWindowStopsTheLoopAndSavesTheLastFrame) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
-  // The executable's loop on real time: it returns only when the window closes.
+  // The executable's loop on real time: it returns only when the window
+  // closes, or when the guard stops it so that a missed close fails here.
   Clock::shared().useRealTime();
+  bool guardStopped = false;
+  RunLoop::TimerID guard = RunLoop::main().schedule(10, [&guardStopped] {
+    guardStopped = true;
+    RunLoop::main().stop();
+  });
   RunLoop::main().run();
+  RunLoop::main().cancel(guard);
+  ASSERT_FALSE(guardStopped) << "the loop did not stop within 10 s of the close";
 
   Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);

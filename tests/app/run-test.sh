@@ -68,12 +68,9 @@ find_app() {
   app=$(pgrep -P "$run" -x vexlo | head -n1)
   [[ -n "$app" ]] && find_window
 }
-# The build step comes first; it has nothing to do when the tree is built.
-for _ in $(seq 10); do
-  find_app && break
-  sleep 1
-done
-wait_until "the window" find_app
+# The build step comes first (it has nothing to do when the tree is built),
+# then the window's start, slower under the sanitizers.
+wait_until -t 60 "the window" find_app
 kill -TERM "$app"
 status=0
 wait "$run" || status=$?

@@ -36,11 +36,12 @@ fail() {
 }
 
 # SIGUSR1 saves the frame on the screen; once it is written, the frames
-# before it have handled every event the window had received.
+# before it have handled every event the window had received. Waits at most
+# $1 seconds (10 when not given).
 save_frame() {
   rm -f "$work/shot.png"
   kill -USR1 "$app"
-  wait_until "the saved frame" test -s "$work/shot.png"
+  wait_until -t "${1:-10}" "the saved frame" test -s "$work/shot.png"
   xwd -silent -id "$window" >"$work/window.xwd" || fail "xwd could not read the window"
 }
 
@@ -60,10 +61,11 @@ mkdir -p "$work/home"
 LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
   VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
 app=$!
-wait_until "the window titled Vexlo" find_window
+# The start is slower under the sanitizers.
+wait_until -t 30 "the window titled Vexlo" find_window
 # The start-up's banner has its ad and sits at the bottom before anything is
 # compared (its later ads keep it there).
-wait_until "the banner's ad" logged "广告接收成功回调"
+wait_until -t 15 "the banner's ad" logged "广告接收成功回调"
 
 # Window pixels are points times 2 at 320 x 568: the field's middle is at
 # (135, 263) points, the button's at (270, 263).
@@ -73,23 +75,28 @@ xdotool type --delay 20 "pdf"
 xdotool mousemove --window "$window" 540 526 click 1
 
 # The reply's arrival and the refresh header's closing take their own time:
-# frames are saved (SIGUSR1) until one matches, for at most 10 s. With
-# VEXLO_UPDATE_GOLDEN=1 the reference is taken once three frames in a row,
-# half a second apart, are the same.
+# frames are saved (SIGUSR1) until one matches, for at most 30 s in all, which
+# the steps before leave inside ctest's 120 s. With VEXLO_UPDATE_GOLDEN=1 the
+# reference is taken once three frames in a row, half a second apart, are the
+# same, within the same 30 s.
+deadline=$((SECONDS + 30))
+# What is left of the 30 s, at least 1.
+left() { echo $((deadline > SECONDS ? deadline - SECONDS : 1)); }
 if [[ "${VEXLO_UPDATE_GOLDEN:-}" == 1 ]]; then
   same=0
-  save_frame
+  save_frame "$(left)"
   while ((same < 2)); do
+    ((SECONDS < deadline)) || fail "the frames did not settle within 30 s"
     cp "$work/shot.png" "$work/previous.png"
     sleep 0.5
-    save_frame
+    save_frame "$(left)"
     if cmp -s "$work/shot.png" "$work/previous.png"; then same=$((same + 1)); else same=0; fi
   done
   "$check" "$work/shot.png" "$work/window.xwd" "$golden" || true
   exit 1  # a new reference is looked at before it is committed
 fi
-for _ in $(seq 40); do
-  save_frame
+while :; do
+  save_frame "$(left)"
   if "$check" "$work/shot.png" "$work/window.xwd" "$golden" 2>"$work/check.log"; then
     cat "$work/check.log"
     # SIGTERM closes the window as the desktop's close button does.
@@ -100,7 +107,8 @@ for _ in $(seq 40); do
     ((status == 0)) || fail "vexlo ended with status $status"
     exit 0
   fi
+  ((SECONDS < deadline)) || break
   sleep 0.25
 done
 cat "$work/check.log" >&2
-fail "the window never showed the result rows of the golden"
+fail "the window did not show the result rows of the golden within 30 s"

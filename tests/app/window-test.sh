@@ -35,7 +35,8 @@ start_xvfb
 # A desktop session runs in a UTF-8 locale; the input method needs one.
 LC_ALL=C.UTF-8 VEXLO_WINDOW_SHOT="$work/shot.png" "$demo" >"$work/demo.log" 2>&1 &
 app=$!
-wait_until "the window titled Vexlo" find_window
+# The start is slower under the sanitizers.
+wait_until -t 30 "the window titled Vexlo" find_window
 
 # Points times 2 are the window's pixels. The demo's view starts below the
 # status bar (20 points): the button's middle is at (160, 85) on the screen.

@@ -19,17 +19,24 @@ require_tools() {
 # holding the test's output.
 stop() { [[ -z "$1" ]] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true; }
 
-# Polls (every 20 ms, at most 10 s) until the command succeeds; fails early
-# when $app has ended meanwhile.
+# Polls every 20 ms until the command succeeds, for at most SECONDS (10 when
+# -t is not given; whole seconds of the shell's clock, so the last one may be
+# short); fails early when $app has ended meanwhile.
+# Usage: wait_until [-t SECONDS] WHAT COMMAND...
 wait_until() {
+  local seconds=10
+  if [[ "$1" == -t ]]; then
+    seconds=$2
+    shift 2
+  fi
   local what=$1
   shift
-  for _ in $(seq 500); do
-    "$@" && return 0
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
     [[ -z "${app:-}" ]] || kill -0 "$app" 2>/dev/null || fail "the program ended while waiting for $what"
+    ((SECONDS < deadline)) || fail "gave up waiting for $what after $seconds s"
     sleep 0.02
   done
-  fail "gave up waiting for $what"
 }
 
 # Xvfb picks a free display itself and writes its number once it listens;
@@ -39,7 +46,7 @@ wait_until() {
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  wait_until "Xvfb" test -s "$work/display"
+  wait_until -t 15 "Xvfb" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
