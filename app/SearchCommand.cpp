@@ -81,6 +81,7 @@ class ScreenSearch {
 
   // The toasts shown since the page of the chosen type was asked for.
   void toastShown(const std::string& text) {
+    ++toasts_;
     if (watching_) err_ << text << '\n';
   }
 
@@ -155,13 +156,23 @@ class ScreenSearch {
     if (!cell || !driver_.tap(cell)) throw Stop{"the strip's item took no tap"};
   }
 
+  // A quick reply may end the load before the drag returns, so a load shows
+  // as loading, as new rows, a toast or the error display; the list is
+  // dragged again only when none of these came, or it would load twice.
   void loadNextPage() {
     const auto& table = page_->mainView()->detailTableView();
-    for (int attempt = 0; attempt < kScrollAttempts && !table->pullTableIsLoadingMore(); ++attempt) {
+    auto rowsBefore = table->numberOfRowsInSection(0);
+    auto toastsBefore = toasts_;
+    auto overlayCallsBefore = StatusOverlay::calls().size();
+    auto loadCame = [&] {
+      return table->pullTableIsLoadingMore() || table->numberOfRowsInSection(0) != rowsBefore ||
+             toasts_ != toastsBefore || StatusOverlay::calls().size() != overlayCallsBefore;
+    };
+    for (int attempt = 0; attempt < kScrollAttempts && !loadCame(); ++attempt) {
       waitFor([&] { return table->isAtRest(); }, "the result list did not come to rest");
       driver_.scrollToEnd(table, kLoadMoreOvershoot, limits_.stepTimeout);
     }
-    if (!table->pullTableIsLoadingMore()) throw Stop{"the end of the result list could not be reached"};
+    if (!loadCame()) throw Stop{"the end of the result list could not be reached"};
     waitFor([&] { return !table->pullTableIsLoadingMore(); }, "no answer for the next page");
     failIfTheErrorShows();
   }
@@ -214,6 +225,7 @@ class ScreenSearch {
   std::size_t printed_ = 0;
   bool watching_ = false;
   std::size_t overlayCallsBefore_ = 0;
+  std::size_t toasts_ = 0;
 };
 
 }  // namespace
