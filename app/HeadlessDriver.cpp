@@ -114,7 +114,8 @@ bool HeadlessDriver::drag(const std::shared_ptr<UIScrollView>& scrollView, const
 }
 
 bool HeadlessDriver::scrollBy(const std::shared_ptr<UIScrollView>& scrollView, const CGPoint& translation,
-                              double timeout) {
+                              double timeout, const std::function<bool()>& stop) {
+  auto stopped = [&] { return stop && stop(); };
   if (!isShown(scrollView)) return false;
   // Strokes that keep the finger on the view: half its shown size at most.
   CGRect shown = visiblePart(scrollView);
@@ -125,18 +126,20 @@ bool HeadlessDriver::scrollBy(const std::shared_ptr<UIScrollView>& scrollView, c
       std::max(strokesAlong(translation.x, shown.size.width), strokesAlong(translation.y, shown.size.height));
   int strokes = std::max(1, static_cast<int>(std::ceil(longest)));
   CGPoint stroke = CGPointMake(translation.x / strokes, translation.y / strokes);
-  for (int i = 0; i < strokes; ++i) {
-    if (i > 0 && !waitUntil([&] { return scrollView->isAtRest(); }, timeout)) return false;
+  for (int i = 0; i < strokes && !stopped(); ++i) {
+    if (i > 0 && !waitUntil([&] { return scrollView->isAtRest() || stopped(); }, timeout)) return false;
+    if (stopped()) break;
     if (!drag(scrollView, stroke)) return false;
   }
   return true;
 }
 
-bool HeadlessDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot, double timeout) {
+bool HeadlessDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot, double timeout,
+                                 const std::function<bool()>& stop) {
   if (!isShown(scrollView)) return false;
   CGFloat height = scrollView->bounds().size.height;
   CGFloat target = std::max(scrollView->contentSize().height - height, CGFloat{0}) + overshoot;
-  return scrollBy(scrollView, CGPointMake(0, scrollView->contentOffset().y - target), timeout);
+  return scrollBy(scrollView, CGPointMake(0, scrollView->contentOffset().y - target), timeout, stop);
 }
 
 bool HeadlessDriver::waitUntil(const std::function<bool()>& done, double seconds) {

@@ -29,11 +29,14 @@ class HeadlessDriver {
   bool drag(const std::shared_ptr<UIScrollView>& scrollView, const CGPoint& translation);
   // Drags by `translation` in strokes of at most half the shown size, each
   // after the one before has come to rest (waited on for at most `timeout`
-  // seconds); the last is not waited on.
-  bool scrollBy(const std::shared_ptr<UIScrollView>& scrollView, const CGPoint& translation, double timeout);
+  // seconds); the last is not waited on. No further stroke starts once
+  // `stop` (when given) holds.
+  bool scrollBy(const std::shared_ptr<UIScrollView>& scrollView, const CGPoint& translation, double timeout,
+                const std::function<bool()>& stop = {});
   // Scrolls until the end of the content (or its bounds, when the content
   // is shorter) is `overshoot` points above the bottom of the bounds.
-  bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot, double timeout);
+  bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFloat overshoot, double timeout,
+                   const std::function<bool()>& stop = {});
 
   // Runs the main run loop until `done` holds or `seconds` have passed.
   static bool waitUntil(const std::function<bool()>& done, double seconds);

@@ -81,7 +81,6 @@ class ScreenSearch {
 
   // The toasts shown since the page of the chosen type was asked for.
   void toastShown(const std::string& text) {
-    ++toasts_;
     if (watching_) err_ << text << '\n';
   }
 
@@ -156,25 +155,33 @@ class ScreenSearch {
     if (!cell || !driver_.tap(cell)) throw Stop{"the strip's item took no tap"};
   }
 
-  // A quick reply may end the load before the drag returns, so a load shows
-  // as loading, as new rows, a toast or the error display; the list is
-  // dragged again only when none of these came, or it would load twice.
+  // A load shows in the page's own state: in flight (the list is loading),
+  // its reply applied (the type's start moves on by a page, whether hits came
+  // or not) or failed (the error display). A drag can start a load only as
+  // the finger lifts, so the list is dragged a stroke at a time and only
+  // while none of these came: each call asks for exactly one page, whenever
+  // the reply comes.
   void loadNextPage() {
     const auto& table = page_->mainView()->detailTableView();
-    auto rowsBefore = table->numberOfRowsInSection(0);
-    auto toastsBefore = toasts_;
-    auto overlayCallsBefore = StatusOverlay::calls().size();
+    std::int64_t startBefore = pageStart();
+    std::size_t overlayCallsBefore = StatusOverlay::calls().size();
     auto loadCame = [&] {
-      return table->pullTableIsLoadingMore() || table->numberOfRowsInSection(0) != rowsBefore ||
-             toasts_ != toastsBefore || StatusOverlay::calls().size() != overlayCallsBefore;
+      return table->pullTableIsLoadingMore() || pageStart() != startBefore || errorShownSince(overlayCallsBefore);
     };
     for (int attempt = 0; attempt < kScrollAttempts && !loadCame(); ++attempt) {
-      waitFor([&] { return table->isAtRest(); }, "the result list did not come to rest");
-      driver_.scrollToEnd(table, kLoadMoreOvershoot, limits_.stepTimeout);
+      waitFor([&] { return table->isAtRest() || loadCame(); }, "the result list did not come to rest");
+      if (!loadCame()) driver_.scrollToEnd(table, kLoadMoreOvershoot, limits_.stepTimeout, loadCame);
     }
     if (!loadCame()) throw Stop{"the end of the result list could not be reached"};
     waitFor([&] { return !table->pullTableIsLoadingMore(); }, "no answer for the next page");
     failIfTheErrorShows();
+  }
+
+  // Where the shown type's next page starts, as the page's service keeps it.
+  std::int64_t pageStart() const {
+    const auto& starts = page_->searchService()->starts();
+    auto found = starts.find(page_->panType());
+    return found == starts.end() ? 0 : found->second;
   }
 
   // From here on the page's toasts and errors count.
@@ -184,11 +191,18 @@ class ScreenSearch {
   }
 
   void failIfTheErrorShows() {
-    const auto& calls = StatusOverlay::calls();
-    for (std::size_t i = overlayCallsBefore_; i < calls.size(); ++i) {
-      if (calls[i].kind == StatusOverlay::Call::Kind::ShowError && calls[i].text == VXResultViewController::errorText)
-        throw Stop{std::string("search failed: ") + VXResultViewController::errorText};
+    if (errorShownSince(overlayCallsBefore_))
+      throw Stop{std::string("search failed: ") + VXResultViewController::errorText};
+  }
+
+  // Whether the page's "网络异常" was shown after the first `calls` calls of the status overlay.
+  static bool errorShownSince(std::size_t calls) {
+    const auto& made = StatusOverlay::calls();
+    for (std::size_t i = calls; i < made.size(); ++i) {
+      if (made[i].kind == StatusOverlay::Call::Kind::ShowError && made[i].text == VXResultViewController::errorText)
+        return true;
     }
+    return false;
   }
 
   // The rows the page shows that are not printed yet; gives their count.
@@ -225,7 +239,6 @@ class ScreenSearch {
   std::size_t printed_ = 0;
   bool watching_ = false;
   std::size_t overlayCallsBefore_ = 0;
-  std::size_t toasts_ = 0;
 };
 
 }  // namespace

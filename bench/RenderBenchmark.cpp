@@ -1,7 +1,9 @@
 // A ten-row result list in a 320 x 568 window (icon, one-line truncated 15-point title, two-line grey
 // 11-point description) drawn through the view renderer at scale 2, beside a bare Cairo and Pango draw of
 // the same texts and icons; then the rows' layout with text measurement beside bare Pango measurement.
-// The ratios to the floors are printed after the table.
+// Each floor comes twice: with a new layout per text (the work of new contents) and with layouts kept
+// (the work of unchanged ones). Each frame's ratio, printed after the table, is to the floor that does
+// its work: medians when run with --benchmark_repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/NSLog.h"
@@ -172,43 +175,89 @@ void bareDrawIcon(cairo_t* context, cairo_surface_t* pixels, CGFloat top) {
   cairo_restore(context);
 }
 
-void bareDrawText(cairo_t* context, PangoLayout* layout, CGFloat x, CGFloat y) {
+void bareDrawText(cairo_t* context, PangoLayout* layout, CGFloat x, CGFloat y, bool release) {
   cairo_move_to(context, x, y);
   pango_cairo_show_layout(context, layout);
-  g_object_unref(layout);
+  if (release) g_object_unref(layout);
 }
-
-// --- Ratios printed after the table.
 
 // --- (a) and (b): drawing at scale 2.
 
-void BM_FloorDrawBareCairoPango(benchmark::State& state) {
-  const auto& page = pages()[0];
+// A new white surface the size of the window at scale 2, and a context drawing on it in points.
+cairo_t* newFrame() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWindowWidth * kScale),
+                                                        static_cast<int>(kWindowHeight * kScale));
+  cairo_t* cr = cairo_create(surface);
+  cairo_surface_destroy(surface);  // the context holds it
+  cairo_scale(cr, kScale, kScale);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  return cr;
+}
+
+void endFrame(cairo_t* cr) {
+  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_flush(surface);
+  benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  cairo_destroy(cr);
+}
+
+void drawRows(cairo_t* cr, const std::vector<std::pair<PangoLayout*, PangoLayout*>>& layouts, bool release) {
   std::shared_ptr<UIImage> image = icon();
+  for (int row = 0; row < kRows; ++row) {
+    CGFloat top = row * kRowHeight;
+    bareDrawIcon(cr, image->cairoSurface(), top);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    bareDrawText(cr, layouts[row].first, kTextLeft, top + kTitleTop, release);
+    cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
+    bareDrawText(cr, layouts[row].second, kTextLeft, top + kDescriptionTop, release);
+  }
+}
+
+std::vector<std::pair<PangoLayout*, PangoLayout*>> pageLayouts(PangoContext* context, const std::vector<RowText>& page) {
+  std::vector<std::pair<PangoLayout*, PangoLayout*>> layouts;
+  for (const RowText& row : page)
+    layouts.emplace_back(titleLayout(context, row.title, true), descriptionLayout(context, row.description));
+  return layouts;
+}
+
+// Floor of a frame whose texts are new: one new layout per text, laid out and drawn.
+void BM_FloorDrawBareCairoPango(benchmark::State& state) {
   PangoContext* context = bareFonts().context;
   for (auto _ : state) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWindowWidth * kScale),
-                                                          static_cast<int>(kWindowHeight * kScale));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    cairo_t* cr = newFrame();
     pango_cairo_update_context(cr, context);
-    for (int row = 0; row < kRows; ++row) {
-      CGFloat top = row * kRowHeight;
-      bareDrawIcon(cr, image->cairoSurface(), top);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      bareDrawText(cr, titleLayout(context, page[row].title, true), kTextLeft, top + kTitleTop);
-      cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
-      bareDrawText(cr, descriptionLayout(context, page[row].description), kTextLeft, top + kDescriptionTop);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    cairo_surface_destroy(surface);
+    drawRows(cr, pageLayouts(context, pages()[0]), true);
+    endFrame(cr);
   }
 }
 BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor of a frame with nothing changed: the layouts are made and laid out once, then only drawn. The
+// context is set up for the surfaces once, on a context of its own: updating it every frame (as
+// pango_cairo_update_context does, whatever changed) would lay every kept layout out again.
+void BM_FloorDrawBareKeptLayouts(benchmark::State& state) {
+  PangoContext* context = FontConfiguration::shared().createContext();
+  cairo_t* setup = newFrame();
+  pango_cairo_update_context(setup, context);
+  endFrame(setup);
+  auto layouts = pageLayouts(context, pages()[0]);
+  for (auto& [title, description] : layouts) {
+    pango_layout_get_line_count(title);  // laid out before timing
+    pango_layout_get_line_count(description);
+  }
+  for (auto _ : state) {
+    cairo_t* cr = newFrame();
+    drawRows(cr, layouts, false);
+    endFrame(cr);
+  }
+  for (auto& [title, description] : layouts) {
+    g_object_unref(title);
+    g_object_unref(description);
+  }
+  g_object_unref(context);
+}
+BENCHMARK(BM_FloorDrawBareKeptLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A frame after the list's contents changed: new texts, layout and drawing.
 void BM_ListNewContentsFrame(benchmark::State& state) {
@@ -263,6 +312,25 @@ void BM_FloorMeasureBarePango(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorMeasureBarePango)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Floor of measuring unchanged texts: layouts made once, their sizes asked again.
+void BM_FloorMeasureKeptLayouts(benchmark::State& state) {
+  PangoContext* context = FontConfiguration::shared().measuringContext();
+  std::vector<PangoLayout*> layouts;
+  for (const RowText& row : pages()[0]) {
+    layouts.push_back(titleLayout(context, row.title, false));
+    layouts.push_back(descriptionLayout(context, row.description));
+  }
+  for (auto _ : state) {
+    for (PangoLayout* layout : layouts) {
+      int width = 0, height = 0;
+      pango_layout_get_size(layout, &width, &height);
+      benchmark::DoNotOptimize(width + height);
+    }
+  }
+  for (PangoLayout* layout : layouts) g_object_unref(layout);
+}
+BENCHMARK(BM_FloorMeasureKeptLayouts)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // New texts in every row, then the list's layout pass (each row measures its title and description).
 void BM_ListLayoutNewContents(benchmark::State& state) {
   ResultList list = makeList();
@@ -298,9 +366,9 @@ int main(int argc, char** argv) {
   reporter.printRatio("list, new contents frame (texts, layout, draw)", "BM_ListNewContentsFrame",
                       "BM_FloorDrawBareCairoPango");
   reporter.printRatio("list, first frame after building", "BM_ListFirstFrame", "BM_FloorDrawBareCairoPango");
-  reporter.printRatio("list, steady frame", "BM_ListSteadyFrame", "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("list, steady frame", "BM_ListSteadyFrame", "BM_FloorDrawBareKeptLayouts");
   reporter.printRatio("layout + measurement, new contents", "BM_ListLayoutNewContents", "BM_FloorMeasureBarePango");
-  reporter.printRatio("layout + measurement, unchanged texts", "BM_ListLayoutUnchanged", "BM_FloorMeasureBarePango");
+  reporter.printRatio("layout + measurement, unchanged texts", "BM_ListLayoutUnchanged", "BM_FloorMeasureKeptLayouts");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,13 +1,14 @@
 // The result page at scale 2 beside its floor, in one run:
-// - the floor: the rows on screen (title, two-line description, link and separator of each) drawn
-//   with Cairo and Pango directly, one new PangoLayout per text;
+// - the floors: the rows on screen (title, two-line description, link and separator of each) drawn
+//   with Cairo and Pango directly, one new PangoLayout per text; and the same rows scrolled as the
+//   page scrolls, each row's layouts kept while it stays in view (the work a scrolling frame does);
 // - one frame while the page scrolls: the scroll step, the table's layout of the rows that come into
 //   view (reused cells filled with new hits, keyword coloured), and the draw of the whole screen with
 //   its navigation bar;
 // - the process's memory with ten result pages (one per cloud-drive type, views loaded and laid out)
 //   each holding ten pages of hits fetched from a loopback search endpoint, beside the memory before
 //   and the growth; measured first, before any other benchmark has drawn.
-// The ratios to the floor and the memory figures are printed after the table.
+// The ratios to the floors (medians with --benchmark_repetitions) and the memory figures are printed after the table.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,10 @@
 #include "bench/BenchLoopback.h"
 #include "bench/FloorRatioReporter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -195,19 +199,120 @@ BareFonts& bareFonts() {
   return fonts;
 }
 
-void bareText(cairo_t* cr, const std::string& text, const std::shared_ptr<UIFont>& font, int lines, CGFloat x,
-              CGFloat y) {
-  PangoLayout* layout = pango_layout_new(bareFonts().context);
+PangoLayout* bareLayout(PangoContext* context, const std::string& text, const std::shared_ptr<UIFont>& font,
+                        int lines) {
+  PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   pango_layout_set_font_description(layout, font->pangoFontDescription());
   pango_layout_set_width(layout, static_cast<int>((kWidth - 14) * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   pango_layout_set_height(layout, -lines);
+  return layout;
+}
+
+void bareText(cairo_t* cr, const std::string& text, const std::shared_ptr<UIFont>& font, int lines, CGFloat x,
+              CGFloat y) {
+  PangoLayout* layout = bareLayout(bareFonts().context, text, font, lines);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
 }
+
+cairo_t* newFrame() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
+                                                        static_cast<int>(kHeight * kScale));
+  cairo_t* cr = cairo_create(surface);
+  cairo_surface_destroy(surface);  // the context holds it
+  cairo_scale(cr, kScale, kScale);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  return cr;
+}
+
+void endFrame(cairo_t* cr) {
+  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_flush(surface);
+  benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  cairo_destroy(cr);
+}
+
+// A row's three texts, laid out once while the row stays in view.
+struct KeptRow {
+  PangoLayout* title;
+  PangoLayout* content;
+  PangoLayout* link;
+};
+
+KeptRow keptRow(PangoContext* context, long long index) {
+  const Record& record = recordAt(index);
+  return {bareLayout(context, record.title, bareFonts().title, 1),
+          bareLayout(context, record.content, bareFonts().small, 2),
+          bareLayout(context, "链接：" + record.url, bareFonts().small, 1)};
+}
+
+void release(const KeptRow& row) {
+  g_object_unref(row.title);
+  g_object_unref(row.content);
+  g_object_unref(row.link);
+}
+
+void drawKeptRow(cairo_t* cr, const KeptRow& row, CGFloat top) {
+  cairo_set_source_rgb(cr, 0x31 / 255.0, 0x37 / 255.0, 0x46 / 255.0);
+  cairo_move_to(cr, 7, top + 7);
+  pango_cairo_show_layout(cr, row.title);
+  cairo_set_source_rgb(cr, 0xab / 255.0, 0xa0 / 255.0, 0xa2 / 255.0);
+  cairo_move_to(cr, 7, top + 35);
+  pango_cairo_show_layout(cr, row.content);
+  cairo_move_to(cr, 7, top + 72);
+  pango_cairo_show_layout(cr, row.link);
+  cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+  cairo_rectangle(cr, 0, top + 89, kWidth, 1);
+  cairo_fill(cr);
+}
+
+// The floor of a scrolling frame: the hundred rows scrolled by `step` points a frame, down to the end
+// and back up as the page frames go, each row in view drawn from layouts made when it came into view
+// and released when it left. The context is set up for the surfaces once, on a context of its own:
+// pango_cairo_update_context every frame would lay every kept layout out again.
+void scrollBareKeptLayouts(benchmark::State& state, CGFloat step) {
+  const CGFloat rowHeight = VXResultCell::cellHeight();
+  PangoContext* context = FontConfiguration::shared().createContext();
+  cairo_t* setup = newFrame();
+  pango_cairo_update_context(setup, context);
+  endFrame(setup);
+  std::map<long long, KeptRow> inView;
+  const CGFloat top = -kTopInset, bottom = kListedHits * rowHeight - kHeight;
+  CGFloat offset = top;
+  for (auto _ : state) {
+    if (offset + step > bottom || offset + step < top) step = -step;
+    offset += step;
+    long long first = std::max(0LL, static_cast<long long>(std::floor(offset / rowHeight)));
+    long long last = std::min<long long>(kListedHits - 1, static_cast<long long>((offset + kHeight) / rowHeight));
+    for (auto it = inView.begin(); it != inView.end();) {
+      if (it->first >= first && it->first <= last) { ++it; continue; }
+      release(it->second);
+      it = inView.erase(it);
+    }
+    cairo_t* cr = newFrame();
+    for (long long row = first; row <= last; ++row) {
+      auto found = inView.find(row);
+      if (found == inView.end()) found = inView.emplace(row, keptRow(context, row)).first;
+      drawKeptRow(cr, found->second, row * rowHeight - offset);
+    }
+    endFrame(cr);
+  }
+  for (const auto& [index, row] : inView) release(row);
+  g_object_unref(context);
+}
+
+void BM_FloorScrollBareKeptLayouts(benchmark::State& state) { scrollBareKeptLayouts(state, kScrollStep); }
+BENCHMARK(BM_FloorScrollBareKeptLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorScrollBareKeptLayoutsNewRowEachFrame(benchmark::State& state) {
+  scrollBareKeptLayouts(state, VXResultCell::cellHeight());
+}
+BENCHMARK(BM_FloorScrollBareKeptLayoutsNewRowEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FloorDrawBareCairoPango(benchmark::State& state) {
   const CGFloat rowHeight = VXResultCell::cellHeight();
@@ -334,9 +439,10 @@ int main(int argc, char** argv) {
   FloorRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nBudget at 120 Hz: a frame is 8.333 ms, a quarter of it 2.083 ms.\n");
-  reporter.printRatio("result page, frame while scrolling", "BM_ResultPageScrollFrame", "BM_FloorDrawBareCairoPango");
+  reporter.printRatio("result page, frame while scrolling", "BM_ResultPageScrollFrame", "BM_FloorScrollBareKeptLayouts");
   reporter.printRatio("result page, a new row in every frame", "BM_ResultPageScrollFrameNewRowEachFrame",
-                      "BM_FloorDrawBareCairoPango");
+                      "BM_FloorScrollBareKeptLayoutsNewRowEachFrame");
+  reporter.printRatio("  (beside every text laid out anew)", "BM_ResultPageScrollFrame", "BM_FloorDrawBareCairoPango");
   if (memoryAfter > 0) {
     std::printf("memory, ten types of ten pages: %.1f MB resident (%.1f MB before, %.1f MB growth; budget 60 MB)\n",
                 memoryAfter, memoryBefore, memoryAfter - memoryBefore);

@@ -1,32 +1,50 @@
-// A search GET through the caching manager and through the plain manager
-// beside its floors: a bare libcurl GET of the same URL, and that GET plus the
-// JSON parse the client does, on loopback against the sample endpoint; then the
-// cache key, the MD5 and the JSON round trip of a ten-hit reply on their own.
+// A search beside its floors, on loopback against the sample endpoint, in two rows:
+// - new URLs, as the application asks: every search through the core's request builder
+//   (VXSearchURLRequest, a fresh nocache and gl each time) and the caching manager, and the plain
+//   manager, beside a bare libcurl GET of a new URL of the same shape and that GET plus the JSON
+//   parse the client does;
+// - the same URL every iteration, through both managers and the same two floors.
+// A search answered from the reply cache is no search: the caching rows count cache answers and
+// fail the run on the first. Then the cache key, the MD5, the JSON round trip and a cache store of
+// a ten-hit reply on their own. The ratios, printed after the table, are of medians when run with
+// --benchmark_repetitions.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 
 #include "bench/BenchLoopback.h"
+#include "bench/FloorRatioReporter.h"
 #include "core/VXDictionary.h"
 #include "core/VXEndpoints.h"
 #include "core/VXHTTPRequestOperationManager.h"
+#include "core/VXSearchURLRequest.h"
 #include "core/VXString.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DiskCache.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
 
-// The sample endpoint on a loopback port for the whole run, with its scratch home.
+const std::string keyWord = "电影";
+
+// The sample endpoint on a loopback port for the whole run, with its scratch home; the core's
+// search URLs name it.
 class Loopback {
  public:
-  Loopback() : endpoint_(VEXLO_RESOURCES_DIR), server_([this](httplib::Server& server) { endpoint_.mount(server); }) {}
+  Loopback() : endpoint_(VEXLO_RESOURCES_DIR), server_([this](httplib::Server& server) { endpoint_.mount(server); }) {
+    setenv("VEXLO_SEARCH_HOST", server_.hostAndPort().c_str(), 1);
+  }
 
   std::string searchURL() const {
     return "http://" + server_.hostAndPort() +
@@ -44,46 +62,61 @@ Loopback& loopback() {
   return instance;
 }
 
-void BM_SearchThroughCachingManager(benchmark::State& state) {
-  std::string url = loopback().searchURL();
-  for (auto _ : state) {
-    bool done = false;
-    bool failed = false;
-    VXHTTPRequestOperationManager::manager()->GET(
-        url, std::nullopt, CacheMethod::NetworkElseCache, [&](auto&, auto&) { done = true; },
-        [&](auto&, auto&) {
-          failed = true;
-          done = true;
-        });
-    // A failed or unanswered search ends the run: the next would wait again.
-    if (!RunLoop::main().runUntil([&] { return done; }, 10) || failed) {
-      state.SkipWithError(failed ? "search failed" : "no answer within 10 s");
-      return;
-    }
-  }
+std::string lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
-BENCHMARK(BM_SearchThroughCachingManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The HTTP client alone, without the reply cache, to show what the cache costs.
-void BM_SearchThroughPlainManager(benchmark::State& state) {
-  std::string url = loopback().searchURL();
+// A URL of the shape the core builds, new each call: base, nocache, keyword, start, gl, sig, cx.
+std::string newSearchURL() {
+  static unsigned long long count = 0;
+  std::string base = VXSearchURLRequest::baseURL();
+  std::string gl;
+  for (int i = 0; i < 4; ++i) gl += (i ? "." : "") + std::to_string(arc4random() % 255);
+  return base + "&nocache=" + std::to_string(1700000000000ULL + ++count) +
+         "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(keyWord) + "&start=0&gl=" + gl +
+         "&sig=" + lowercase(VXString::md5Encode(base)) + "&cx=" + VXEndpoints::engineIdentifierForPanType(0);
+}
+
+using Handler = VXHTTPRequestOperationManager::Success;
+using FailureHandler = VXHTTPRequestOperationManager::Failure;
+
+// Runs `send` once per iteration and waits for its answer. A failure, no answer within 10 s or an
+// answer from the cache (no operation) ends the run with an error.
+void searchLoop(benchmark::State& state, const std::function<void(Handler, FailureHandler)>& send) {
+  long cacheAnswers = 0;
   for (auto _ : state) {
-    bool done = false;
-    bool failed = false;
-    HTTPRequestOperationManager::manager()->GET(
-        url, std::nullopt, [&](auto&, auto&) { done = true; },
-        [&](auto&, auto&) {
-          failed = true;
+    bool done = false, failed = false;
+    send(
+        [&](const auto& operation, const auto&) {
+          if (!operation) ++cacheAnswers;
           done = true;
-        });
-    // A failed or unanswered search ends the run: the next would wait again.
-    if (!RunLoop::main().runUntil([&] { return done; }, 10) || failed) {
-      state.SkipWithError(failed ? "search failed" : "no answer within 10 s");
-      return;
+        },
+        [&](const auto&, const auto&) { failed = done = true; });
+    if (!RunLoop::main().runUntil([&] { return done; }, 10) || failed || cacheAnswers > 0) {
+      state.SkipWithError(failed ? "search failed" : cacheAnswers > 0 ? "answered from the cache" : "no answer in 10 s");
+      break;
     }
   }
+  state.counters["cache_answers"] = static_cast<double>(cacheAnswers);
 }
-BENCHMARK(BM_SearchThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// --- New URLs, as the application asks.
+
+void BM_NewURLSearch(benchmark::State& state) {
+  searchLoop(state, [](Handler success, FailureHandler failure) {
+    VXSearchURLRequest::apiSearchWithSouceType(0, 0, keyWord, 0, std::move(success), std::move(failure));
+  });
+}
+BENCHMARK(BM_NewURLSearch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The HTTP client alone, without the reply cache.
+void BM_NewURLThroughPlainManager(benchmark::State& state) {
+  searchLoop(state, [](Handler success, FailureHandler failure) {
+    HTTPRequestOperationManager::manager()->GET(newSearchURL(), std::nullopt, std::move(success), std::move(failure));
+  });
+}
+BENCHMARK(BM_NewURLThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -93,42 +126,68 @@ size_t keep(char* data, size_t size, size_t count, void* body) {
 }
 
 // One easy handle reused across iterations, as the client reuses its connection.
-CURL* bareGetHandle(const std::string& url) {
+CURL* bareGetHandle() {
   CURL* easy = curl_easy_init();
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");  // as the HTTP client asks
   return easy;
 }
 
-void BM_BareCurlGet(benchmark::State& state) {
-  CURL* easy = bareGetHandle(loopback().searchURL());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-  for (auto _ : state) {
-    if (curl_easy_perform(easy) != CURLE_OK) {
-      state.SkipWithError("GET failed");
-      break;
-    }
-  }
-  curl_easy_cleanup(easy);
-}
-BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor of a search: the bare GET and the parse that no client can skip.
-void BM_BareCurlGetAndParse(benchmark::State& state) {
-  CURL* easy = bareGetHandle(loopback().searchURL());
+// A bare GET per iteration of the URL `next` gives, its body kept in `body` when given; with
+// `parse`, the body is parsed as the client parses it.
+void bareGetLoop(benchmark::State& state, const std::function<std::string()>& next, bool parse) {
+  CURL* easy = bareGetHandle();
   std::string body;
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keep);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, parse ? keep : discard);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
   for (auto _ : state) {
     body.clear();
-    if (curl_easy_perform(easy) != CURLE_OK || !NSJSONSerialization::JSONObjectWithData(body)) {
+    std::string url = next();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    if (curl_easy_perform(easy) != CURLE_OK || (parse && !NSJSONSerialization::JSONObjectWithData(body))) {
       state.SkipWithError("GET failed or its reply did not parse");
       break;
     }
   }
   curl_easy_cleanup(easy);
 }
-BENCHMARK(BM_BareCurlGetAndParse)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_NewURLBareCurlGet(benchmark::State& state) { bareGetLoop(state, newSearchURL, false); }
+BENCHMARK(BM_NewURLBareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of a search: the bare GET and the parse that no client can skip.
+void BM_NewURLBareCurlGetAndParse(benchmark::State& state) { bareGetLoop(state, newSearchURL, true); }
+BENCHMARK(BM_NewURLBareCurlGetAndParse)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// --- The same URL every iteration: the cache store only renews its entry.
+
+void BM_SameURLThroughCachingManager(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  searchLoop(state, [&](Handler success, FailureHandler failure) {
+    VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::NetworkElseCache,
+                                                  std::move(success), std::move(failure));
+  });
+}
+BENCHMARK(BM_SameURLThroughCachingManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SameURLThroughPlainManager(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  searchLoop(state, [&](Handler success, FailureHandler failure) {
+    HTTPRequestOperationManager::manager()->GET(url, std::nullopt, std::move(success), std::move(failure));
+  });
+}
+BENCHMARK(BM_SameURLThroughPlainManager)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SameURLBareCurlGet(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  bareGetLoop(state, [&] { return url; }, false);
+}
+BENCHMARK(BM_SameURLBareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SameURLBareCurlGetAndParse(benchmark::State& state) {
+  std::string url = loopback().searchURL();
+  bareGetLoop(state, [&] { return url; }, true);
+}
+BENCHMARK(BM_SameURLBareCurlGetAndParse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CacheKey(benchmark::State& state) {
   std::string url = loopback().searchURL();
@@ -156,13 +215,22 @@ void BM_JSONRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_JSONRoundTrip);
 
-// One reply-cache store of a ten-hit reply: temporary file, write, rename.
+// One reply-cache store of a ten-hit reply under the same key: the entry is renewed.
 void BM_CacheStore(benchmark::State& state) {
   loopback();  // the scratch sandbox
   std::string text = VXDictionary::stringValue(tenHitReply());
   for (auto _ : state) DiskCache::sharedCache().setData(text, "bench-entry");
 }
 BENCHMARK(BM_CacheStore)->Unit(benchmark::kMicrosecond);
+
+// One store under a new key, as each search makes: temporary file, write, rename.
+void BM_CacheStoreNewKey(benchmark::State& state) {
+  loopback();
+  std::string text = VXDictionary::stringValue(tenHitReply());
+  long count = 0;
+  for (auto _ : state) DiskCache::sharedCache().setData(text, VXString::md5Encode(std::to_string(++count)));
+}
+BENCHMARK(BM_CacheStoreNewKey)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -176,7 +244,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "search_bench: %s\n", error.what());
     return 1;
   }
-  benchmark::RunSpecifiedBenchmarks();
+  FloorRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.printRatio("search, new URL (goal 1.15 x)", "BM_NewURLSearch", "BM_NewURLBareCurlGetAndParse");
+  reporter.printRatio("search, new URL, beside the GET alone", "BM_NewURLSearch", "BM_NewURLBareCurlGet");
+  reporter.printRatio("plain manager, new URL", "BM_NewURLThroughPlainManager", "BM_NewURLBareCurlGetAndParse");
+  reporter.printRatio("caching manager, same URL", "BM_SameURLThroughCachingManager",
+                      "BM_SameURLBareCurlGetAndParse");
+  reporter.printRatio("plain manager, same URL", "BM_SameURLThroughPlainManager", "BM_SameURLBareCurlGetAndParse");
+  reporter.printRatio("bare GET + parse beside the GET alone, new URL", "BM_NewURLBareCurlGetAndParse",
+                      "BM_NewURLBareCurlGet");
   benchmark::Shutdown();
   return 0;
 }

@@ -22,10 +22,11 @@ std::optional<nlohmann::json> cachedReply(const std::string& key) {
 
 // Stores the body as it arrived: it has parsed, so it reads back as the same
 // reply, and it is never larger than the reply. An empty body (no reply)
-// leaves the earlier entry alone.
+// leaves the earlier entry alone. The worker pool writes the file; reads of
+// the key answer from the queued bytes until then.
 void storeReply(const std::string& key, const HTTPRequestOperationManager::Operation& operation, bool hasReply) {
   if (!hasReply || !operation) return;
-  DiskCache::sharedCache().setData(operation->responseString(), key);
+  DiskCache::sharedCache().setDataInBackground(operation->responseString(), key);
 }
 
 // The cache methods that read the cache before the network; anything else is the network first.
@@ -81,10 +82,12 @@ VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::request(
     }
   }
 
-  // The reply is handed on as the client gives it (a reference, or a value to move), never copied.
+  // The reply is handed on as the client gives it (a reference, or a value to move), never copied;
+  // its store is queued after that, off the path to the handler.
   auto onSuccess = [key, success](const Operation& operation, auto&& reply) {
-    storeReply(key, operation, reply.has_value());
+    bool hasReply = reply.has_value();
     if (success) success(operation, std::forward<decltype(reply)>(reply));
+    storeReply(key, operation, hasReply);
   };
   auto onFailure = [key, cacheMethod, success, failure](const Operation& operation,
                                                         const std::optional<NSError>& error) {

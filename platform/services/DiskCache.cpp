@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -38,7 +39,10 @@ constexpr std::size_t kExpiryOffset = 8;
 constexpr std::uint64_t kMaximumFileSize = kHeaderSize + DiskCache::maximumPayloadSize;
 
 // Sweeps keep a directory that every search adds to from growing without bound.
+// A sweep lists every file, so in a large directory it waits for stores in
+// proportion (a quarter of the entries it last kept): its cost per store stays flat.
 constexpr int kStoresBetweenSweeps = 64;
+constexpr std::size_t kEntriesPerStoreBetweenSweeps = 4;
 constexpr std::uint64_t kBytesBetweenSweeps = DiskCache::maximumTotalSize / 4;
 constexpr double kSecondsBetweenSweeps = 3600;
 
@@ -251,9 +255,10 @@ std::error_code storeEntry(const std::string& directory, const std::string& path
   return error;
 }
 
+// 32 hex digits, either case: an MD5 digest in hex.
 bool isEntryName(std::string_view name) {
   return name.size() == 2 * CC_MD5_DIGEST_LENGTH &&
-         std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 bool isTemporaryName(std::string_view name) { return name.starts_with(NSData::temporaryFilePrefix); }
@@ -313,18 +318,22 @@ bool keepsAfterSweep(ListedFile& file, double now) {
 
 // Past DiskCache::maximumTotalSize, removes the entries that expire first until the rest
 // fit; an entry stored again since the listing stays.
-void evictExpiringFirst(std::vector<ListedFile>& live, std::mutex& mutex) {
+// Gives the number of entries left.
+std::size_t evictExpiringFirst(std::vector<ListedFile>& live, std::mutex& mutex) {
   std::uint64_t total = 0;
   for (const ListedFile& file : live) total += file.info.st_size;
-  if (total <= DiskCache::maximumTotalSize) return;
+  if (total <= DiskCache::maximumTotalSize) return live.size();
   std::sort(live.begin(), live.end(),
             [](const ListedFile& a, const ListedFile& b) { return indexedExpiry(a) < indexedExpiry(b); });
+  std::size_t left = live.size();
   for (const ListedFile& file : live) {
     if (total <= DiskCache::maximumTotalSize) break;
     std::lock_guard lock(mutex);
     if (unchangedSince(file.path, file.info)) ::unlink(file.path.c_str());
     total -= file.info.st_size;
+    --left;
   }
+  return left;
 }
 
 std::string hexMD5(const std::string& key) {
@@ -369,18 +378,28 @@ DiskCache::DiskCache(std::string directory, std::function<double()> now, Executo
 }
 
 DiskCache::~DiskCache() {
+  waitForPendingStores();
   std::unique_lock lock(mutex_);
   sweepEnded_.wait(lock, [this] { return !sweepRunning_; });
 }
 
 bool DiskCache::hasCacheForKey(const std::string& key) {
+  std::string path;
+  double now = now_();
+  if (auto pending = pendingStoreForKey(key, path)) return now < pending->expiry;
   std::lock_guard lock(mutex_);
-  return liveEntry(pathForKey(key), false, now_()).has_value();
+  return liveEntry(path, false, now).has_value();
 }
 
 std::optional<std::string> DiskCache::dataForKey(const std::string& key) {
+  std::string path;
+  double now = now_();
+  if (auto pending = pendingStoreForKey(key, path)) {
+    if (!(now < pending->expiry)) return std::nullopt;
+    return *pending->bytes;
+  }
   std::lock_guard lock(mutex_);
-  std::optional<Entry> entry = liveEntry(pathForKey(key), true, now_());
+  std::optional<Entry> entry = liveEntry(path, true, now);
   if (!entry) return std::nullopt;
   return std::move(entry->payload);
 }
@@ -391,18 +410,87 @@ void DiskCache::setData(const std::string& bytes, const std::string& key, double
   {
     std::lock_guard lock(mutex_);
     std::string path = pathForKey(key);
-    if (std::error_code error = storeEntry(directory_, path, bytes, now + lifetime))
-      NSLog("DiskCache: cannot store " + path + ": " + error.message());
-    sweepDue = sweepDueAfterStore(bytes.size(), now);
+    {
+      std::lock_guard pendingLock(pendingMutex_);
+      pending_.erase(path);  // this store is newer: a queued one of the key is dropped
+    }
+    store(path, bytes, now, now + lifetime, sweepDue);
   }
   if (sweepDue) startSweep(now);
 }
 
+void DiskCache::setDataInBackground(std::string bytes, const std::string& key, double lifetime) {
+  double now = now_();
+  double expiry = now + lifetime;
+  std::string name = fileNameForKey(key);
+  std::string path;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(pendingMutex_);
+    path = NSString::stringByAppendingPathComponent(directory_, name);
+    generation = ++nextGeneration_;
+    pending_[path] = {generation, std::make_shared<const std::string>(std::move(bytes)), expiry};
+    ++storesQueued_;
+  }
+  background_([this, path = std::move(path), generation, now] { writePendingStore(path, generation, now); });
+}
+
+void DiskCache::waitForPendingStores() {
+  std::unique_lock lock(pendingMutex_);
+  storesEnded_.wait(lock, [this] { return storesQueued_ == 0; });
+}
+
 std::optional<double> DiskCache::expiryForKey(const std::string& key) {
+  std::string path;
+  if (auto pending = pendingStoreForKey(key, path)) return pending->expiry;
   std::lock_guard lock(mutex_);
-  std::optional<Entry> entry = loadEntry(pathForKey(key), false);
+  std::optional<Entry> entry = loadEntry(path, false);
   if (!entry) return std::nullopt;
   return entry->expiry;
+}
+
+std::optional<DiskCache::PendingStore> DiskCache::pendingStoreForKey(const std::string& key, std::string& path) {
+  std::string name = fileNameForKey(key);
+  std::lock_guard lock(pendingMutex_);
+  path = NSString::stringByAppendingPathComponent(directory_, name);
+  auto found = pending_.find(path);
+  if (found == pending_.end()) return std::nullopt;
+  return found->second;
+}
+
+// Writes the store if it is still the newest for its file, then lets reads go to the file. A store
+// that a newer one, a reset or a synchronous store has replaced writes nothing.
+void DiskCache::writePendingStore(const std::string& path, std::uint64_t generation, double now) {
+  bool sweepDue = false;
+  {
+    std::lock_guard lock(mutex_);
+    std::optional<PendingStore> pending;
+    {
+      std::lock_guard pendingLock(pendingMutex_);
+      auto found = pending_.find(path);
+      if (found != pending_.end() && found->second.generation == generation) pending = found->second;
+    }
+    if (pending) {
+      store(path, *pending->bytes, now, pending->expiry, sweepDue);
+      std::lock_guard pendingLock(pendingMutex_);
+      auto found = pending_.find(path);
+      if (found != pending_.end() && found->second.generation == generation) pending_.erase(found);
+    }
+  }
+  if (sweepDue) startSweep(now);
+  storeWritten();
+}
+
+void DiskCache::storeWritten() {
+  std::lock_guard lock(pendingMutex_);
+  if (--storesQueued_ == 0) storesEnded_.notify_all();
+}
+
+// Under mutex_.
+void DiskCache::store(const std::string& path, std::string_view bytes, double now, double expiry, bool& sweepDue) {
+  if (std::error_code error = storeEntry(directory_, path, bytes, expiry))
+    NSLog("DiskCache: cannot store " + path + ": " + error.message());
+  sweepDue = sweepDueAfterStore(bytes.size(), now);
 }
 
 void DiskCache::removeExpiredEntries() {
@@ -415,23 +503,35 @@ void DiskCache::removeExpiredEntries() {
   sweep(directory, now);
 }
 
+// A store being written holds mutex_, so it ends before the directory moves;
+// queued ones then find nothing to write.
 void DiskCache::reset() {
   std::lock_guard lock(mutex_);
-  if (followsHome_) directory_ = sharedDirectory();
+  {
+    std::lock_guard pendingLock(pendingMutex_);
+    pending_.clear();
+    if (followsHome_) directory_ = sharedDirectory();
+  }
   for (const ListedFile& file : ownFiles(directory_)) ::unlink(file.path.c_str());
   storesSinceSweep_ = 0;
   bytesSinceSweep_ = 0;
   lastSweep_ = now_();
 }
 
+// Under mutex_ or pendingMutex_: reset() changes directory_ under both.
 std::string DiskCache::pathForKey(const std::string& key) const {
-  return NSString::stringByAppendingPathComponent(directory_, hexMD5(key));
+  return NSString::stringByAppendingPathComponent(directory_, fileNameForKey(key));
 }
+
+// The reply cache's keys are MD5 digests already: hashing them again would only cost time.
+std::string DiskCache::fileNameForKey(const std::string& key) { return isEntryName(key) ? key : hexMD5(key); }
 
 bool DiskCache::sweepDueAfterStore(std::size_t bytes, double now) {
   ++storesSinceSweep_;
   bytesSinceSweep_ += bytes;
-  if (storesSinceSweep_ < kStoresBetweenSweeps && bytesSinceSweep_ < kBytesBetweenSweeps &&
+  std::size_t storesDue =
+      std::max<std::size_t>(kStoresBetweenSweeps, entriesAfterSweep_ / kEntriesPerStoreBetweenSweeps);
+  if (storesSinceSweep_ < storesDue && bytesSinceSweep_ < kBytesBetweenSweeps &&
       now - lastSweep_ < kSecondsBetweenSweeps)
     return false;
   storesSinceSweep_ = 0;
@@ -468,5 +568,7 @@ void DiskCache::sweep(const std::string& directory, double now) {
     std::lock_guard lock(mutex_);
     if (keepsAfterSweep(file, now)) live.push_back(std::move(file));
   }
-  evictExpiringFirst(live, mutex_);
+  std::size_t left = evictExpiringFirst(live, mutex_);
+  std::lock_guard lock(mutex_);
+  entriesAfterSweep_ = left;
 }

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <random>
+#include <thread>
 #include <memory>
 #include <sstream>
 
@@ -74,10 +78,10 @@ class SearchCommandTest : public PlatformTest {
                       : nullptr;
   }
 
-  // The start parameter of each search request for `engine`, in order.
-  std::vector<std::string> requestedStarts(const std::string& engine) {
+  // The start parameter of each search request for `engine` at `endpoint` (the fixture's by default), in order.
+  std::vector<std::string> requestedStarts(const std::string& engine, LocalSampleEndpoint* endpoint = nullptr) {
     std::vector<std::string> starts;
-    for (const auto& request : local.server().requests()) {
+    for (const auto& request : (endpoint ? *endpoint : local).server().requests()) {
       httplib::Params params;
       httplib::detail::parse_query_text(request.target.substr(request.target.find('?') + 1), params);
       auto cx = params.find("cx"), start = params.find("start");
@@ -147,6 +151,60 @@ TEST_F(SearchCommandTest, FurtherPagesAreFetchedByScrollingToTheEnd) {
             (std::vector<std::string>{"0", "10", "20", "30"}));
   EXPECT_EQ(lineCount(out.str()), 30u);
 }
+
+// The sample endpoint answering each search after a random 0-300 ms, so replies land at any moment
+// of a drag, its release or the wait for rest.
+class JitteryEndpoint {
+ public:
+  JitteryEndpoint() {
+    local_.server().server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds()));
+      nlohmann::json reply =
+          local_.sample().searchReply(request.get_param_value("q"),
+                                      SampleEndpoint::parseStart(request.get_param_value("start")),
+                                      request.get_param_value("cx"));
+      response.set_content(reply.dump(), "text/javascript");
+    });
+  }
+  LocalSampleEndpoint& local() { return local_; }
+
+ private:
+  int delayMilliseconds() {
+    std::lock_guard lock(mutex_);
+    return std::uniform_int_distribution(0, 300)(random_);
+  }
+
+  std::mutex mutex_;
+  std::mt19937 random_{std::random_device{}()};
+  LocalSampleEndpoint local_{LocalSampleEndpoint::Routes::Own};  // stops (joining its handlers) first
+};
+
+struct PagesCase {
+  const char* name;
+  const char* keyWord;
+  std::size_t panType;
+  std::size_t pages;
+  std::vector<std::string> starts;  // asked of the type, in order
+  std::size_t lines;
+};
+
+class ExactPages : public SearchCommandTest, public ::testing::WithParamInterface<PagesCase> {};
+
+// However the replies are timed, the type's pages are asked for once each: N, or up to the first that
+// adds nothing.
+TEST_P(ExactPages, UnderJitteryReplies) {
+  const PagesCase& c = GetParam();
+  JitteryEndpoint jittery;
+  EXPECT_EQ(run(c.keyWord, c.panType, c.pages), 0) << err.str();
+  EXPECT_EQ(requestedStarts(VXEndpoints::engineIdentifierForPanType(c.panType), &jittery.local()), c.starts);
+  EXPECT_EQ(lineCount(out.str()), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactPages,
+                         ::testing::Values(PagesCase{"ThreeOfManyPages", "下载", 0, 3, {"0", "10", "20"}, 30},
+                                           PagesCase{"TwoPagesOfATypeOffScreen", "电影", 8, 2, {"0", "10"}, 13},
+                                           PagesCase{"TheListEndsFirst", "下载", 0, 6, {"0", "10", "20", "30"}, 30}),
+                         [](const ::testing::TestParamInfo<PagesCase>& item) { return std::string(item.param.name); });
 
 struct EmptyCase {
   const char* name;

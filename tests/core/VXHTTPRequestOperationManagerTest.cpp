@@ -67,8 +67,9 @@ class VXHTTPRequestOperationManagerTest : public PlatformTest {
     }
   }
 
-  // The total size of the files in the shared cache's directory.
+  // The total size of the files in the shared cache's directory, once its stores are written.
   std::uintmax_t cacheFilesSize() const {
+    DiskCache::sharedCache().waitForPendingStores();
     std::uintmax_t total = 0;
     std::error_code ignored;
     for (const auto& item : std::filesystem::directory_iterator(home() + "/Library/Caches/DiskCache", ignored))

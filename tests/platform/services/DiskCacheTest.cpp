@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -478,4 +480,118 @@ TEST_F(DiskCacheTest, StoresAndReadsRunBesideABackgroundSweep) {
     }
   }
 }
+}  // namespace
+
+namespace {
+
+TEST_F(DiskCacheTest, AKeyThatIsAnMD5DigestNamesItsFileAsItStands) {
+  const std::string digests[] = {"0123456789abcdef0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF"};
+  auto cache = openCache();
+  for (const std::string& key : digests) cache->setData("value of " + key, key);
+  for (const std::string& key : digests) EXPECT_EQ(cache->dataForKey(key), "value of " + key);
+  EXPECT_EQ(fileNames(directory_), std::set<std::string>(std::begin(digests), std::end(digests)));
+}
+
+// Background stores queued by hand, so a test chooses when each is written.
+class DiskCachePending : public DiskCacheTest {
+ protected:
+  std::unique_ptr<DiskCache> openQueuedCache() {
+    auto cache = std::make_unique<DiskCache>(
+        directory_, [this] { return now_; }, [this](std::function<void()> task) { queued_.push_back(std::move(task)); });
+    runQueued();  // the start's sweep
+    return cache;
+  }
+  void runQueued(bool newestFirst = false) {
+    auto tasks = std::move(queued_);
+    queued_.clear();
+    if (newestFirst) std::reverse(tasks.begin(), tasks.end());
+    for (auto& task : tasks) task();
+  }
+
+  std::vector<std::function<void()>> queued_;
+};
+
+TEST_F(DiskCachePending, AStoreNotYetWrittenAnswersFromItsBytes) {
+  auto cache = openQueuedCache();
+  cache->setData("old", "key", 50);
+  cache->setDataInBackground("new", "key", 100);
+  EXPECT_EQ(readFile(entryPath("key")).substr(24), "old");  // nothing written yet
+  EXPECT_EQ(cache->dataForKey("key"), "new");
+  EXPECT_TRUE(cache->hasCacheForKey("key"));
+  EXPECT_EQ(cache->expiryForKey("key"), startTime + 100);
+  now_ += 100;
+  EXPECT_EQ(cache->dataForKey("key"), std::nullopt);  // the queued store's own lifetime
+  now_ -= 100;
+
+  runQueued();
+  EXPECT_EQ(readFile(entryPath("key")).substr(24), "new");
+  EXPECT_EQ(fileTime(entryPath("key")), startTime + 100);
+  auto reopened = openCache();
+  EXPECT_EQ(reopened->dataForKey("key"), "new");
+}
+
+enum class Step { Background, Sync, Reset };
+
+struct OrderCase {
+  const char* name;
+  std::vector<Step> steps;  // the n-th step stores "v<n>"
+  bool newestFirst;         // the queued stores run in the reverse of their order
+  std::optional<std::string> kept;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class DiskCachePendingOrder : public DiskCachePending, public ::testing::WithParamInterface<OrderCase> {};
+
+// The last store of a key wins, on disk and in reads, whatever order the queued writes run in.
+TEST_P(DiskCachePendingOrder, TheLastStoreWins) {
+  const OrderCase& c = GetParam();
+  auto cache = openQueuedCache();
+  for (std::size_t n = 0; n < c.steps.size(); ++n) {
+    std::string value = "v" + std::to_string(n);
+    if (c.steps[n] == Step::Background) cache->setDataInBackground(value, "key");
+    if (c.steps[n] == Step::Sync) cache->setData(value, "key");
+    if (c.steps[n] == Step::Reset) cache->reset();
+  }
+  EXPECT_EQ(cache->dataForKey("key"), c.kept);  // before the writes
+  runQueued(c.newestFirst);
+  EXPECT_EQ(cache->dataForKey("key"), c.kept);
+  EXPECT_EQ(openCache()->dataForKey("key"), c.kept);  // on disk
+  std::set<std::string> names = fileNames(directory_);
+  EXPECT_EQ(names, c.kept ? std::set<std::string>{hexMD5("key")} : std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiskCachePendingOrder,
+    ::testing::Values(OrderCase{"TwoQueued", {Step::Background, Step::Background}, false, "v1"},
+                      OrderCase{"TwoQueuedWrittenNewestFirst", {Step::Background, Step::Background}, true, "v1"},
+                      OrderCase{"QueuedThenWrittenAtOnce", {Step::Background, Step::Sync}, false, "v1"},
+                      OrderCase{"WrittenAtOnceThenQueued", {Step::Sync, Step::Background}, false, "v1"},
+                      OrderCase{"QueuedThenReset", {Step::Background, Step::Reset}, false, std::nullopt},
+                      OrderCase{"ResetThenQueued", {Step::Sync, Step::Reset, Step::Background}, false, "v2"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Stores on the worker pool beside reads on this thread: a read gives a value that was stored for
+// its key, never a torn or foreign one, and once the stores are written the last value of each key
+// is on disk.
+TEST_F(DiskCacheTest, BackgroundStoresOnTheWorkerPoolNeitherLoseNorCorruptEntries) {
+  auto cache = std::make_unique<DiskCache>(directory_, [this] { return now_; });
+  constexpr int kKeys = 5, kRounds = 60;
+  auto value = [](int key, int round) { return std::string(1000 + round, static_cast<char>('a' + key)); };
+  for (int round = 0; round < kRounds; ++round) {
+    for (int key = 0; key < kKeys; ++key) {
+      cache->setDataInBackground(value(key, round), "key" + std::to_string(key));
+      auto read = cache->dataForKey("key" + std::to_string((key + 1) % kKeys));
+      if (round > 0) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, std::string(read->size(), static_cast<char>('a' + (key + 1) % kKeys)));
+      }
+    }
+  }
+  cache->waitForPendingStores();
+  auto reopened = openCache();
+  for (int key = 0; key < kKeys; ++key)
+    EXPECT_EQ(reopened->dataForKey("key" + std::to_string(key)), value(key, kRounds - 1)) << key;
+}
+
 }  // namespace
