@@ -14,6 +14,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UIApplication.h"
 
 namespace {
 
@@ -77,16 +78,22 @@ bool WindowHost::openWindow() {
     failure_ = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
     return false;
   }
+  WindowFit fit = this->fit();
+  // Before the interface exists: everything reads the scale live.
+  UIScreen::mainScreen().setScale(fit.scale);
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
+  // A resized window shows the picture smoothed rather than blocky.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Hidden until the renderer exists: an OpenGL renderer makes SDL replace
   // the window by a new one, and the desktop should only see the final one.
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, textureWidth_, textureHeight_,
-                             SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  // Scales the picture and the pointer if the desktop gives the window
-  // another size than asked.
+  // At any window size the picture scales with the phone's aspect kept
+  // (black bars fill the rest), and SDL hands the pointer over in the
+  // picture's pixels.
   if (renderer_) SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
@@ -104,6 +111,17 @@ bool WindowHost::openWindow() {
   // the input method stays out of the way until then.
   SDL_StopTextInput();
   return true;
+}
+
+WindowFit WindowHost::fit() const {
+  CGSize points = UIScreen::mainScreen().bounds().size;
+  if (requestedScale_) {
+    int scale = *requestedScale_;
+    return {scale, static_cast<int>(points.width * scale + 0.5), static_cast<int>(points.height * scale + 0.5)};
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  return WindowFit::forArea(points, usable.w, usable.h);
 }
 
 void WindowHost::releaseWindow() {
@@ -174,6 +192,7 @@ void WindowHost::close() {
   closed_ = true;
   if (redrawPolicy_.needsRedraw()) draw();
   if (const char* path = shotPath()) saveShot(path);
+  UIApplication::sharedApplication()->sendLifeCycleEvent(UIApplicationLifeCycleEvent::WillTerminate);
   RunLoop::main().stop();
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/WindowFit.h"
 #include "app/WindowInput.h"
 #include "app/WindowRedrawPolicy.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,8 +17,10 @@ struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
-// The application in a desktop window (SDL2): the main screen at its scale
-// (640 x 1136 pixels for 320 x 568 points at scale 2). The left button is one
+// The application in a desktop window (SDL2): the main screen at the largest
+// scale of 2 and 1 whose window fits the display (WindowFit), 640 x 1136
+// pixels for 320 x 568 points at scale 2. The window is resizable; the
+// picture scales with it, the phone's aspect kept. The left button is one
 // finger, the wheel or touchpad scrolls the scroll view under the pointer,
 // the keyboard and the desktop's input method type into the focused text
 // field. A frame task on the main run loop polls the window 60 times a
@@ -32,15 +36,18 @@ class WindowHost {
   // How far one wheel notch scrolls; a touchpad sends fractions of a notch.
   static constexpr float kPointsPerWheelNotch = 40;
 
-  WindowHost() = default;
+  // `scale` fixes the window's scale instead of fitting it to the display.
+  explicit WindowHost(std::optional<int> scale = std::nullopt) : requestedScale_(scale) {}
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Opens the window, titled "Vexlo", and schedules the frame task on
-  // RunLoop::main(), which the caller then runs; closing the window stops
-  // the loop. False, with failure() saying why, when no window can be opened
-  // (no display): nothing is scheduled and the caller may run headless.
+  // Opens the window, titled "Vexlo", sets the main screen's scale to the
+  // window's and schedules the frame task on RunLoop::main(), which the
+  // caller then runs; closing the window sends the application delegate
+  // applicationWillTerminate, then stops the loop. False, with failure()
+  // saying why, when no window can be opened (no display): nothing is
+  // scheduled and the caller may run headless.
   bool install();
   const std::string& failure() const { return failure_; }
 
@@ -51,6 +58,7 @@ class WindowHost {
 
  private:
   bool openWindow();
+  WindowFit fit() const;
   void releaseWindow();
   void scheduleNextFrame();
   void frame();
@@ -68,6 +76,7 @@ class WindowHost {
   void saveRequestedShot();
   CGPoint pointAt(int x, int y) const;
 
+  std::optional<int> requestedScale_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
