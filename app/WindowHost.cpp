@@ -1,6 +1,7 @@
 #include "app/WindowHost.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -24,8 +26,28 @@ constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr int kEventsPerFrame = 512;
 
 std::atomic<bool> shotRequested{false};
+// The eventfd that wakes a sleeping window; written from the signal handler.
+std::atomic<int> shotNudge{-1};
 
-extern "C" void requestShot(int) { shotRequested = true; }
+std::atomic<bool> closeRequested{false};
+
+// Wakes a sleeping window from a signal handler (an eventfd write is safe there).
+void nudgeFromSignal() {
+  int nudge = shotNudge;
+  if (nudge < 0) return;
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(nudge, &one, sizeof one);
+}
+
+extern "C" void requestShot(int) {
+  shotRequested = true;
+  nudgeFromSignal();
+}
+
+extern "C" void requestClose(int) {
+  closeRequested = true;
+  nudgeFromSignal();
+}
 
 const char* shotPath() { return std::getenv(WindowHost::shotVariable); }
 
@@ -46,6 +68,11 @@ int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScre
 WindowHost::~WindowHost() {
   if (frameTimer_) RunLoop::main().cancel(frameTimer_);
   if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  shotNudge = -1;
+  if (displayObserver_) {
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+  }
+  wakeup_.reset();
   releaseWindow();
 }
 
@@ -56,10 +83,32 @@ bool WindowHost::install() {
     return false;
   }
   if (shotPath()) std::signal(SIGUSR1, requestShot);
+  // SIGINT and SIGTERM close the window as its close button does. SDL's own
+  // handlers only mark a quit for its next poll, which a sleeping window
+  // would not make.
+  closeRequested = false;
+  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, requestClose);
   displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
+  installWakeup();
   firstFrameNanos_ = Clock::shared().nowNanos();
   scheduleNextFrame();
   return true;
+}
+
+// An idle window sleeps when it can learn of input without polling: the X
+// connection's descriptor, or a driver that only hears events pushed into
+// SDL's queue (offscreen, dummy). Elsewhere it polls at the frame rate.
+void WindowHost::installWakeup() {
+  int descriptor = WindowWakeup::displayDescriptor(window_);
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if (descriptor < 0 && driver != "offscreen" && driver != "dummy") return;
+  std::weak_ptr<int> alive = alive_;
+  wakeup_ = std::make_unique<WindowWakeup>(descriptor, [this, alive] {
+    RunLoop::main().post([this, alive] {
+      if (alive.lock() && !frameTimer_ && !closed_) frame();
+    });
+  });
+  shotNudge = wakeup_->nudgeDescriptor();
 }
 
 bool WindowHost::openWindow() {
@@ -69,6 +118,7 @@ bool WindowHost::openWindow() {
   // A click that brings the window to the front taps too, as in the
   // desktop's own programs (SDL drops it by default).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -143,25 +193,38 @@ void WindowHost::scheduleNextFrame() {
   frameIndex_ = std::max(frameIndex_ + 1, current + 1);
   std::int64_t due = firstFrameNanos_ + (frameIndex_ * kNanosPerSecond + kFramesPerSecond / 2) / kFramesPerSecond;
   frameTimer_ = RunLoop::main().scheduleAt(due, [this] { frame(); });
+  if (wakeup_) wakeup_->disarm();
 }
 
 void WindowHost::frame() {
   frameTimer_ = 0;
   redrawPolicy_.frameTicked();
   SDL_Event event;
-  for (int handled = 0; !closed_ && handled < kEventsPerFrame && SDL_PollEvent(&event); ++handled) handle(event);
+  int handled = 0;
+  for (; !closed_ && handled < kEventsPerFrame && SDL_PollEvent(&event); ++handled) handle(event);
   flushPointerMove();
+  if (!closed_ && closeRequested.exchange(false)) close();
   if (closed_) return;
   followTextInput();
   saveRequestedShot();
   frameDue_ = true;
-  scheduleNextFrame();
+  if (handled == kEventsPerFrame || !wakeup_) scheduleNextFrame();
 }
 
+// At the end of every turn: a frame's turn draws what changed; then the next
+// frame is due when something changed meanwhile or changes with the clock,
+// and otherwise the window sleeps until input arrives.
 void WindowHost::display() {
-  if (!frameDue_) return;
-  frameDue_ = false;
-  if (redrawPolicy_.needsRedraw()) draw();
+  if (closed_) return;
+  if (std::exchange(frameDue_, false) && redrawPolicy_.needsRedraw()) draw();
+  if (frameTimer_) return;
+  if (redrawPolicy_.needsRedraw() || !wakeup_) {
+    scheduleNextFrame();
+    return;
+  }
+  // The last call that may read the X connection has been made (drawing
+  // presents): nothing it buffered can be missed now.
+  wakeup_->arm();
 }
 
 // The first frame makes the surface; later ones draw onto it again.
@@ -190,6 +253,7 @@ void WindowHost::present() {
 
 void WindowHost::close() {
   closed_ = true;
+  if (wakeup_) wakeup_->disarm();
   if (redrawPolicy_.needsRedraw()) draw();
   if (const char* path = shotPath()) saveShot(path);
   UIApplication::sharedApplication()->sendLifeCycleEvent(UIApplicationLifeCycleEvent::WillTerminate);

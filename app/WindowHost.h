@@ -8,6 +8,7 @@
 #include "app/WindowFit.h"
 #include "app/WindowInput.h"
 #include "app/WindowRedrawPolicy.h"
+#include "app/WindowWakeup.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITurnPass.h"
@@ -23,9 +24,11 @@ union SDL_Event;
 // picture scales with it, the phone's aspect kept. The left button is one
 // finger, the wheel or touchpad scrolls the scroll view under the pointer,
 // the keyboard and the desktop's input method type into the focused text
-// field. A frame task on the main run loop polls the window 60 times a
-// second; the visible windows are drawn at the end of a frame's turn when
-// WindowRedrawPolicy asks for it. One host at a time; main thread only.
+// field. Frame tasks on the main run loop poll the window at most 60 times a
+// second while something changes; the visible windows are drawn at the end
+// of a frame's turn when WindowRedrawPolicy asks for it. An idle window
+// schedules no frame and sleeps until input arrives (WindowWakeup). One host
+// at a time; main thread only.
 class WindowHost {
  public:
   static constexpr const char* title = "Vexlo";
@@ -60,6 +63,7 @@ class WindowHost {
   bool openWindow();
   WindowFit fit() const;
   void releaseWindow();
+  void installWakeup();
   void scheduleNextFrame();
   void frame();
   void display();
@@ -92,6 +96,8 @@ class WindowHost {
   bool frameDue_ = false;  // the turn that polled ends with a look at the screen
   bool closed_ = false;
 
+  std::unique_ptr<WindowWakeup> wakeup_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for wake-ups posted to the loop
   WindowInput input_;
   WindowRedrawPolicy redrawPolicy_;
   CGPoint pointer_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/views/UIActivityIndicatorView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
@@ -220,6 +222,53 @@ TEST_F(WindowHostTest, AResizedWindowScalesThePictureAndMapsThePointerToPoints) 
   EXPECT_EQ(presses->count, 1);
 }
 
+TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
+  auto presses = std::make_shared<Presses>();
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRectMake(60, 40, 200, 50));
+  button->addTarget(presses, UIControlAction("pressed", &Presses::pressed), UIControlEventTouchUpInside);
+  window->addSubview(button);
+  frame();
+  frame();
+  auto runsOver = [](double seconds) {
+    std::uint64_t before = RunLoop::main().workCount();
+    RunLoop::main().advance(seconds);
+    return RunLoop::main().workCount() - before;
+  };
+  EXPECT_EQ(runsOver(10), 0u) << "an idle window runs nothing";
+  EXPECT_EQ(RunLoop::main().scheduledCount(), 0u);
+
+  // A click pushed from another thread wakes it.
+  std::thread([] { click(160, 65); }).join();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return presses->count == 1; }, 10));
+  frame();
+  EXPECT_EQ(runsOver(10), 0u) << "and it sleeps again";
+
+  // Work posted from another thread is drawn at the next frame.
+  auto red = alloc<UIView>();
+  red->initWithFrame(CGRectMake(0, 200, 100, 100));
+  red->setBackgroundColor(UIColor::redColor());
+  std::thread([this, red] { RunLoop::main().post([this, red] { window->addSubview(red); }); }).join();
+  frame();
+  frame();
+  ASSERT_TRUE(host.saveShot(shotPath));
+  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  EXPECT_TRUE(hasColor(saved.get(), 20, 420, kRed));
+
+  // A spinning indicator changes with the clock alone: a frame each 1/60 s.
+  auto spinner = alloc<UIActivityIndicatorView>();
+  spinner->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  window->addSubview(spinner);
+  spinner->startAnimating();
+  std::uint64_t spinning = runsOver(1);
+  EXPECT_GE(spinning, 55u);
+  EXPECT_LE(spinning, 65u);
+  spinner->stopAnimating();
+  frame();
+  frame();
+  EXPECT_EQ(runsOver(10), 0u);
+}
+
 TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   auto red = alloc<UIView>();
   red->initWithFrame(CGRectMake(0, 0, 100, 100));
@@ -234,9 +283,9 @@ TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   });
   frame();
 
+  // The signal wakes the idle window, whose next frame saves the shot.
   std::raise(SIGUSR1);
-  frame();
-  ASSERT_TRUE(std::filesystem::exists(shotPath));
+  ASSERT_TRUE(RunLoop::main().runUntil([this] { return std::filesystem::exists(shotPath); }, 10));
   Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(saved.get()), 640);
