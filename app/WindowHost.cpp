@@ -140,6 +140,7 @@ bool WindowHost::openWindow() {
   // the window by a new one, and the desktop should only see the final one.
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  preferSoftwareRenderer();
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   // At any window size the picture scales with the phone's aspect kept
   // (black bars fill the rest), and SDL hands the pointer over in the
@@ -161,6 +162,23 @@ bool WindowHost::openWindow() {
   // the input method stays out of the way until then.
   SDL_StopTextInput();
   return true;
+}
+
+// Without a GPU's render node, SDL's OpenGL renderer would run on Mesa's
+// software rasteriser (llvmpipe): slower to present than SDL's own software
+// renderer, with far more memory and start-up time. A renderer the person
+// asked for (SDL_RENDER_DRIVER) is left alone.
+void WindowHost::preferSoftwareRenderer() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked && *asked) return;
+  for (int node = 128; node < 192; ++node) {
+    std::string path = "/dev/dri/renderD" + std::to_string(node);
+    if (access(path.c_str(), R_OK | W_OK) == 0) return;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+  // SDL would otherwise back the software renderer's window surface with an
+  // OpenGL texture on X11, loading the same software OpenGL after all.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
 }
 
 WindowFit WindowHost::fit() const {
@@ -227,28 +245,35 @@ void WindowHost::display() {
   wakeup_->arm();
 }
 
-// The first frame makes the surface; later ones draw onto it again.
+// Draws straight into the streaming texture's pixels: no copy between the
+// drawing and the texture. Its memory is kept from frame to frame (SDL's
+// own buffer), so the surface over it is made again only if it moved.
 void WindowHost::draw() {
-  if (!presented_) {
-    presented_ = ViewRenderer::renderScreen();
-  } else {
-    ViewRenderer::renderScreenInto(presented_.get());
-  }
+  void* pixels = nullptr;
+  int pitch = 0;
   redrawPolicy_.redrawn();
-  if (!presented_ || cairo_image_surface_get_width(presented_.get()) != textureWidth_ ||
-      cairo_image_surface_get_height(presented_.get()) != textureHeight_) {
-    return;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (!presented_ || cairo_image_surface_get_data(presented_.get()) != pixels) {
+    presented_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                         textureWidth_, textureHeight_, pitch),
+                     cairo_surface_destroy);
   }
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(presented_.get()),
-                    cairo_image_surface_get_stride(presented_.get()));
-  present();
+  bool drawn = ViewRenderer::renderScreenInto(presented_.get());
+  SDL_UnlockTexture(texture_);
+  if (drawn) present();
 }
 
 void WindowHost::present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Only the bars beside a picture scaled into a resized window need clearing.
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width != textureWidth_ || height != textureHeight_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  ++framesPresented_;
 }
 
 void WindowHost::close() {

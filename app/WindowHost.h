@@ -59,9 +59,13 @@ class WindowHost {
   // has been presented or the file cannot be written.
   bool saveShot(const std::string& path) const;
 
+  // Frames presented so far (benchmarks wait for the next one).
+  std::uint64_t framesPresented() const { return framesPresented_; }
+
  private:
   bool openWindow();
   WindowFit fit() const;
+  static void preferSoftwareRenderer();
   void releaseWindow();
   void installWakeup();
   void scheduleNextFrame();
@@ -95,6 +99,7 @@ class WindowHost {
   UITurnPass::ObserverID displayObserver_ = 0;
   bool frameDue_ = false;  // the turn that polled ends with a look at the screen
   bool closed_ = false;
+  std::uint64_t framesPresented_ = 0;
 
   std::unique_ptr<WindowWakeup> wakeup_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for wake-ups posted to the loop
