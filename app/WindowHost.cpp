@@ -1,6 +1,7 @@
 #include "app/WindowHost.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UIApplication.h"
 
 namespace {
 
@@ -23,8 +26,28 @@ constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr int kEventsPerFrame = 512;
 
 std::atomic<bool> shotRequested{false};
+// The eventfd that wakes a sleeping window; written from the signal handler.
+std::atomic<int> shotNudge{-1};
 
-extern "C" void requestShot(int) { shotRequested = true; }
+std::atomic<bool> closeRequested{false};
+
+// Wakes a sleeping window from a signal handler (an eventfd write is safe there).
+void nudgeFromSignal() {
+  int nudge = shotNudge;
+  if (nudge < 0) return;
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(nudge, &one, sizeof one);
+}
+
+extern "C" void requestShot(int) {
+  shotRequested = true;
+  nudgeFromSignal();
+}
+
+extern "C" void requestClose(int) {
+  closeRequested = true;
+  nudgeFromSignal();
+}
 
 const char* shotPath() { return std::getenv(WindowHost::shotVariable); }
 
@@ -45,6 +68,11 @@ int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScre
 WindowHost::~WindowHost() {
   if (frameTimer_) RunLoop::main().cancel(frameTimer_);
   if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  shotNudge = -1;
+  if (displayObserver_) {
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+  }
+  wakeup_.reset();
   releaseWindow();
 }
 
@@ -55,10 +83,32 @@ bool WindowHost::install() {
     return false;
   }
   if (shotPath()) std::signal(SIGUSR1, requestShot);
+  // SIGINT and SIGTERM close the window as its close button does. SDL's own
+  // handlers only mark a quit for its next poll, which a sleeping window
+  // would not make.
+  closeRequested = false;
+  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, requestClose);
   displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
+  installWakeup();
   firstFrameNanos_ = Clock::shared().nowNanos();
   scheduleNextFrame();
   return true;
+}
+
+// An idle window sleeps when it can learn of input without polling: the X
+// connection's descriptor, or a driver that only hears events pushed into
+// SDL's queue (offscreen, dummy). Elsewhere it polls at the frame rate.
+void WindowHost::installWakeup() {
+  int descriptor = WindowWakeup::displayDescriptor(window_);
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if (descriptor < 0 && driver != "offscreen" && driver != "dummy") return;
+  std::weak_ptr<int> alive = alive_;
+  wakeup_ = std::make_unique<WindowWakeup>(descriptor, [this, alive] {
+    RunLoop::main().post([this, alive] {
+      if (alive.lock() && !frameTimer_ && !closed_) frame();
+    });
+  });
+  shotNudge = wakeup_->nudgeDescriptor();
 }
 
 bool WindowHost::openWindow() {
@@ -68,6 +118,7 @@ bool WindowHost::openWindow() {
   // A click that brings the window to the front taps too, as in the
   // desktop's own programs (SDL drops it by default).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -77,16 +128,23 @@ bool WindowHost::openWindow() {
     failure_ = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
     return false;
   }
+  WindowFit fit = this->fit();
+  // Before the interface exists: everything reads the scale live.
+  UIScreen::mainScreen().setScale(fit.scale);
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
+  // A resized window shows the picture smoothed rather than blocky.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Hidden until the renderer exists: an OpenGL renderer makes SDL replace
   // the window by a new one, and the desktop should only see the final one.
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, textureWidth_, textureHeight_,
-                             SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  preferSoftwareRenderer();
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  // Scales the picture and the pointer if the desktop gives the window
-  // another size than asked.
+  // At any window size the picture scales with the phone's aspect kept
+  // (black bars fill the rest), and SDL hands the pointer over in the
+  // picture's pixels.
   if (renderer_) SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
@@ -104,6 +162,34 @@ bool WindowHost::openWindow() {
   // the input method stays out of the way until then.
   SDL_StopTextInput();
   return true;
+}
+
+// Without a GPU's render node, SDL's OpenGL renderer would run on Mesa's
+// software rasteriser (llvmpipe): slower to present than SDL's own software
+// renderer, with far more memory and start-up time. A renderer the person
+// asked for (SDL_RENDER_DRIVER) is left alone.
+void WindowHost::preferSoftwareRenderer() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked && *asked) return;
+  for (int node = 128; node < 192; ++node) {
+    std::string path = "/dev/dri/renderD" + std::to_string(node);
+    if (access(path.c_str(), R_OK | W_OK) == 0) return;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+  // SDL would otherwise back the software renderer's window surface with an
+  // OpenGL texture on X11, loading the same software OpenGL after all.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+}
+
+WindowFit WindowHost::fit() const {
+  CGSize points = UIScreen::mainScreen().bounds().size;
+  if (requestedScale_) {
+    int scale = *requestedScale_;
+    return {scale, static_cast<int>(points.width * scale + 0.5), static_cast<int>(points.height * scale + 0.5)};
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  return WindowFit::forArea(points, usable.w, usable.h);
 }
 
 void WindowHost::releaseWindow() {
@@ -125,55 +211,77 @@ void WindowHost::scheduleNextFrame() {
   frameIndex_ = std::max(frameIndex_ + 1, current + 1);
   std::int64_t due = firstFrameNanos_ + (frameIndex_ * kNanosPerSecond + kFramesPerSecond / 2) / kFramesPerSecond;
   frameTimer_ = RunLoop::main().scheduleAt(due, [this] { frame(); });
+  if (wakeup_) wakeup_->disarm();
 }
 
 void WindowHost::frame() {
   frameTimer_ = 0;
   redrawPolicy_.frameTicked();
   SDL_Event event;
-  for (int handled = 0; !closed_ && handled < kEventsPerFrame && SDL_PollEvent(&event); ++handled) handle(event);
+  int handled = 0;
+  for (; !closed_ && handled < kEventsPerFrame && SDL_PollEvent(&event); ++handled) handle(event);
   flushPointerMove();
+  if (!closed_ && closeRequested.exchange(false)) close();
   if (closed_) return;
   followTextInput();
   saveRequestedShot();
   frameDue_ = true;
-  scheduleNextFrame();
+  if (handled == kEventsPerFrame || !wakeup_) scheduleNextFrame();
 }
 
+// At the end of every turn: a frame's turn draws what changed; then the next
+// frame is due when something changed meanwhile or changes with the clock,
+// and otherwise the window sleeps until input arrives.
 void WindowHost::display() {
-  if (!frameDue_) return;
-  frameDue_ = false;
-  if (redrawPolicy_.needsRedraw()) draw();
-}
-
-// The first frame makes the surface; later ones draw onto it again.
-void WindowHost::draw() {
-  if (!presented_) {
-    presented_ = ViewRenderer::renderScreen();
-  } else {
-    ViewRenderer::renderScreenInto(presented_.get());
-  }
-  redrawPolicy_.redrawn();
-  if (!presented_ || cairo_image_surface_get_width(presented_.get()) != textureWidth_ ||
-      cairo_image_surface_get_height(presented_.get()) != textureHeight_) {
+  if (closed_) return;
+  if (std::exchange(frameDue_, false) && redrawPolicy_.needsRedraw()) draw();
+  if (frameTimer_) return;
+  if (redrawPolicy_.needsRedraw() || !wakeup_) {
+    scheduleNextFrame();
     return;
   }
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(presented_.get()),
-                    cairo_image_surface_get_stride(presented_.get()));
-  present();
+  // The last call that may read the X connection has been made (drawing
+  // presents): nothing it buffered can be missed now.
+  wakeup_->arm();
+}
+
+// Draws straight into the streaming texture's pixels: no copy between the
+// drawing and the texture. Its memory is kept from frame to frame (SDL's
+// own buffer), so the surface over it is made again only if it moved.
+void WindowHost::draw() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  redrawPolicy_.redrawn();
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (!presented_ || cairo_image_surface_get_data(presented_.get()) != pixels) {
+    presented_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                         textureWidth_, textureHeight_, pitch),
+                     cairo_surface_destroy);
+  }
+  bool drawn = ViewRenderer::renderScreenInto(presented_.get());
+  SDL_UnlockTexture(texture_);
+  if (drawn) present();
 }
 
 void WindowHost::present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Only the bars beside a picture scaled into a resized window need clearing.
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width != textureWidth_ || height != textureHeight_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  ++framesPresented_;
 }
 
 void WindowHost::close() {
   closed_ = true;
+  if (wakeup_) wakeup_->disarm();
   if (redrawPolicy_.needsRedraw()) draw();
   if (const char* path = shotPath()) saveShot(path);
+  UIApplication::sharedApplication()->sendLifeCycleEvent(UIApplicationLifeCycleEvent::WillTerminate);
   RunLoop::main().stop();
 }
 

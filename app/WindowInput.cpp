@@ -28,13 +28,7 @@ bool scrollAlong(const std::shared_ptr<UIView>& hit, Axis axis, CGFloat distance
   if (distance == 0 || !std::isfinite(distance)) return false;
   auto scrollView = wheelTarget(hit, axis);
   if (!scrollView) return false;
-  CGPoint offset = scrollView->contentOffset();
-  CGPoint moved = offset;
-  (axis == Axis::Vertical ? moved.y : moved.x) += distance;
-  moved = scrollView->clampedContentOffset(moved);
-  if (moved.x == offset.x && moved.y == offset.y) return false;
-  scrollView->setContentOffset(moved);
-  return true;
+  return scrollView->scrollByWheel(axis == Axis::Vertical ? CGPointMake(0, distance) : CGPointMake(distance, 0));
 }
 
 }  // namespace

@@ -28,9 +28,11 @@ class WindowInput {
 
   // Scrolls by `delta` points (positive y shows content further down). Each
   // axis moves the innermost scroll view under `point` that scrolls along it
-  // and does not page, clamped to its range, with its delegate's didScroll.
-  // A pager's pages are turned by dragging, never left between two. False
-  // when no offset changed; nothing scrolls while the button is down.
+  // and does not page, through UIScrollView::scrollByWheel: inside its range,
+  // and pushed on at the end, pulled past it as a drag would (a pull table's
+  // footer loads the next page). A pager's pages are turned by dragging,
+  // never left between two. False when no offset changed; nothing scrolls
+  // while the button is down.
   bool wheel(const CGPoint& point, const CGPoint& delta);
 
   // The keyboard of the focused text field; false when there is none. The

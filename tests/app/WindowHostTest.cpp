@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -18,6 +20,8 @@
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/views/UIActivityIndicatorView.h"
+#include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/ScreenWindow.h"
@@ -142,7 +146,7 @@ class WindowHostTest : public UIKitTest {
   std::string shotPath;
   std::optional<ScopedVariable> shot;  // before the host: it is read when the host installs
   std::shared_ptr<UIWindow> window;
-  WindowHost host;
+  WindowHost host{2};
 };
 
 TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
@@ -182,6 +186,89 @@ TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
   EXPECT_EQ(list->contentOffset().y, WindowHost::kPointsPerWheelNotch);
 }
 
+// The host's window, found by its title among SDL's few window ids.
+SDL_Window* hostWindow() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window && std::string(SDL_GetWindowTitle(window)) == WindowHost::title) return window;
+  }
+  return nullptr;
+}
+
+TEST_F(WindowHostTest, AResizedWindowScalesThePictureAndMapsThePointerToPoints) {
+  auto presses = std::make_shared<Presses>();
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRectMake(60, 40, 200, 50));
+  button->addTarget(presses, UIControlAction("pressed", &Presses::pressed), UIControlEventTouchUpInside);
+  window->addSubview(button);
+  SDL_Window* sdlWindow = hostWindow();
+  ASSERT_NE(sdlWindow, nullptr);
+  // Half as tall: the picture is drawn at half size, centred between black bars
+  // 80 pixels wide.
+  SDL_SetWindowSize(sdlWindow, 480, 568);
+  frame();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.button.type = type;
+    event.button.windowID = SDL_GetWindowID(sdlWindow);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = 80 + 160;  // the button's middle, (160, 65) points
+    event.button.y = 65;
+    push(event);
+  }
+  frame();
+  EXPECT_EQ(presses->count, 1);
+}
+
+TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
+  auto presses = std::make_shared<Presses>();
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRectMake(60, 40, 200, 50));
+  button->addTarget(presses, UIControlAction("pressed", &Presses::pressed), UIControlEventTouchUpInside);
+  window->addSubview(button);
+  frame();
+  frame();
+  auto runsOver = [](double seconds) {
+    std::uint64_t before = RunLoop::main().workCount();
+    RunLoop::main().advance(seconds);
+    return RunLoop::main().workCount() - before;
+  };
+  EXPECT_EQ(runsOver(10), 0u) << "an idle window runs nothing";
+  EXPECT_EQ(RunLoop::main().scheduledCount(), 0u);
+
+  // A click pushed from another thread wakes it.
+  std::thread([] { click(160, 65); }).join();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return presses->count == 1; }, 10));
+  frame();
+  EXPECT_EQ(runsOver(10), 0u) << "and it sleeps again";
+
+  // Work posted from another thread is drawn at the next frame.
+  auto red = alloc<UIView>();
+  red->initWithFrame(CGRectMake(0, 200, 100, 100));
+  red->setBackgroundColor(UIColor::redColor());
+  std::thread([this, red] { RunLoop::main().post([this, red] { window->addSubview(red); }); }).join();
+  frame();
+  frame();
+  ASSERT_TRUE(host.saveShot(shotPath));
+  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  EXPECT_TRUE(hasColor(saved.get(), 20, 420, kRed));
+
+  // A spinning indicator changes with the clock alone: a frame each 1/60 s.
+  auto spinner = alloc<UIActivityIndicatorView>();
+  spinner->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  window->addSubview(spinner);
+  spinner->startAnimating();
+  std::uint64_t spinning = runsOver(1);
+  EXPECT_GE(spinning, 55u);
+  EXPECT_LE(spinning, 65u);
+  spinner->stopAnimating();
+  frame();
+  frame();
+  EXPECT_EQ(runsOver(10), 0u);
+}
+
 TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   auto red = alloc<UIView>();
   red->initWithFrame(CGRectMake(0, 0, 100, 100));
@@ -196,9 +283,9 @@ TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   });
   frame();
 
+  // The signal wakes the idle window, whose next frame saves the shot.
   std::raise(SIGUSR1);
-  frame();
-  ASSERT_TRUE(std::filesystem::exists(shotPath));
+  ASSERT_TRUE(RunLoop::main().runUntil([this] { return std::filesystem::exists(shotPath); }, 10));
   Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(saved.get()), 640);
@@ -208,11 +295,28 @@ TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   EXPECT_TRUE(hasColor(saved.get(), 400, 1000, kBlack)) << "where no view draws, the window shows black";
 }
 
-TEST_F(WindowHostTest, ClosingTheWindowStopsTheLoopAndSavesTheLastFrame) {
+// Counts applicationWillTerminate and notes whether the last frame was saved by then.
+class TerminationRecorder : public UIApplicationDelegate {
+ public:
+  explicit TerminationRecorder(std::string shotPath) : shotPath_(std::move(shotPath)) {}
+  int terminations = 0;
+  bool frameSavedFirst = false;
+  void applicationWillTerminate(const std::shared_ptr<UIApplication>&) override {
+    ++terminations;
+    frameSavedFirst = std::filesystem::exists(shotPath_);
+  }
+
+ private:
+  std::string shotPath_;
+};
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesTheLastFrame) {
   auto red = alloc<UIView>();
   red->initWithFrame(CGRectMake(0, 0, 100, 100));
   red->setBackgroundColor(UIColor::redColor());
   RunLoop::main().post([this, red] { window->addSubview(red); });
+  auto delegate = std::make_shared<TerminationRecorder>(shotPath);
+  UIApplication::sharedApplication()->setDelegate(delegate);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -228,6 +332,8 @@ TEST_F(WindowHostTest, ClosingTheWindowStopsTheLoopAndSavesTheLastFrame) {
   RunLoop::main().run();
   RunLoop::main().cancel(guard);
   ASSERT_FALSE(guardStopped) << "the loop did not stop within 10 s of the close";
+  EXPECT_EQ(delegate->terminations, 1);
+  EXPECT_TRUE(delegate->frameSavedFirst) << "the delegate's call is the last thing before the loop stops";
 
   Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);

@@ -66,8 +66,17 @@ kill -USR1 "$app"
 wait_until "the saved frame" test -s "$work/shot.png"
 xwd -silent -id "$window" >"$work/window.xwd" || fail "xwd could not read the window"
 
-# SIGTERM reaches SDL as a request to close the window, as the desktop's close
-# button does: the loop stops and the frame is saved once more.
+# An idle window sleeps until input arrives: its main thread wakes a few
+# times in two seconds at most, where a window polling at 60 Hz wakes 120.
+wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$app/task/$app/status"; }
+before=$(wakeups)
+sleep 2
+woke=$(($(wakeups) - before))
+echo "the idle window woke $woke times in 2 s"
+((woke < 20)) || fail "the idle window woke $woke times in 2 s"
+
+# SIGTERM closes the window as the desktop's close button does: the loop
+# stops and the frame is saved once more.
 rm -f "$work/shot.png"
 kill -TERM "$app"
 wait_until "the window to close" said "closed"

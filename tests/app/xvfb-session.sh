@@ -40,11 +40,12 @@ wait_until() {
 }
 
 # Xvfb picks a free display itself and writes its number once it listens;
-# sets $xvfb and exports DISPLAY. -noreset: by default the server resets
-# when its last client leaves, and a client connecting meanwhile (the
-# program, while a window lookup has just disconnected) is refused.
+# sets $xvfb and exports DISPLAY. The screen is $1 (WIDTHxHEIGHT, 800x1300
+# when not given). -noreset: by default the server resets when its last
+# client leaves, and a client connecting meanwhile (the program, while a
+# window lookup has just disconnected) is refused.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x1300}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   wait_until -t 15 "Xvfb" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"

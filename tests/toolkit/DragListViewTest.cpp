@@ -441,6 +441,51 @@ INSTANTIATE_TEST_SUITE_P(Overshoots, DragListViewLoadMore,
                          ::testing::Values(LoadMoreCase{"short", 19, false}, LoadMoreCase{"exactly", 20, true},
                                            LoadMoreCase{"far", 45, true}));
 
+// A person turning the wheel: bursts of five notches a frame apart, each
+// followed by a pause the pull lets go in, until the footer loads (bounded).
+void turnTheWheelUntilALoad(DragListView& table, PullRecorder& pull, UIDriver& driver) {
+  long loads = pull.count("load more");
+  for (int burst = 0; burst < 40 && pull.count("load more") == loads; ++burst) {
+    for (int notch = 0; notch < 5; ++notch) {
+      table.scrollByWheel(CGPointMake(0, 40));
+      driver.advance(CADisplayLink::kFrameInterval);
+    }
+    driver.advance(UIScrollView::kWheelReleaseDelay + UIScrollView::kSettleDuration);
+  }
+}
+
+TEST_F(DragListViewTest, TheWheelAloneLoadsPageAfterPage) {
+  rows->rows = 15;
+  show();
+  for (long page = 2; page <= 3; ++page) {
+    turnTheWheelUntilALoad(*table, *pull, driver);
+    ASSERT_EQ(pull->count("load more"), page - 1) << "page " << page;
+    EXPECT_EQ(table->offsetRow(), rows->rows - 1);
+    EXPECT_EQ(footer()->state(), PullRefreshState::Loading);
+    EXPECT_EQ(offsetY(), rows->rows * kRowHeight - 568 + LoadMoreTableFooterView::kLoadingInset)
+        << "it rests with the footer showing";
+    for (int notch = 0; notch < 3; ++notch) {
+      table->scrollByWheel(CGPointMake(0, 40));
+      driver.advance(UIScrollView::kWheelReleaseDelay + UIScrollView::kSettleDuration);
+    }
+    EXPECT_EQ(pull->count("load more"), page - 1) << "a loading footer waits for its page";
+    rows->rows += 15;
+    table->setPullTableIsLoadingMore(false);
+    table->reloadData();
+    driver.advance(1);
+  }
+  EXPECT_GE(std::count(owner->calls.begin(), owner->calls.end(), "will begin"), 2)
+      << "the owner's delegate hears the wheel's pulls as drags";
+}
+
+TEST_F(DragListViewTest, TheWheelNeverPullsTheHeader) {
+  show();
+  for (int notch = 0; notch < 5; ++notch) table->scrollByWheel(CGPointMake(0, -40));
+  driver.advance(1);
+  EXPECT_EQ(offsetY(), -kTopInset);
+  EXPECT_EQ(pull->count("refresh"), 0);
+}
+
 TEST_F(DragListViewTest, LoadMoreWithoutSectionsRecordsNoRow) {
   rows->sections = 0;
   show();

@@ -15,6 +15,8 @@ class UIScreen {
   // The screen below the status bar.
   CGRect applicationFrame() const;
 
+  // The window host sets the scale of its window before the interface exists.
+  void setScale(CGFloat scale) { scale_ = scale; }
   void setBoundsForTesting(const CGRect& bounds) { bounds_ = bounds; }
   void setScaleForTesting(CGFloat scale) { scale_ = scale; }
   // Back to 320 x 568 at scale 2.

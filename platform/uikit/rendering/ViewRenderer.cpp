@@ -1,5 +1,6 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/uikit/drawing/CairoContext.h"
@@ -25,6 +26,22 @@ Surface makeSurface(CGSize size, CGFloat scale) {
   int width = pixels(size.width, scale), height = pixels(size.height, scale);
   if (width == 0 || height == 0) return nullptr;
   return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+}
+
+bool contains(const CGRect& outer, const CGRect& inner) {
+  return outer.origin.x <= inner.origin.x && outer.origin.y <= inner.origin.y &&
+         outer.origin.x + outer.size.width >= inner.origin.x + inner.size.width &&
+         outer.origin.y + outer.size.height >= inner.origin.y + inner.size.height;
+}
+
+// A shown window whose own opaque background covers the screen paints every
+// pixel of it, so nothing needs clearing before the windows are drawn.
+bool coversTheScreen(const UIWindow& window, const CGRect& screen) {
+  const CALayer& layer = *window.layer();
+  const auto& colour = layer.backgroundColor();
+  return !layer.isHidden() && layer.opacity() >= 1 && colour && colour->alpha() >= 1 && layer.cornerRadius() == 0 &&
+         CATransform3DIsIdentity(layer.transform()) && !layer.changesWithTheClock() &&
+         contains(window.frame(), screen);
 }
 
 }  // namespace
@@ -60,12 +77,15 @@ bool ViewRenderer::renderScreenInto(cairo_surface_t* surface, CGFloat scale) {
     return false;
   }
   cairo_t* context = cairo_create(surface);
-  cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(context);
-  cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+  auto windows = UIApplication::sharedApplication()->windows();
+  if (std::none_of(windows.begin(), windows.end(), [&](const auto& window) { return coversTheScreen(*window, screen); })) {
+    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+  }
   cairo_scale(context, scale, scale);
   cairo_translate(context, -screen.origin.x, -screen.origin.y);
-  for (const auto& window : UIApplication::sharedApplication()->windows()) {
+  for (const auto& window : windows) {
     window->layoutIfNeeded();
     CGPoint origin = window->frame().origin;
     cairo_save(context);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CAAnimation.h"
 
 NS_DEFINE_CLASS(UIScrollView, UIView);
@@ -163,6 +165,7 @@ void UIScrollView::endDragging(CGPoint velocity) {
 }
 
 bool UIScrollView::fingerDown(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
+  releaseWheelDrag();  // the finger takes over from a wheel pulling past the end
   caughtSettle_ = settle_.has_value();
   finishSettle();
   const auto& content = (*touches.begin())->view();
@@ -175,6 +178,54 @@ void UIScrollView::fingerLiftedWithoutDrag() {
   dragStartOffset_ = contentOffset();
   Settle settle = settleFrom(contentOffset(), CGPointZero);
   if (moves(settle)) startSettle(settle);
+}
+
+// The wheel
+
+bool UIScrollView::scrollByWheel(const CGPoint& delta) {
+  if (dragging_ && !isWheelDragging()) return false;  // a finger has the content
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return false;
+  return wheelMoves(contentOffset(), delta);
+}
+
+bool UIScrollView::wheelMoves(CGPoint offset, const CGPoint& delta) {
+  CGPoint start{-contentInset_.left, -contentInset_.top};
+  CGPoint end = clampedContentOffset({std::numeric_limits<CGFloat>::max(), std::numeric_limits<CGFloat>::max()});
+  bool pulls = isWheelDragging();
+  CGPoint moved = offset;
+  auto along = [&](CGFloat& position, CGFloat distance, CGFloat low, CGFloat high, bool scrolls) {
+    if (distance == 0 || !scrolls) return;
+    // Keeps pushing at the end: the pull starts (or goes on) along this axis.
+    bool pullsHere = isWheelDragging() || (bounces_ && distance > 0 && position >= high);
+    pulls = pulls || pullsHere;
+    position = clamp(position + distance, low, pullsHere ? high + kWheelStretch : high);
+  };
+  along(moved.x, delta.x, start.x, end.x, canScrollHorizontally());
+  along(moved.y, delta.y, start.y, end.y, canScrollVertically());
+  if (!pulls) {
+    if (moved == offset) return false;
+    setContentOffset(moved);
+    return true;
+  }
+  if (!isWheelDragging()) beginDragging();
+  holdWheelDrag();
+  if (moved == offset) return false;
+  moveContentTo(moved);
+  return true;
+}
+
+void UIScrollView::holdWheelDrag() {
+  if (wheelRelease_) RunLoop::main().cancel(wheelRelease_);
+  std::weak_ptr<UIScrollView> weakSelf = self<UIScrollView>();
+  wheelRelease_ = RunLoop::main().schedule(kWheelReleaseDelay, [weakSelf] {
+    if (auto scrollView = weakSelf.lock()) scrollView->releaseWheelDrag();
+  });
+}
+
+void UIScrollView::releaseWheelDrag() {
+  if (!wheelRelease_) return;
+  RunLoop::main().cancel(std::exchange(wheelRelease_, 0));
+  endDragging(CGPointZero);
 }
 
 // Settling

@@ -35,6 +35,10 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   // stops under kMinimumGlideVelocity (points per millisecond).
   static constexpr double kDecelerationRate = 0.998;
   static constexpr double kMinimumGlideVelocity = 0.01;
+  // The wheel past the end (scrollByWheel): how far it may pull the content
+  // beyond the range, and how long after its last turn the pull lets go.
+  static constexpr CGFloat kWheelStretch = 60;
+  static constexpr double kWheelReleaseDelay = 0.2;
 
   void initWithFrame(const CGRect& frame) override;
 
@@ -96,6 +100,17 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   // the offset only then.
   bool isAtRest() const { return !isScrollAnimating() && !dragging_ && !decelerating_; }
 
+  // A desktop wheel or touchpad turned by `delta` points (positive y shows
+  // content further down). Inside the range it moves the content like
+  // setContentOffset, stopping at the range's edge. Pushed on from the end
+  // of an axis (bottom, right) of a bouncing view, it drags the content past
+  // the end as a finger would, up to kWheelStretch: willBeginDragging, the
+  // moves, and kWheelReleaseDelay after the last turn a release without
+  // speed (willEndDragging, didEndDragging, the bounce back). The start of
+  // the range stays a hard stop. False when nothing moved or a finger drags.
+  bool scrollByWheel(const CGPoint& delta);
+  bool isWheelDragging() const { return wheelRelease_ != 0; }
+
  protected:
   // The delegate calls go through these, so subclasses can look first.
   virtual void notifyDidScroll();
@@ -136,6 +151,10 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   // it without a drag settles a view left off its range or its page.
   bool fingerDown(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
   void fingerLiftedWithoutDrag() override;
+  // The wheel's side: each turn pushes the release back.
+  bool wheelMoves(CGPoint offset, const CGPoint& delta);
+  void holdWheelDrag();
+  void releaseWheelDrag();
 
   Settle settleFrom(const CGPoint& from, CGPoint velocity) const;
   Settle settleTowards(const CGPoint& from, const CGPoint& target) const;
@@ -176,4 +195,5 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   std::optional<Settle> settle_;
   CGPoint dragStartOffset_;
   bool caughtSettle_ = false;  // a finger down stopped a settle
+  std::uint64_t wheelRelease_ = 0;  // the run-loop timer ending a wheel drag
 };

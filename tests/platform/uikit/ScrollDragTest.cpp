@@ -517,3 +517,89 @@ TEST_F(ScrollDragTest, ScrollToEndNeedsTheViewOnTheScreen) {
 }
 
 }  // namespace
+
+// The wheel (scrollByWheel), on the 320 x 400 view whose end rests at 1600.
+struct WheelCase {
+  const char* name;
+  CGFloat startY;
+  bool bounces;
+  std::vector<CGFloat> turns;  // y distances, one a frame
+  CGFloat pulledTo;            // the offset after the turns
+  std::vector<std::string> calls;  // after the release and the settle
+  CGFloat restsAt;
+};
+
+void PrintTo(const WheelCase& value, std::ostream* out) { *out << value.name; }
+
+class ScrollWheelTest : public ScrollDragTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ScrollWheelTest, MovesInsideTheRangeAndPullsPastTheEndAsADrag) {
+  const WheelCase& wheel = GetParam();
+  scrollView->setBounces(wheel.bounces);
+  scrollView->setContentOffset({0, wheel.startY});
+  recorder->log.clear();
+  for (CGFloat turn : wheel.turns) {
+    scrollView->scrollByWheel({0, turn});
+    driver.advance(CADisplayLink::kFrameInterval);
+  }
+  EXPECT_EQ(scrollView->contentOffset(), CGPointMake(0, wheel.pulledTo));
+  driver.advance(UIScrollView::kWheelReleaseDelay);
+  settle();
+  EXPECT_EQ(recorder->calls(), wheel.calls);
+  EXPECT_EQ(scrollView->contentOffset(), CGPointMake(0, wheel.restsAt));
+  EXPECT_FALSE(scrollView->isDragging());
+  EXPECT_FALSE(scrollView->isWheelDragging());
+  if (std::count(wheel.calls.begin(), wheel.calls.end(), "willEndDragging")) {
+    EXPECT_EQ(recorder->releaseVelocity, CGPointZero);
+    EXPECT_TRUE(recorder->draggingAtDidEndDragging);
+    EXPECT_EQ(recorder->offsetAtDragStart, CGPointMake(0, 1600)) << "the drag starts from the end";
+  }
+}
+
+const std::vector<std::string> kWheelPullAndBounce{
+    "willBeginDragging",     "scroll", "willEndDragging",   "didEndDragging YES",
+    "willBeginDecelerating", "scroll", "didEndDecelerating"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, ScrollWheelTest,
+    ::testing::Values(WheelCase{"InsideTheRange", 0, true, {40, 40}, 80, {"scroll"}, 80},
+                      WheelCase{"ReachingTheEndStopsThere", 1580, true, {40}, 1600, {"scroll"}, 1600},
+                      WheelCase{"PushedOnAtTheEnd", 1600, true, {40}, 1640, kWheelPullAndBounce, 1600},
+                      WheelCase{"UpToTheStretch", 1600, true, {40, 40}, 1660, kWheelPullAndBounce, 1600},
+                      WheelCase{"BackIntoTheRangeBeforeTheRelease", 1600, true, {40, -60}, 1580,
+                                {"willBeginDragging", "scroll", "willEndDragging", "didEndDragging NO"}, 1580},
+                      WheelCase{"WithoutBouncingTheEndHolds", 1600, false, {40}, 1600, {}, 1600},
+                      WheelCase{"TheStartAlwaysHolds", 0, true, {-40}, 0, {}, 0},
+                      WheelCase{"NonsenseMovesNothing", 800, true, {std::nan("")}, 800, {}, 800}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScrollDragTest, EachWheelTurnPushesTheReleaseBack) {
+  scrollView->setContentOffset({0, 1600});
+  recorder->log.clear();
+  for (int turn = 0; turn < 3; ++turn) {
+    EXPECT_TRUE(scrollView->scrollByWheel({0, 10}));
+    driver.advance(UIScrollView::kWheelReleaseDelay * 0.9);
+  }
+  EXPECT_TRUE(scrollView->isDragging()) << "no release while the wheel keeps turning";
+  EXPECT_TRUE(scrollView->scrollByWheel({0, 100}));
+  EXPECT_EQ(scrollView->contentOffset().y, 1600 + UIScrollView::kWheelStretch) << "held at the stretch";
+  EXPECT_FALSE(scrollView->scrollByWheel({0, 10}));
+  driver.advance(UIScrollView::kWheelReleaseDelay * 0.9);
+  EXPECT_TRUE(scrollView->isDragging()) << "a turn at the stretch holds the pull too";
+  driver.advance(UIScrollView::kWheelReleaseDelay * 0.1);
+  EXPECT_FALSE(scrollView->isDragging());
+  EXPECT_TRUE(scrollView->isDecelerating());
+}
+
+TEST_F(ScrollDragTest, AFingerTakesOverFromTheWheel) {
+  scrollView->setContentOffset({0, 1600});
+  recorder->log.clear();
+  scrollView->scrollByWheel({0, 40});
+  ASSERT_TRUE(driver.touchDown(CGPointMake(160, 200)));
+  EXPECT_FALSE(scrollView->isDragging()) << "released as the finger came down";
+  EXPECT_FALSE(scrollView->isDecelerating()) << "and the bounce caught by it";
+  driver.touchUp(CGPointMake(160, 200));
+  settle();
+  EXPECT_EQ(scrollView->contentOffset(), CGPointMake(0, 1600));
+  EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "willEndDragging"), 1);
+}
