@@ -9,11 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SpawnLauncher.h"
+#include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UIApplication.h"
 
 namespace {
 
@@ -45,6 +50,7 @@ int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScre
 WindowHost::~WindowHost() {
   if (frameTimer_) RunLoop::main().cancel(frameTimer_);
   if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  removeDesktopServices();
   releaseWindow();
 }
 
@@ -55,6 +61,7 @@ bool WindowHost::install() {
     return false;
   }
   if (shotPath()) std::signal(SIGUSR1, requestShot);
+  installDesktopServices();
   displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
   firstFrameNanos_ = Clock::shared().nowNanos();
   scheduleNextFrame();
@@ -68,6 +75,8 @@ bool WindowHost::openWindow() {
   // A click that brings the window to the front taps too, as in the
   // desktop's own programs (SDL drops it by default).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A composition longer than SDL_TEXTEDITING's 32 bytes comes whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -104,6 +113,21 @@ bool WindowHost::openWindow() {
   // the input method stays out of the way until then.
   SDL_StopTextInput();
   return true;
+}
+
+// The desktop's clipboard and browser, in place of the in-process stand-ins.
+void WindowHost::installDesktopServices() {
+  clipboard_ = std::make_shared<SDLClipboard>();
+  UIPasteboard::generalPasteboard().setBackend(clipboard_);
+  launcher_ = std::make_shared<SpawnLauncher>();
+  UIApplication::sharedApplication()->setLauncher(launcher_);
+}
+
+void WindowHost::removeDesktopServices() {
+  auto& pasteboard = UIPasteboard::generalPasteboard();
+  if (clipboard_ && pasteboard.backend() == clipboard_) pasteboard.setBackend(nullptr);
+  auto application = UIApplication::sharedApplication();
+  if (launcher_ && application->launcher() == launcher_) application->setLauncher(nullptr);
 }
 
 void WindowHost::releaseWindow() {
@@ -239,6 +263,13 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       sent = input_.insertText(event.text.text);
       break;
+    case SDL_TEXTEDITING:
+      sent = input_.setMarkedText(event.edit.text);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      sent = input_.setMarkedText(event.editExt.text ? event.editExt.text : "");
+      SDL_free(event.editExt.text);
+      break;
     case SDL_KEYDOWN:
       handleKey(event);
       return;
@@ -263,18 +294,55 @@ void WindowHost::handleWindowEvent(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+// What a key pressed with Ctrl does in a text field.
+std::optional<WindowInput::Edit> controlEdit(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_a:
+      return WindowInput::Edit::SelectAll;
+    case SDLK_c:
+      return WindowInput::Edit::Copy;
+    case SDLK_x:
+      return WindowInput::Edit::Cut;
+    case SDLK_v:
+      return WindowInput::Edit::Paste;
+    default:
+      return std::nullopt;
+  }
+}
+
+// What a key does in a text field without Ctrl (Shift extends a move).
+std::optional<WindowInput::Edit> plainEdit(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT:
+      return WindowInput::Edit::Left;
+    case SDLK_RIGHT:
+      return WindowInput::Edit::Right;
+    case SDLK_HOME:
+      return WindowInput::Edit::Home;
+    case SDLK_END:
+      return WindowInput::Edit::End;
+    case SDLK_DELETE:
+      return WindowInput::Edit::DeleteForward;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void WindowHost::handleKey(const SDL_Event& event) {
   bool sent = false;
-  switch (event.key.keysym.sym) {
-    case SDLK_BACKSPACE:
-      sent = input_.deleteBackward();
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      sent = !event.key.repeat && input_.pressReturn();
-      break;
-    default:
-      break;
+  SDL_Keycode key = event.key.keysym.sym;
+  bool control = event.key.keysym.mod & KMOD_CTRL;
+  bool shift = event.key.keysym.mod & KMOD_SHIFT;
+  if (auto edit = control ? controlEdit(key) : plainEdit(key)) {
+    sent = input_.edit(*edit, shift);
+  } else if (key == SDLK_BACKSPACE) {
+    sent = input_.deleteBackward();
+  } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    sent = !event.key.repeat && input_.pressReturn();
   }
   if (sent) redrawPolicy_.inputArrived();
 }

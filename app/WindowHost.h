@@ -10,6 +10,8 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITurnPass.h"
 
+class PasteboardBackend;
+class ProcessLauncher;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -52,6 +54,8 @@ class WindowHost {
  private:
   bool openWindow();
   void releaseWindow();
+  void installDesktopServices();
+  void removeDesktopServices();
   void scheduleNextFrame();
   void frame();
   void display();
@@ -89,4 +93,6 @@ class WindowHost {
   bool pointerMovePending_ = false;
   std::weak_ptr<UITextField> textInputField_;
   std::shared_ptr<cairo_surface_t> presented_;
+  std::shared_ptr<PasteboardBackend> clipboard_;
+  std::shared_ptr<ProcessLauncher> launcher_;
 };
