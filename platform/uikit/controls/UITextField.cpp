@@ -197,6 +197,7 @@ bool UITextField::resignFirstResponder() {
   editing_ = false;
   markedText_.clear();
   anchor_ = caret_;
+  scrollX_ = 0;
   stopBlink();
   setNeedsLayout();
   if (auto delegate = this->delegate()) delegate->textFieldDidEndEditing(field);
@@ -232,10 +233,10 @@ void UITextField::touchesEnded(const UITouchSet& touches, const std::shared_ptr<
   selectingByTouch_ = false;
   UIControl::touchesEnded(touches, event);
   if (!tracked || !isTouchInside() || editing_) return;
-  if (becomeFirstResponder() && !touches.empty()) {
-    std::size_t offset = offsetAt((*touches.begin())->locationInView(self<UIView>()));
-    select(offset, offset);
-  }
+  // Where the tap landed on the line as it was shown before editing.
+  std::optional<std::size_t> offset;
+  if (!touches.empty()) offset = offsetAt((*touches.begin())->locationInView(self<UIView>()));
+  if (becomeFirstResponder() && offset) select(*offset, *offset);
 }
 
 // A drag from where the touch began selects up to where it is now.

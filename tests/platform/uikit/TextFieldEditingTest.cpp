@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                       1}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// Pixels of the tint (0, 122, 255) in the caret's column.
+bool showsCaret(UITextField& field) {
+  return DrawnPixels(field).any(CGRectMake(0, 0, 200, 40), [](const DrawnPixels::Pixel& p) {
+    return p.alpha == 255 && p.red < 30 && p.green > 100 && p.green < 140 && p.blue > 230;
+  });
+}
+
 // Points from the field's left where byte `offset` of its text starts.
 CGFloat xOf(const std::string& text, std::size_t offset) {
   return NSString::sizeWithFont(text.substr(0, offset), UIFont::systemFontOfSize(17)).width;
@@ -231,6 +238,15 @@ TEST_F(TextFieldEditingTest, ATapPlacesTheCaretADragSelectsADoubleTapSelectsAWor
   EXPECT_EQ(notifications, 0);
 }
 
+TEST_F(TextFieldEditingTest, TheTapThatStartsEditingALongLineLandsWhereTheLineWasShown) {
+  std::string text(60, 'w');
+  field->setText(text);
+  UIDriver driver;
+  ASSERT_TRUE(driver.tap(CGPointMake(10 + xOf(text, 3), 120)));
+  EXPECT_EQ(field->selectedRange(), NSMakeRange(3, 0));
+  EXPECT_LT(DrawnPixels(*field).inkBounds().origin.x, 3) << "the line stays where it was shown";
+}
+
 TEST_F(TextFieldEditingTest, ATapBetweenTheHalvesOfAnEmojiLandsOnAWholeCharacter) {
   std::string text = "a" + kThumbsUp + "b";
   field->setText(text);
@@ -239,13 +255,6 @@ TEST_F(TextFieldEditingTest, ATapBetweenTheHalvesOfAnEmojiLandsOnAWholeCharacter
   ASSERT_TRUE(driver.tap(CGPointMake(10 + middle, 120)));
   NSRange range = field->selectedRange();
   EXPECT_TRUE(range.location == 1 || range.location == 5) << range.location;
-}
-
-// Pixels of the tint (0, 122, 255) in the caret's column.
-bool showsCaret(UITextField& field) {
-  return DrawnPixels(field).any(CGRectMake(0, 0, 200, 40), [](const DrawnPixels::Pixel& p) {
-    return p.alpha == 255 && p.red < 30 && p.green > 100 && p.green < 140 && p.blue > 230;
-  });
 }
 
 TEST_F(TextFieldEditingTest, TheCaretBlinksOnTheClockAndShowsAtOnceAfterAKey) {
