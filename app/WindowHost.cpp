@@ -11,8 +11,12 @@
 #include <filesystem>
 #include <iostream>
 #include <utility>
+#include <optional>
 
+#include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SpawnLauncher.h"
+#include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
@@ -73,6 +77,7 @@ WindowHost::~WindowHost() {
     for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
   }
   wakeup_.reset();
+  removeDesktopServices();
   releaseWindow();
 }
 
@@ -88,6 +93,7 @@ bool WindowHost::install() {
   // would not make.
   closeRequested = false;
   for (int signal : {SIGINT, SIGTERM}) std::signal(signal, requestClose);
+  installDesktopServices();
   displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
   installWakeup();
   firstFrameNanos_ = Clock::shared().nowNanos();
@@ -119,6 +125,8 @@ bool WindowHost::openWindow() {
   // desktop's own programs (SDL drops it by default).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A composition longer than SDL_TEXTEDITING's 32 bytes comes whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -190,6 +198,21 @@ WindowFit WindowHost::fit() const {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   return WindowFit::forArea(points, usable.w, usable.h);
+}
+
+// The desktop's clipboard and browser, in place of the in-process stand-ins.
+void WindowHost::installDesktopServices() {
+  clipboard_ = std::make_shared<SDLClipboard>();
+  UIPasteboard::generalPasteboard().setBackend(clipboard_);
+  launcher_ = std::make_shared<SpawnLauncher>();
+  UIApplication::sharedApplication()->setLauncher(launcher_);
+}
+
+void WindowHost::removeDesktopServices() {
+  auto& pasteboard = UIPasteboard::generalPasteboard();
+  if (clipboard_ && pasteboard.backend() == clipboard_) pasteboard.setBackend(nullptr);
+  auto application = UIApplication::sharedApplication();
+  if (launcher_ && application->launcher() == launcher_) application->setLauncher(nullptr);
 }
 
 void WindowHost::releaseWindow() {
@@ -347,6 +370,13 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       sent = input_.insertText(event.text.text);
       break;
+    case SDL_TEXTEDITING:
+      sent = input_.setMarkedText(event.edit.text);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      sent = input_.setMarkedText(event.editExt.text ? event.editExt.text : "");
+      SDL_free(event.editExt.text);
+      break;
     case SDL_KEYDOWN:
       handleKey(event);
       return;
@@ -371,18 +401,55 @@ void WindowHost::handleWindowEvent(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+// What a key pressed with Ctrl does in a text field.
+std::optional<WindowInput::Edit> controlEdit(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_a:
+      return WindowInput::Edit::SelectAll;
+    case SDLK_c:
+      return WindowInput::Edit::Copy;
+    case SDLK_x:
+      return WindowInput::Edit::Cut;
+    case SDLK_v:
+      return WindowInput::Edit::Paste;
+    default:
+      return std::nullopt;
+  }
+}
+
+// What a key does in a text field without Ctrl (Shift extends a move).
+std::optional<WindowInput::Edit> plainEdit(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT:
+      return WindowInput::Edit::Left;
+    case SDLK_RIGHT:
+      return WindowInput::Edit::Right;
+    case SDLK_HOME:
+      return WindowInput::Edit::Home;
+    case SDLK_END:
+      return WindowInput::Edit::End;
+    case SDLK_DELETE:
+      return WindowInput::Edit::DeleteForward;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void WindowHost::handleKey(const SDL_Event& event) {
   bool sent = false;
-  switch (event.key.keysym.sym) {
-    case SDLK_BACKSPACE:
-      sent = input_.deleteBackward();
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      sent = !event.key.repeat && input_.pressReturn();
-      break;
-    default:
-      break;
+  SDL_Keycode key = event.key.keysym.sym;
+  bool control = event.key.keysym.mod & KMOD_CTRL;
+  bool shift = event.key.keysym.mod & KMOD_SHIFT;
+  if (auto edit = control ? controlEdit(key) : plainEdit(key)) {
+    sent = input_.edit(*edit, shift);
+  } else if (key == SDLK_BACKSPACE) {
+    sent = input_.deleteBackward();
+  } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    sent = !event.key.repeat && input_.pressReturn();
   }
   if (sent) redrawPolicy_.inputArrived();
 }

@@ -13,6 +13,8 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITurnPass.h"
 
+class PasteboardBackend;
+class ProcessLauncher;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -68,6 +70,8 @@ class WindowHost {
   static void preferSoftwareRenderer();
   void releaseWindow();
   void installWakeup();
+  void installDesktopServices();
+  void removeDesktopServices();
   void scheduleNextFrame();
   void frame();
   void display();
@@ -109,4 +113,6 @@ class WindowHost {
   bool pointerMovePending_ = false;
   std::weak_ptr<UITextField> textInputField_;
   std::shared_ptr<cairo_surface_t> presented_;
+  std::shared_ptr<PasteboardBackend> clipboard_;
+  std::shared_ptr<ProcessLauncher> launcher_;
 };

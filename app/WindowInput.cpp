@@ -72,6 +72,48 @@ bool WindowInput::pressReturn() {
   return true;
 }
 
+bool WindowInput::edit(Edit edit, bool extending) {
+  auto field = focusedTextField();
+  if (!field) return false;
+  switch (edit) {
+    case Edit::Left:
+      field->moveLeft(extending);
+      break;
+    case Edit::Right:
+      field->moveRight(extending);
+      break;
+    case Edit::Home:
+      field->moveToBeginning(extending);
+      break;
+    case Edit::End:
+      field->moveToEnd(extending);
+      break;
+    case Edit::DeleteForward:
+      field->deleteForward();
+      break;
+    case Edit::SelectAll:
+      field->selectAll();
+      break;
+    case Edit::Copy:
+      field->copy();
+      break;
+    case Edit::Cut:
+      field->cut();
+      break;
+    case Edit::Paste:
+      field->paste();
+      break;
+  }
+  return true;
+}
+
+bool WindowInput::setMarkedText(const std::string& text) {
+  auto field = focusedTextField();
+  if (!field) return false;
+  field->setMarkedText(text);
+  return true;
+}
+
 std::shared_ptr<UITextField> WindowInput::focusedTextField() const {
   auto field = std::dynamic_pointer_cast<UITextField>(UIResponder::firstResponder());
   auto keyWindow = UIApplication::sharedApplication()->keyWindow();

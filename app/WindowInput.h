@@ -35,11 +35,19 @@ class WindowInput {
   // while the button is down.
   bool wheel(const CGPoint& point, const CGPoint& delta);
 
+  // The editing keys a desktop keyboard gives a text field.
+  enum class Edit { Left, Right, Home, End, DeleteForward, SelectAll, Copy, Cut, Paste };
+
   // The keyboard of the focused text field; false when there is none. The
   // field refuses text that is not UTF-8.
   bool insertText(const std::string& text);
   bool deleteBackward();
   bool pressReturn();
+  // `extending` (Shift) moves only the selection's moving end.
+  bool edit(Edit edit, bool extending = false);
+  // The input method's composition, shown in the field until it commits
+  // (insertText) or ends ("").
+  bool setMarkedText(const std::string& text);
 
   // The first responder when it is a text field in the key window.
   std::shared_ptr<UITextField> focusedTextField() const;

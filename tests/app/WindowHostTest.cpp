@@ -15,6 +15,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SpawnLauncher.h"
+#include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/drawing/UIColor.h"
@@ -134,11 +136,20 @@ class WindowHostTest : public UIKitTest {
     push(event);
   }
 
-  static void pressKey(SDL_Keycode key) {
+  static void pressKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
     event.key.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    push(event);
+  }
+
+  // What an input method shows while it composes.
+  static void composeText(const char* text) {
+    SDL_Event event{};
+    event.edit.type = SDL_TEXTEDITING;
+    SDL_strlcpy(event.edit.text, text, sizeof(event.edit.text));
     push(event);
   }
 
@@ -338,6 +349,62 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesThe
   Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_TRUE(hasColor(saved.get(), 20, 20, kRed)) << "what changed before the close is drawn first";
+}
+
+// The keys of a desktop keyboard, the input method and the desktop's
+// clipboard (SDL's, in-process under the offscreen driver) reach the field.
+TEST_F(WindowHostTest, EditingKeysTheCompositionAndTheClipboardReachTheField) {
+  auto field = alloc<UITextField>();
+  field->initWithFrame(CGRectMake(20, 120, 280, 36));
+  window->addSubview(field);
+  frame();
+  click(160, 138);
+  frame();
+
+  commitText("pf");
+  pressKey(SDLK_LEFT);
+  commitText("d");
+  pressKey(SDLK_HOME);
+  pressKey(SDLK_DELETE);
+  frame();
+  EXPECT_EQ(field->text(), "df");
+
+  composeText("dian");
+  frame();
+  EXPECT_EQ(field->markedText(), "dian");
+  EXPECT_EQ(field->text(), "df");
+  commitText("电");
+  frame();
+  EXPECT_EQ(field->text(), "电df");
+  EXPECT_EQ(field->markedText(), "");
+
+  pressKey(SDLK_a, KMOD_LCTRL);
+  pressKey(SDLK_c, KMOD_RCTRL);
+  frame();
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "电df");
+  SDL_free(copied);
+
+  SDL_SetClipboardText("粘贴\n");
+  pressKey(SDLK_END);
+  pressKey(SDLK_v, KMOD_LCTRL);
+  pressKey(SDLK_LEFT, KMOD_LSHIFT);
+  pressKey(SDLK_x, KMOD_LCTRL);
+  frame();
+  EXPECT_EQ(field->text(), "电df粘");
+  copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "贴");
+  SDL_free(copied);
+}
+
+TEST_F(WindowHostTest, TheDesktopsClipboardAndOpenerStandInWhileTheHostIsInstalled) {
+  EXPECT_NE(UIPasteboard::generalPasteboard().backend(), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<SpawnLauncher>(UIApplication::sharedApplication()->launcher()), nullptr);
+  UIPasteboard::generalPasteboard().setString("https://pan.example/s/1");
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "https://pan.example/s/1");
+  SDL_free(copied);
+  EXPECT_FALSE(UIApplication::sharedApplication()->openURL(std::optional<std::string>("file:///etc/passwd")));
 }
 
 }  // namespace

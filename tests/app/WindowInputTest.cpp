@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
@@ -210,6 +211,52 @@ TEST_F(WindowInputKeyboardTest, AFieldOutsideTheKeyWindowTakesNoKeys) {
   EXPECT_FALSE(input.focusedTextField());
   EXPECT_FALSE(input.insertText("x"));
   EXPECT_EQ(field->text(), "");
+}
+
+struct EditCase {
+  const char* name;
+  WindowInput::Edit edit;
+  bool extending;
+  std::string expectedText;
+  NSRange expectedSelection;
+};
+
+class WindowInputEditTest : public WindowInputKeyboardTest, public ::testing::WithParamInterface<EditCase> {};
+
+// Each editing key reaches the focused field; from "电影资源" with the caret
+// after "电影" and "资源" on the pasteboard.
+TEST_P(WindowInputEditTest, EachEditingKeyReachesTheFocusedField) {
+  const auto& c = GetParam();
+  EXPECT_FALSE(input.edit(c.edit, c.extending)) << "no field has the keyboard";
+  field->setText("电影资源");
+  ASSERT_TRUE(field->becomeFirstResponder());
+  field->moveLeft();
+  field->moveLeft();
+  UIPasteboard::generalPasteboard().setString("资源");
+  EXPECT_TRUE(input.edit(c.edit, c.extending));
+  EXPECT_EQ(field->text(), c.expectedText);
+  EXPECT_EQ(field->selectedRange(), c.expectedSelection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowInputEditTest,
+    ::testing::Values(EditCase{"Left", WindowInput::Edit::Left, false, "电影资源", {1, 0}},
+                      EditCase{"ShiftRight", WindowInput::Edit::Right, true, "电影资源", {2, 1}},
+                      EditCase{"Home", WindowInput::Edit::Home, false, "电影资源", {0, 0}},
+                      EditCase{"ShiftEnd", WindowInput::Edit::End, true, "电影资源", {2, 2}},
+                      EditCase{"Delete", WindowInput::Edit::DeleteForward, false, "电影源", {2, 0}},
+                      EditCase{"SelectAll", WindowInput::Edit::SelectAll, false, "电影资源", {0, 4}},
+                      EditCase{"Paste", WindowInput::Edit::Paste, false, "电影资源资源", {4, 0}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST_F(WindowInputKeyboardTest, TheCompositionReachesTheFocusedFieldOnly) {
+  EXPECT_FALSE(input.setMarkedText("dian"));
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_TRUE(input.setMarkedText("dian"));
+  EXPECT_EQ(field->markedText(), "dian");
+  EXPECT_TRUE(input.insertText("电"));
+  EXPECT_EQ(field->text(), "电");
+  EXPECT_EQ(field->markedText(), "");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/NSRange.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UITextFieldDelegate.h"
 #include "platform/uikit/drawing/UIImage.h"
@@ -34,11 +38,14 @@ inline constexpr const char* UITextFieldTextDidEndEditingNotification = "UITextF
 // One line of editable text over an optional stretched background image, with
 // views at its left and right ends shown by their modes.
 //
-// Editing: a tap, or becomeFirstResponder while in a window, starts it; the
-// keyboard (insertText, deleteBackward, pressReturn) works at the end of the
-// text while editing. Each accepted change posts one
-// UITextFieldTextDidChangeNotification and then sends EditingChanged; setText
-// posts and sends nothing. The text is never absent.
+// Editing: a tap, or becomeFirstResponder while in a window, starts it. While
+// editing, a caret (2 points wide, in the tint colour, blinking on the run
+// loop's clock) stands between grapheme clusters, or a selection is
+// highlighted; a tap places the caret, a drag or a double tap selects; the
+// keyboard types, deletes and moves at the caret; the input method's
+// composition shows underlined at the caret until it commits. Each accepted
+// change posts one UITextFieldTextDidChangeNotification and then sends
+// EditingChanged; setText posts and sends nothing. The text is never absent.
 class UITextField : public UIControl {
  public:
   void initWithFrame(const CGRect& frame) override;
@@ -87,6 +94,17 @@ class UITextField : public UIControl {
 
   bool isEditing() const { return editing_; }
 
+  // The caret (length 0) or the selection, in UTF-16 units. setText puts the
+  // caret at the end.
+  NSRange selectedRange() const;
+  // What the input method is composing: shown at the caret, not yet text.
+  const std::string& markedText() const { return markedText_; }
+
+  static constexpr CGFloat kCaretWidth = 2;
+  // The caret shows for one interval and hides for the next; it is shown
+  // again at once after every key.
+  static constexpr double kCaretBlinkInterval = 0.5;
+
   // Where things go within `bounds`. The text goes between the overlay views
   // shown; the placeholder and the edited text go where the text goes; the
   // overlay views sit at the ends, centred vertically, at their own size.
@@ -111,17 +129,37 @@ class UITextField : public UIControl {
   // notification.
   bool resignFirstResponder() override;
 
-  // The keyboard. Each asks shouldChangeCharactersInRange with the range at
-  // the end of the text; nothing happens unless editing. Text that is not
-  // UTF-8 is not taken.
+  // The keyboard; nothing happens unless editing. A change asks
+  // shouldChangeCharactersInRange with the selection, or the caret's range.
+  // Text that is not UTF-8 is not taken. Inserting ends a composition.
   void insertText(const std::string& text);
-  // Deletes the last character.
+  // The selection, else the grapheme cluster before / after the caret.
   void deleteBackward();
+  void deleteForward();
+  // Moves the caret by a cluster, or to an end of the text; extending moves
+  // only the selection's moving end. Without extending, a selection
+  // collapses to its start (left) or its end (right) first.
+  void moveLeft(bool extending = false);
+  void moveRight(bool extending = false);
+  void moveToBeginning(bool extending = false);
+  void moveToEnd(bool extending = false);
+  // The clipboard, through the general pasteboard. Paste inserts one line
+  // of valid UTF-8 (controls become spaces, line breaks go, at most 4 KiB)
+  // in place of the selection.
+  void selectAll();
+  void copy();
+  void cut();
+  void paste();
+  // The input method's composition; "" ends it without text.
+  void setMarkedText(const std::string& text);
   // Asks textFieldShouldReturn (also with an empty text, unless the return key
   // is then disabled); YES sends EditingDidEndOnExit.
   void pressReturn();
 
-  // A tap ending inside starts editing.
+  // A tap ending inside starts editing. While editing a touch places the
+  // caret, a drag selects from where it began, a double tap selects a word.
+  void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+  void touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
   void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
   void layoutSubviews() override;
   void drawContentInContext(CGContextRef context) override;
@@ -129,7 +167,25 @@ class UITextField : public UIControl {
  private:
   bool isShown(UITextFieldViewMode mode) const;
   void placeOverlay(const std::shared_ptr<UIView>& view, UITextFieldViewMode mode, const CGRect& rect);
-  void replaceCharacters(NSRange range, const std::string& replacement, std::string changed);
+  struct EditingLine;
+  // Replaces bytes [start, end) when the delegate agrees; the caret ends
+  // after the replacement.
+  void replaceCharacters(std::size_t start, std::size_t end, const std::string& replacement);
+  void replaceSelection(const std::string& replacement);
+  bool hasSelection() const { return anchor_ != caret_; }
+  std::size_t selectionStart() const { return std::min(anchor_, caret_); }
+  std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
+  void select(std::size_t anchor, std::size_t caret);
+  void moveCaret(std::size_t to, bool extending);
+  std::size_t offsetAt(const CGPoint& point) const;
+  void touchSelects(const UITouchSet& touches);
+  void restartBlink();
+  void stopBlink();
+  void scheduleBlink();
+  bool isCaretShown() const;
+  EditingLine editingLine(const CGRect& rect) const;
+  void drawEditingLine(const EditingLine& line, const CGRect& rect) const;
+  void drawCompositionAndCaret(const EditingLine& line, const CGRect& rect) const;
   void drawLine(const std::string& text, const std::shared_ptr<UIColor>& color, const CGRect& rect) const;
 
   std::string text_;
@@ -147,4 +203,15 @@ class UITextField : public UIControl {
   UITextFieldViewMode rightViewMode_ = UITextFieldViewMode::Never;
   UITextFieldViewMode clearButtonMode_ = UITextFieldViewMode::Never;
   bool editing_ = false;
+
+  // Byte offsets into text_, on cluster boundaries: the selection's fixed
+  // and moving ends (equal for a caret).
+  std::size_t anchor_ = 0;
+  std::size_t caret_ = 0;
+  std::string markedText_;
+  bool selectingByTouch_ = false;
+  std::int64_t blinkOriginNanos_ = 0;
+  RunLoop::TimerID blinkTimer_ = 0;
+  // How far a line wider than its rectangle is scrolled to keep the caret in sight.
+  mutable CGFloat scrollX_ = 0;
 };

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UntrustedText.h"
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITouch.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -33,7 +35,12 @@ std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::ke
 bool UIApplication::openURL(const std::optional<std::string>& url) {
   if (!url) return false;
   openedURLs_.push_back(*url);
-  return openURLAnswer_;
+  if (!launcher_) return openURLAnswer_;
+  if (auto reason = UntrustedText::browserRefusal(*url)) {
+    NSLog("UIApplication: refused to open an address of " + std::to_string(url->size()) + " bytes: " + *reason);
+    return false;
+  }
+  return launcher_->launch({kOpener, *url});
 }
 
 bool UIApplication::openURL(const std::shared_ptr<NSURL>& url) {
@@ -121,5 +128,6 @@ void UIApplication::reset() {
   delegate_.reset();
   openedURLs_.clear();
   openURLAnswer_ = true;
+  launcher_.reset();
   forgetFirstResponder();
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSURL.h"
+#include "platform/foundation/ProcessLauncher.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/views/UIResponder.h"
 
@@ -52,7 +53,8 @@ enum class UIApplicationLifeCycleEvent {
 };
 
 // The shared application: its windows, the key window, the delegate and the
-// URLs it was asked to open (recorded; the answer is settable).
+// URLs it was asked to open (recorded; headless the answer is settable, with
+// a launcher installed the desktop's browser gets them).
 class UIApplication : public UIResponder {
  public:
   static std::shared_ptr<UIApplication> sharedApplication();
@@ -67,12 +69,21 @@ class UIApplication : public UIResponder {
   std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UIApplicationDelegate>& delegate) { delegate_ = delegate; }
 
-  // Records the URL's text and gives the settable answer; an absent URL
-  // records nothing and gives NO.
+  // Records the URL's text. Without a launcher, gives the settable answer.
+  // With one, an absolute http or https URL within 8 KiB and without control
+  // characters goes to `xdg-open URL` through it (YES when that started);
+  // any other is refused, logged once without its text, and gives NO. An
+  // absent URL records nothing and gives NO.
   bool openURL(const std::optional<std::string>& url);
   bool openURL(const std::shared_ptr<NSURL>& url);
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
   void setOpenURLAnswerForTesting(bool answer) { openURLAnswer_ = answer; }
+  // What starts the desktop's opener; the window host installs one. nullptr
+  // goes back to the recording stand-in.
+  void setLauncher(std::shared_ptr<ProcessLauncher> launcher) { launcher_ = std::move(launcher); }
+  const std::shared_ptr<ProcessLauncher>& launcher() const { return launcher_; }
+  // The desktop's opener of addresses; it honours $BROWSER itself.
+  static constexpr const char* kOpener = "xdg-open";
 
   // A URL this application was opened with, handed to the delegate's
   // openURL(app, url, source, annotation) when it answers, else to its
@@ -98,12 +109,13 @@ class UIApplication : public UIResponder {
   // children, each owner once. No view is unloaded.
   void simulateMemoryWarning();
 
-  // Forgets windows, key window, delegate, opened URLs, the answer (YES) and
-  // the first responder.
+  // Forgets windows, key window, delegate, opened URLs, the answer (YES),
+  // the launcher and the first responder.
   void reset();
 
  private:
   std::weak_ptr<UIApplicationDelegate> delegate_;
   std::vector<std::string> openedURLs_;
   bool openURLAnswer_ = true;
+  std::shared_ptr<ProcessLauncher> launcher_;
 };
