@@ -36,9 +36,13 @@ class DataBaseIO : public NSObject {
 
     // Opens for reading and writing, creating the file when it is missing.
     // Anything at the path that is not a regular file (a FIFO, a device, a
-    // directory) is refused, as reading it could block.
+    // directory, a symlink even to a regular file) is refused, as reading it
+    // could block or create the file elsewhere. Anything but a regular file
+    // at the journal, WAL or shared-memory name beside it is first moved
+    // aside to "<name>.aside-N" and logged; when it cannot be, the database
+    // is not opened.
     bool open();
-    // Opens an existing regular file for reading only.
+    // Opens an existing regular file for reading only, with the same checks.
     bool openReadOnly();
     void close();
 
@@ -64,8 +68,9 @@ class DataBaseIO : public NSObject {
   static std::vector<Row> executeQuery(const std::string& sql, const Arguments& arguments = {});
 
   // Copies the database to the backup file, or restores the database from the
-  // backup when only the backup exists. Only a database that is not empty and
-  // passes SQLite's quick check replaces the backup.
+  // backup when nothing is at the database's name and the backup is a regular
+  // file (not a symlink). Only a database that is a regular file, not empty,
+  // and passes SQLite's quick check replaces the backup.
   static void backUp();
 
   // Virtual machine steps one statement may take before it is interrupted:

@@ -1,11 +1,15 @@
 #include "core/VXSettingRecode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "core/VXFileManager.h"
 #include "platform/foundation/NSData.h"
@@ -29,6 +33,22 @@ int openDatabaseFiles() {
     if (!error && target.rfind(database, 0) == 0) ++count;
   }
   return count;
+}
+
+// Runs `work` on its own thread and waits a bounded time for it. A thread
+// stuck opening one of `fifos` is let go by opening it for writing, so a call
+// that blocks fails the test instead of hanging it.
+bool endsWithoutBlocking(std::function<void()> work, const std::vector<std::string>& fifos) {
+  auto done = std::async(std::launch::async, std::move(work));
+  if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    for (const auto& fifo : fifos) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+    if (done.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready) return false;
+  }
+  std::abort();  // still blocked: waiting on would hang the run
 }
 
 class VXSettingRecodeTest : public PlatformTest {
@@ -262,5 +282,138 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CutAfterTheFirstPage",
                                  [](const std::string& bytes) { return bytes.substr(0, 4096); }}),
     [](const ::testing::TestParamInfo<DamageCase>& damage) { return std::string(damage.param.name); });
+
+// What is planted at the database's name or beside it, pointing outside the home.
+enum class Plant { FIFO, DanglingSymlink, SymlinkToEmptyFile };
+
+struct PlantCase {
+  const char* name;
+  const char* suffix;  // after the database's name; "" for the database itself
+  Plant plant;
+  bool writeAheadLog;  // the database is in WAL mode, so SQLite opens -wal and -shm
+};
+
+void PrintTo(const PlantCase& plant, std::ostream* out) { *out << plant.name; }
+
+class PlantedFiles : public VXSettingRecodeTest, public ::testing::WithParamInterface<PlantCase> {
+ protected:
+  void SetUp() override {
+    VXSettingRecodeTest::SetUp();
+    char pattern[] = "/tmp/vexlo-outside-XXXXXX";
+    outside_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(outside_, ignored);
+    VXSettingRecodeTest::TearDown();
+  }
+
+  std::string planted() const { return databasePath() + GetParam().suffix; }
+  std::string target() const { return outside_ + "/target"; }
+
+  void plant(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(databasePath()).parent_path());
+    switch (GetParam().plant) {
+      case Plant::FIFO:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Plant::SymlinkToEmptyFile:
+        writeFile(target(), "");
+        [[fallthrough]];
+      case Plant::DanglingSymlink:
+        std::filesystem::create_symlink(target(), path);
+        break;
+    }
+  }
+
+  bool isAsPlanted(const std::string& path) const {
+    auto status = std::filesystem::symlink_status(path);
+    return GetParam().plant == Plant::FIFO ? std::filesystem::is_fifo(status) : std::filesystem::is_symlink(status);
+  }
+
+  // The target outside the home is as planted: missing, or still empty.
+  bool targetUntouched() const {
+    if (GetParam().plant != Plant::SymlinkToEmptyFile) return !std::filesystem::exists(target());
+    return std::filesystem::file_size(target()) == 0;
+  }
+
+  std::vector<std::string> fifos() const { return {planted(), planted() + ".aside-1"}; }
+
+ private:
+  std::string outside_;
+};
+
+class PlantedBesideTheDatabase : public PlantedFiles {};
+class PlantedAtTheDatabasesName : public PlantedFiles {};
+
+TEST_P(PlantedBesideTheDatabase, AreMovedAsideAndTheSettingsWorkOn) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  if (GetParam().writeAheadLog) {
+    ASSERT_EQ(DataBaseIO::executeQuery("pragma journal_mode = wal").front().begin()->second,
+              DataBaseIO::Value(std::string("wal")));
+  }
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted())));
+  plant(planted());
+
+  std::optional<std::string> push, sound;
+  ASSERT_TRUE(endsWithoutBlocking(
+      [&] {
+        VXSettingRecode::set("sound", "off");
+        push = VXSettingRecode::getSet("push");
+        sound = VXSettingRecode::getSet("sound");
+      },
+      fifos()));
+  EXPECT_EQ(push, "on");
+  EXPECT_EQ(sound, "off");
+  EXPECT_TRUE(isAsPlanted(planted() + ".aside-1"));
+  EXPECT_TRUE(targetUntouched());
+  bool logged = false;
+  for (const auto& entry : logEntries()) logged |= entry.find("moved aside to " + planted() + ".aside-1") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_P(PlantedAtTheDatabasesName, AreRefusedAndLeftAsTheyAre) {
+  plant(planted());
+  writeFile(backupPath(), "good backup");
+
+  std::optional<std::string> push;
+  bool installed = true;
+  ASSERT_TRUE(endsWithoutBlocking(
+      [&] {
+        VXSettingRecode::initDB();
+        VXSettingRecode::set("push", "on");
+        push = VXSettingRecode::getSet("push");
+        installed = VXSettingRecode::hasInstall();
+        DataBaseIO::backUp();
+      },
+      fifos()));
+  EXPECT_EQ(push, std::nullopt);
+  EXPECT_FALSE(installed);
+  EXPECT_TRUE(isAsPlanted(planted()));
+  EXPECT_TRUE(targetUntouched());
+  EXPECT_EQ(readFile(backupPath()), "good backup");
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+std::string plantName(const ::testing::TestParamInfo<PlantCase>& plant) { return plant.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedBesideTheDatabase,
+    ::testing::Values(PlantCase{"JournalFIFO", "-journal", Plant::FIFO, false},
+                      PlantCase{"JournalDanglingSymlink", "-journal", Plant::DanglingSymlink, false},
+                      PlantCase{"JournalSymlinkToAFile", "-journal", Plant::SymlinkToEmptyFile, false},
+                      PlantCase{"WALFIFO", "-wal", Plant::FIFO, true},
+                      PlantCase{"WALDanglingSymlink", "-wal", Plant::DanglingSymlink, true},
+                      PlantCase{"SharedMemoryFIFO", "-shm", Plant::FIFO, true},
+                      PlantCase{"SharedMemoryDanglingSymlink", "-shm", Plant::DanglingSymlink, true}),
+    plantName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedAtTheDatabasesName,
+    ::testing::Values(PlantCase{"FIFO", "", Plant::FIFO, false},
+                      PlantCase{"DanglingSymlink", "", Plant::DanglingSymlink, false},
+                      PlantCase{"SymlinkToAnEmptyFile", "", Plant::SymlinkToEmptyFile, false}),
+    plantName);
 
 }  // namespace
