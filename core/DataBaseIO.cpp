@@ -62,6 +62,25 @@ bool clearSideFiles(const std::string& path) {
   return true;
 }
 
+// Settings have no views or triggers of their own, so any found were planted:
+// whatever one would do is refused when a statement is prepared, before it
+// runs. `source` names the innermost view or trigger behind an access.
+int refuseViewsAndTriggers(void*, int, const char*, const char*, const char*, const char* source) {
+  return source ? SQLITE_DENY : SQLITE_OK;
+}
+
+// Limits every connection to the settings database gets; the heap limit is
+// SQLite's own and process-wide, set once.
+void limit(sqlite3* handle) {
+  static const bool heapLimited = [] {
+    sqlite3_hard_heap_limit64(DataBaseIO::maximumHeapSize);
+    return true;
+  }();
+  (void)heapLimited;
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, DataBaseIO::maximumValueSize);
+  sqlite3_set_authorizer(handle, refuseViewsAndTriggers, nullptr);
+}
+
 // One prepared statement, finalised when it goes. While it lives, its
 // connection interrupts any statement past DataBaseIO::maximumSteps steps.
 class Statement {
@@ -217,7 +236,10 @@ bool DataBaseIO::Database::openWith(int flags) {
   }
   // The check above is on the name SQLite is given; NOFOLLOW keeps a symlink
   // put there since from being followed.
-  if (sqlite3_open_v2(path_.c_str(), &handle_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) return true;
+  if (sqlite3_open_v2(path_.c_str(), &handle_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    limit(handle_);
+    return true;
+  }
   logError(handle_, "cannot open " + path_);
   close();
   return false;

@@ -14,7 +14,10 @@ struct sqlite3;
 // The settings database "BOOKINFO.db" in the Documents directory. Every call
 // opens the file, runs one prepared statement and closes the file again, so
 // nothing is held between calls. A statement that runs past a fixed number of
-// virtual machine steps is interrupted, so no file can hold a call for long.
+// virtual machine steps is interrupted, so no file can hold a call for long;
+// values past maximumValueSize and SQLite's heap past maximumHeapSize fail, and
+// a statement that would run a view or trigger found in the file is refused,
+// so no file can make a call costly either.
 // Failures are written to the system log and never raised.
 class DataBaseIO : public NSObject {
  public:
@@ -76,6 +79,10 @@ class DataBaseIO : public NSObject {
   // Virtual machine steps one statement may take before it is interrupted:
   // far more than any statement on the settings needs.
   static constexpr int maximumSteps = 10'000'000;
+  // The longest text or blob any statement may make or read, in bytes.
+  static constexpr int maximumValueSize = 1 << 20;
+  // SQLite's whole heap in this process, past which its allocations fail.
+  static constexpr std::int64_t maximumHeapSize = 32 << 20;
 
   NS_DECLARE_CLASS(DataBaseIO)
 };

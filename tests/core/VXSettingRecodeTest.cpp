@@ -1,6 +1,8 @@
 #include "core/VXSettingRecode.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +53,23 @@ bool endsWithoutBlocking(std::function<void()> work, const std::vector<std::stri
   std::abort();  // still blocked: waiting on would hang the run
 }
 
+// The most memory this process has held so far.
+long peakMemoryKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 class VXSettingRecodeTest : public PlatformTest {
  protected:
+  ::testing::AssertionResult logged(const std::string& text) const {
+    for (const auto& entry : logEntries()) {
+      if (entry.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no entry holds \"" << text << "\" in "
+                                         << ::testing::PrintToString(logEntries());
+  }
+
   std::string databasePath() const { return VXFileManager::getFilePath("BOOKINFO.db"); }
   std::string backupPath() const { return VXFileManager::getFilePath("WorldInfo_2.db.bk"); }
 
@@ -219,11 +236,84 @@ TEST_F(VXSettingRecodeTest, ARecursiveViewInPlaceOfTheTableIsNoTableAndEveryStat
   VXSettingRecode::set("push", "on");
   EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
   EXPECT_TRUE(DataBaseIO::executeQuery("select count(*) from ZEMO_PUSH_SETTING").empty());
-  bool interrupted = false;
-  for (const auto& entry : logEntries()) interrupted |= entry.find("interrupted") != std::string::npos;
-  EXPECT_TRUE(interrupted);
+  EXPECT_TRUE(logged("not authorized"));
+  // A statement of its own that runs for ages is interrupted.
+  ASSERT_TRUE(DataBaseIO::executeUpdate("create table t (i)"));
+  std::string rows = "insert into t values (0)";
+  for (int i = 1; i < 1000; ++i) rows += ", (" + std::to_string(i) + ")";
+  ASSERT_TRUE(DataBaseIO::executeUpdate(rows));
+  EXPECT_TRUE(DataBaseIO::executeQuery("select count(*) from t a, t b, t c").empty());
+  EXPECT_TRUE(logged("interrupted"));
   EXPECT_EQ(openDatabaseFiles(), 0);
 }
+
+// Runs statements on the database as any other program could, without the
+// store's checks and limits.
+void plant(const std::vector<std::string>& statements) {
+  std::string path = VXFileManager::getFilePath("BOOKINFO.db");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+  for (const auto& statement : statements) {
+    EXPECT_EQ(sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << statement << ": " << sqlite3_errmsg(handle);
+  }
+  sqlite3_close(handle);
+}
+
+struct PlantedSchemaCase {
+  const char* name;
+  std::vector<std::string> statements;  // run on an empty database
+  const char* logged;                   // why the settings cannot be used
+};
+
+void PrintTo(const PlantedSchemaCase& planted, std::ostream* out) { *out << planted.name; }
+
+class PlantedSchemas : public VXSettingRecodeTest, public ::testing::WithParamInterface<PlantedSchemaCase> {};
+
+// Each plant would allocate about 1 GB on reading or writing a setting.
+TEST_P(PlantedSchemas, CostNoMemoryAndStoreOrReadNothing) {
+  plant(GetParam().statements);
+  long peakBefore = peakMemoryKiB();
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_LT(peakMemoryKiB() - peakBefore, 100 * 1024);
+  EXPECT_TRUE(logged(GetParam().logged));
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedSchemas,
+    ::testing::Values(
+        PlantedSchemaCase{"ViewInPlaceOfTheTable",
+                          {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                           "select 'push', randomblob(999999999)"},
+                          "not authorized"},
+        PlantedSchemaCase{"TriggerOnTheTable",
+                          {VXSettingRecode::createTableStatement,
+                           "create trigger planted before insert on ZEMO_PUSH_SETTING "
+                           "begin select randomblob(999999999); end"},
+                          "not authorized"},
+        PlantedSchemaCase{"TriggerWritingElsewhere",
+                          {VXSettingRecode::createTableStatement, "create table sink (b)",
+                           "create trigger planted after insert on ZEMO_PUSH_SETTING "
+                           "begin insert into sink values (zeroblob(999999999)); end"},
+                          "not authorized"},
+        PlantedSchemaCase{"CheckOnTheTable",
+                          {"create table ZEMO_PUSH_SETTING (setting_name text primary key, "
+                           "value check (length(randomblob(999999999)) > 0))"},
+                          "too big"},
+        PlantedSchemaCase{"GeneratedColumn",
+                          {"create table ZEMO_PUSH_SETTING (setting_name text primary key, v, "
+                           "value as (zeroblob(999999999)))",
+                           "insert into ZEMO_PUSH_SETTING (setting_name, v) values ('push', 1)"},
+                          "too big"},
+        PlantedSchemaCase{"ViewReadingAWithClause",
+                          {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                           "with big(b) as (select randomblob(999999999)) select 'push', b from big"},
+                          "not authorized"}),
+    [](const ::testing::TestParamInfo<PlantedSchemaCase>& planted) { return std::string(planted.param.name); });
 
 TEST_F(VXSettingRecodeTest, TheTableIsFoundByNameWhateverItsCase) {
   ASSERT_TRUE(DataBaseIO::executeUpdate("create table zemo_push_setting (setting_name text primary key, value)"));
