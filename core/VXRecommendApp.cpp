@@ -11,8 +11,8 @@ void VXRecommendApp::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();
   const nlohmann::json* id = VXDictionary::safeObjectForKey(dictionary, "id");
   id_ = id ? VXValue::integerValue(*id) : 0;
-  appName_ = VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appName"),
-                                     VXReplyText::maximumNameSize);
+  appName_ =
+      VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appName"), VXReplyText::maximumNameSize);
   appIcon_ = VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "appIcon"));
   appDesc_ = VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appDesc"),
                                      VXReplyText::maximumDescriptionSize);

@@ -83,9 +83,9 @@ void checkRecord(const nlohmann::json& item) {
   checkText(record->desc(), content, VXReplyText::maximumDescriptionSize);
   checkURL(record->url(), VXDictionary::safeStringForKey(item, "url"));
   if (content && hasOnlyBoldTagMarkup(*content)) {
-    fuzz::require(record->desc() == VXReplyText::cappedText(withoutBoldTags(*content),
-                                                            VXReplyText::maximumDescriptionSize),
-                  "the bold tags, and only they, are removed");
+    fuzz::require(
+        record->desc() == VXReplyText::cappedText(withoutBoldTags(*content), VXReplyText::maximumDescriptionSize),
+        "the bold tags, and only they, are removed");
   }
 }
 

@@ -30,22 +30,23 @@ TEST_P(Caps, CutAtACharacterBoundaryAndEndInAnEllipsis) {
   EXPECT_TRUE(NSString::isValidUTF8(capped));
 }
 
-const std::string e = "e\u0301";                                  // e and a combining acute: one cluster, 3 bytes
+const std::string e = "e\u0301";  // e and a combining acute: one cluster, 3 bytes
 const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster, 18 bytes
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Caps,
-    ::testing::Values(CapCase{"ShortTextStays", "abc", 10, "abc"}, CapCase{"TextAtTheLimitStays", "abcdefghij", 10, "abcdefghij"},
-                      CapCase{"OneByteOverIsCut", "abcdefghijk", 10, "abcdefg…"},
-                      // 3-byte characters: 7 bytes of room hold two.
-                      CapCase{"ChineseKeepsWholeCharacters", "百度网盘共享", 10, "百度…"},
-                      CapCase{"AccentsStayWithTheirLetters", repeated(e, 4), 10, e + e + "…"},
-                      CapCase{"EmojiSequencesStayWhole", "ab" + family + family, 24, "ab" + family + "…"},
-                      // No whole cluster fits: whole characters do.
-                      CapCase{"AnOverlongClusterIsCutBetweenCharacters", "a" + repeated("\u0301", 20), 10,
-                              "a\u0301\u0301\u0301…"},
-                      CapCase{"NoRoomForAnythingButTheEllipsis", "百度网盘", 4, "…"}),
-    [](const ::testing::TestParamInfo<CapCase>& cap) { return std::string(cap.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Caps,
+                         ::testing::Values(CapCase{"ShortTextStays", "abc", 10, "abc"},
+                                           CapCase{"TextAtTheLimitStays", "abcdefghij", 10, "abcdefghij"},
+                                           CapCase{"OneByteOverIsCut", "abcdefghijk", 10, "abcdefg…"},
+                                           // 3-byte characters: 7 bytes of room hold two.
+                                           CapCase{"ChineseKeepsWholeCharacters", "百度网盘共享", 10, "百度…"},
+                                           CapCase{"AccentsStayWithTheirLetters", repeated(e, 4), 10, e + e + "…"},
+                                           CapCase{"EmojiSequencesStayWhole", "ab" + family + family, 24,
+                                                   "ab" + family + "…"},
+                                           // No whole cluster fits: whole characters do.
+                                           CapCase{"AnOverlongClusterIsCutBetweenCharacters",
+                                                   "a" + repeated("\u0301", 20), 10, "a\u0301\u0301\u0301…"},
+                                           CapCase{"NoRoomForAnythingButTheEllipsis", "百度网盘", 4, "…"}),
+                         [](const ::testing::TestParamInfo<CapCase>& cap) { return std::string(cap.param.name); });
 
 TEST(VXReplyTextTest, AMegabyteTextKeepsOnlyItsCappedBytes) {
   std::string capped = VXReplyText::cappedText(std::string(8 << 20, 'x'), VXReplyText::maximumNameSize);

@@ -285,34 +285,33 @@ TEST_P(PlantedSchemas, CostNoMemoryAndStoreOrReadNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlantedSchemas,
-    ::testing::Values(
-        PlantedSchemaCase{"ViewInPlaceOfTheTable",
-                          {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
-                           "select 'push', randomblob(999999999)"},
-                          "not authorized"},
-        PlantedSchemaCase{"TriggerOnTheTable",
-                          {VXSettingRecode::createTableStatement,
-                           "create trigger planted before insert on ZEMO_PUSH_SETTING "
-                           "begin select randomblob(999999999); end"},
-                          "not authorized"},
-        PlantedSchemaCase{"TriggerWritingElsewhere",
-                          {VXSettingRecode::createTableStatement, "create table sink (b)",
-                           "create trigger planted after insert on ZEMO_PUSH_SETTING "
-                           "begin insert into sink values (zeroblob(999999999)); end"},
-                          "not authorized"},
-        PlantedSchemaCase{"CheckOnTheTable",
-                          {"create table ZEMO_PUSH_SETTING (setting_name text primary key, "
-                           "value check (length(randomblob(999999999)) > 0))"},
-                          "too big"},
-        PlantedSchemaCase{"GeneratedColumn",
-                          {"create table ZEMO_PUSH_SETTING (setting_name text primary key, v, "
-                           "value as (zeroblob(999999999)))",
-                           "insert into ZEMO_PUSH_SETTING (setting_name, v) values ('push', 1)"},
-                          "too big"},
-        PlantedSchemaCase{"ViewReadingAWithClause",
-                          {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
-                           "with big(b) as (select randomblob(999999999)) select 'push', b from big"},
-                          "not authorized"}),
+    ::testing::Values(PlantedSchemaCase{"ViewInPlaceOfTheTable",
+                                        {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                                         "select 'push', randomblob(999999999)"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"TriggerOnTheTable",
+                                        {VXSettingRecode::createTableStatement,
+                                         "create trigger planted before insert on ZEMO_PUSH_SETTING "
+                                         "begin select randomblob(999999999); end"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"TriggerWritingElsewhere",
+                                        {VXSettingRecode::createTableStatement, "create table sink (b)",
+                                         "create trigger planted after insert on ZEMO_PUSH_SETTING "
+                                         "begin insert into sink values (zeroblob(999999999)); end"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"CheckOnTheTable",
+                                        {"create table ZEMO_PUSH_SETTING (setting_name text primary key, "
+                                         "value check (length(randomblob(999999999)) > 0))"},
+                                        "too big"},
+                      PlantedSchemaCase{"GeneratedColumn",
+                                        {"create table ZEMO_PUSH_SETTING (setting_name text primary key, v, "
+                                         "value as (zeroblob(999999999)))",
+                                         "insert into ZEMO_PUSH_SETTING (setting_name, v) values ('push', 1)"},
+                                        "too big"},
+                      PlantedSchemaCase{"ViewReadingAWithClause",
+                                        {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                                         "with big(b) as (select randomblob(999999999)) select 'push', b from big"},
+                                        "not authorized"}),
     [](const ::testing::TestParamInfo<PlantedSchemaCase>& planted) { return std::string(planted.param.name); });
 
 TEST_F(VXSettingRecodeTest, TheTableIsFoundByNameWhateverItsCase) {
@@ -459,7 +458,8 @@ TEST_P(PlantedBesideTheDatabase, AreMovedAsideAndTheSettingsWorkOn) {
   EXPECT_TRUE(isAsPlanted(planted() + ".aside-1"));
   EXPECT_TRUE(targetUntouched());
   bool logged = false;
-  for (const auto& entry : logEntries()) logged |= entry.find("moved aside to " + planted() + ".aside-1") != std::string::npos;
+  for (const auto& entry : logEntries())
+    logged |= entry.find("moved aside to " + planted() + ".aside-1") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
@@ -499,11 +499,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantCase{"SharedMemoryDanglingSymlink", "-shm", Plant::DanglingSymlink, true}),
     plantName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlantedAtTheDatabasesName,
-    ::testing::Values(PlantCase{"FIFO", "", Plant::FIFO, false},
-                      PlantCase{"DanglingSymlink", "", Plant::DanglingSymlink, false},
-                      PlantCase{"SymlinkToAnEmptyFile", "", Plant::SymlinkToEmptyFile, false}),
-    plantName);
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedAtTheDatabasesName,
+                         ::testing::Values(PlantCase{"FIFO", "", Plant::FIFO, false},
+                                           PlantCase{"DanglingSymlink", "", Plant::DanglingSymlink, false},
+                                           PlantCase{"SymlinkToAnEmptyFile", "", Plant::SymlinkToEmptyFile, false}),
+                         plantName);
 
 }  // namespace

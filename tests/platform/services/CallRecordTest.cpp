@@ -47,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordCase{"AnalyticsCalls", [](const std::string& text) { AnalyticsClient::event(text); },
                    textsOf(&AnalyticsClient::calls, [](const AnalyticsClient::Call& call) { return call.text; })},
-        RecordCase{"SharingCalls", [](const std::string& text) { SharingClient::handleOpenURL(text); },
-                   textsOf(&SharingClient::calls,
-                           [](const SharingClient::Call& call) { return call.arguments.front(); })},
-        RecordCase{"Shares",
-                   [](const std::string& text) {
-                     auto content = SharingClient::content(text, {}, nullptr, {}, {}, {}, ShareMediaType::Text);
-                     SharingClient::shareContent(content, SharePlatform::QQ, {}, {}, false, nullptr);
-                   },
-                   textsOf(&SharingClient::shares,
-                           [](const SharingClient::Share& share) { return *share.content->content; })},
+        RecordCase{
+            "SharingCalls", [](const std::string& text) { SharingClient::handleOpenURL(text); },
+            textsOf(&SharingClient::calls, [](const SharingClient::Call& call) { return call.arguments.front(); })},
+        RecordCase{
+            "Shares",
+            [](const std::string& text) {
+              auto content = SharingClient::content(text, {}, nullptr, {}, {}, {}, ShareMediaType::Text);
+              SharingClient::shareContent(content, SharePlatform::QQ, {}, {}, false, nullptr);
+            },
+            textsOf(&SharingClient::shares, [](const SharingClient::Share& share) { return *share.content->content; })},
         RecordCase{"RatingCalls", [](const std::string& text) { RatingPrompt::setAppID(text); },
                    textsOf(&RatingPrompt::calls, [](const RatingPrompt::Call& call) { return call.argument; })}),
     [](const ::testing::TestParamInfo<RecordCase>& record) { return std::string(record.param.name); });
