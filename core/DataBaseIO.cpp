@@ -52,6 +52,16 @@ bool moveAside(const std::string& path) {
   return false;
 }
 
+// The path with its directory's symlinks resolved: SQLITE_OPEN_NOFOLLOW
+// refuses a symlink anywhere in the name, and only the database's own name is
+// to be refused.
+std::string withResolvedDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path file(path);
+  std::filesystem::path directory = std::filesystem::canonical(file.parent_path(), error);
+  return error ? path : (directory / file.filename()).string();
+}
+
 // Whether every side file of the database is missing or a regular file,
 // after moving anything else aside.
 bool clearSideFiles(const std::string& path) {
@@ -236,7 +246,8 @@ bool DataBaseIO::Database::openWith(int flags) {
   }
   // The check above is on the name SQLite is given; NOFOLLOW keeps a symlink
   // put there since from being followed.
-  if (sqlite3_open_v2(path_.c_str(), &handle_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+  std::string resolved = withResolvedDirectory(path_);
+  if (sqlite3_open_v2(resolved.c_str(), &handle_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     limit(handle_);
     return true;
   }

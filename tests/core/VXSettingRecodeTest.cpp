@@ -314,6 +314,17 @@ INSTANTIATE_TEST_SUITE_P(
                                         "not authorized"}),
     [](const ::testing::TestParamInfo<PlantedSchemaCase>& planted) { return std::string(planted.param.name); });
 
+TEST_F(VXSettingRecodeTest, ADocumentsDirectoryReachedThroughASymlinkHoldsTheSettings) {
+  std::string documents = std::filesystem::path(databasePath()).parent_path();
+  std::filesystem::create_directories(home() + "/elsewhere");
+  std::filesystem::remove_all(documents);
+  std::filesystem::create_directory_symlink(home() + "/elsewhere", documents);
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "on");
+  EXPECT_TRUE(std::filesystem::is_regular_file(home() + "/elsewhere/BOOKINFO.db"));
+}
+
 TEST_F(VXSettingRecodeTest, TheTableIsFoundByNameWhateverItsCase) {
   ASSERT_TRUE(DataBaseIO::executeUpdate("create table zemo_push_setting (setting_name text primary key, value)"));
   EXPECT_TRUE(VXSettingRecode::hasInstall());
