@@ -28,7 +28,9 @@ TEST_P(StandInRecords, KeepOnlyTheLastCallsInOrder) {
   for (std::size_t i = 0; i < capacity + 50; ++i) {
     texts.push_back("call " + std::to_string(i));
     GetParam().call(texts.back());
-    if (i + 1 == capacity) EXPECT_EQ(GetParam().recorded(), texts);
+    if (i + 1 == capacity) {
+      EXPECT_EQ(GetParam().recorded(), texts);
+    }
   }
   EXPECT_EQ(GetParam().recorded(), std::vector<std::string>(texts.end() - capacity, texts.end()));
 }
