@@ -1,7 +1,10 @@
 #include "core/DataBaseIO.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -19,14 +22,73 @@ void logError(sqlite3* handle, const std::string& what) {
   NSLog("DataBaseIO: " + what + ": " + (handle ? sqlite3_errmsg(handle) : "no database"));
 }
 
-// What lies at a path, as far as opening it as a database goes.
+// What lies at a path itself, as far as opening it as a database goes: a
+// symlink is never followed, so it counts as other.
 enum class FileKind { missing, regular, other };
 
 FileKind kindOf(const std::string& path) {
   std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
+  std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   if (!std::filesystem::exists(status)) return FileKind::missing;
   return std::filesystem::is_regular_file(status) ? FileKind::regular : FileKind::other;
+}
+
+// The files SQLite opens beside a database on its own: a FIFO there would
+// block its open() for good, and a symlink would make it write elsewhere.
+constexpr const char* sideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr int maximumAsideNames = 100;
+
+// Renames the path to "<path>.aside-N" for the first N not taken.
+bool moveAside(const std::string& path) {
+  for (int n = 1; n <= maximumAsideNames; ++n) {
+    std::string aside = path + ".aside-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      NSLog("DataBaseIO: " + path + " is not a regular file; moved aside to " + aside);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  NSLog("DataBaseIO: " + path + " is not a regular file and cannot be moved aside");
+  return false;
+}
+
+// The path with its directory's symlinks resolved: SQLITE_OPEN_NOFOLLOW
+// refuses a symlink anywhere in the name, and only the database's own name is
+// to be refused.
+std::string withResolvedDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path file(path);
+  std::filesystem::path directory = std::filesystem::canonical(file.parent_path(), error);
+  return error ? path : (directory / file.filename()).string();
+}
+
+// Whether every side file of the database is missing or a regular file,
+// after moving anything else aside.
+bool clearSideFiles(const std::string& path) {
+  for (const char* suffix : sideFileSuffixes) {
+    std::string side = path + suffix;
+    if (kindOf(side) == FileKind::other && !moveAside(side)) return false;
+  }
+  return true;
+}
+
+// Settings have no views or triggers of their own, so any found were planted:
+// whatever one would do is refused when a statement is prepared, before it
+// runs. `source` names the innermost view or trigger behind an access.
+int refuseViewsAndTriggers(void*, int, const char*, const char*, const char*, const char* source) {
+  return source ? SQLITE_DENY : SQLITE_OK;
+}
+
+// Limits every connection to the settings database gets; the heap limit is
+// SQLite's own and process-wide, set once.
+void limit(sqlite3* handle) {
+  static const bool heapLimited = [] {
+    sqlite3_hard_heap_limit64(DataBaseIO::maximumHeapSize);
+    return true;
+  }();
+  (void)heapLimited;
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, DataBaseIO::maximumValueSize);
+  sqlite3_set_authorizer(handle, refuseViewsAndTriggers, nullptr);
 }
 
 // One prepared statement, finalised when it goes. While it lives, its
@@ -178,7 +240,17 @@ bool DataBaseIO::Database::openReadOnly() {
 
 bool DataBaseIO::Database::openWith(int flags) {
   close();
-  if (sqlite3_open_v2(path_.c_str(), &handle_, flags, nullptr) == SQLITE_OK) return true;
+  if (!clearSideFiles(path_)) {
+    NSLog("DataBaseIO: cannot open " + path_ + ": its side files are in the way");
+    return false;
+  }
+  // The check above is on the name SQLite is given; NOFOLLOW keeps a symlink
+  // put there since from being followed.
+  std::string resolved = withResolvedDirectory(path_);
+  if (sqlite3_open_v2(resolved.c_str(), &handle_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    limit(handle_);
+    return true;
+  }
   logError(handle_, "cannot open " + path_);
   close();
   return false;
@@ -221,13 +293,15 @@ std::vector<DataBaseIO::Row> DataBaseIO::executeQuery(const std::string& sql, co
 void DataBaseIO::backUp() {
   std::string database = VXFileManager::getFilePath(databaseFileName);
   std::string backup = VXFileManager::getFilePath(backupFileName);
-  if (VXFileManager::isFileExists(databaseFileName)) {
+  // A name taken by something else than a file (a symlink, even a dangling
+  // one) is checked like a damaged file, so it is neither copied nor replaced.
+  if (kindOf(database) != FileKind::missing) {
     if (isSoundDatabase(database)) {
       VXFileManager::copyFileFromFilePath(database, backup);
     } else {
       NSLog("DataBaseIO: " + database + " is empty or damaged; the backup stays as it was");
     }
-  } else if (VXFileManager::isFileExists(backupFileName)) {
+  } else if (kindOf(backup) == FileKind::regular) {
     VXFileManager::copyFileFromFilePath(backup, database);
   }
 }

@@ -1,6 +1,7 @@
 #include "core/VXRecommendApp.h"
 
 #include "core/VXDictionary.h"
+#include "core/VXReplyText.h"
 #include "core/VXValue.h"
 #include "platform/foundation/NSClassRegistry.h"
 
@@ -10,8 +11,10 @@ void VXRecommendApp::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();
   const nlohmann::json* id = VXDictionary::safeObjectForKey(dictionary, "id");
   id_ = id ? VXValue::integerValue(*id) : 0;
-  appName_ = VXDictionary::safeStringForKey(dictionary, "appName");
-  appIcon_ = VXDictionary::safeStringForKey(dictionary, "appIcon");
-  appDesc_ = VXDictionary::safeStringForKey(dictionary, "appDesc");
-  url_ = VXDictionary::safeStringForKey(dictionary, "url");
+  appName_ =
+      VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appName"), VXReplyText::maximumNameSize);
+  appIcon_ = VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "appIcon"));
+  appDesc_ = VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appDesc"),
+                                     VXReplyText::maximumDescriptionSize);
+  url_ = VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "url"));
 }

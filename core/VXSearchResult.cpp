@@ -1,6 +1,7 @@
 #include "core/VXSearchResult.h"
 
 #include "core/VXDictionary.h"
+#include "core/VXReplyText.h"
 #include "core/VXString.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
@@ -25,11 +26,15 @@ std::optional<std::string> decodedURL(const std::optional<std::string>& url) {
   return NSString::stringByReplacingPercentEscapes(*url).value_or(*url);
 }
 
+using VXReplyText::cappedText;
+
 }  // namespace
 
 void VXSearchResult::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();
-  title_ = decodedText(VXDictionary::safeStringForKey(dictionary, "titleNoFormatting"));
-  desc_ = decodedText(withoutBoldTags(VXDictionary::safeStringForKey(dictionary, "content")));
-  url_ = decodedURL(VXDictionary::safeStringForKey(dictionary, "url"));
+  title_ = cappedText(decodedText(VXDictionary::safeStringForKey(dictionary, "titleNoFormatting")),
+                      VXReplyText::maximumNameSize);
+  desc_ = cappedText(decodedText(withoutBoldTags(VXDictionary::safeStringForKey(dictionary, "content"))),
+                     VXReplyText::maximumDescriptionSize);
+  url_ = decodedURL(VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "url")));
 }

@@ -15,7 +15,8 @@ class VXSearchResult : public NSObject {
   // after its "<b>" and "</b>" tags are gone (so "&lt;b&gt;" stays as text),
   // and "url" with its percent escapes decoded (kept as received when they are
   // not UTF-8). A value that is missing, null or not a string leaves its field
-  // absent.
+  // absent. The texts are capped as VXReplyText caps names and descriptions,
+  // and a "url" longer than VXReplyText::maximumURLSize is absent.
   virtual void initWithDictionary(const nlohmann::json& dictionary);
 
   const std::optional<std::string>& title() const { return title_; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/VXDictionary.h"
+#include "core/VXReplyText.h"
 #include "core/VXSearchResult.h"
 #include "fuzz/FuzzCheck.h"
 #include "platform/foundation/NSJSONSerialization.h"
@@ -58,12 +59,19 @@ std::string withoutBoldTags(std::string_view text) {
   return kept;
 }
 
-void checkText(const std::optional<std::string>& field, const std::optional<std::string>& source) {
-  fuzz::require(field.has_value() == source.has_value(), "a field is present exactly when its string is");
+void checkText(const std::optional<std::string>& field, const std::optional<std::string>& source, std::size_t cap) {
+  fuzz::require(field.has_value() == source.has_value(), "a text field is present exactly when its string is");
   if (!field) return;
   fuzz::require(NSString::isValidUTF8(*field), "a field is valid UTF-8");
-  // Tag removal, character references and percent escapes only ever shorten text.
+  // Tag removal, character references, percent escapes and the caps only ever shorten text.
   fuzz::require(field->size() <= source->size(), "a field is never longer than its string");
+  fuzz::require(field->size() <= cap, "a field fits its cap");
+}
+
+void checkURL(const std::optional<std::string>& field, const std::optional<std::string>& source) {
+  bool fits = source && source->size() <= VXReplyText::maximumURLSize;
+  fuzz::require(field.has_value() == fits, "an address is present exactly when its string fits the cap");
+  if (field) checkText(field, source, VXReplyText::maximumURLSize);
 }
 
 void checkRecord(const nlohmann::json& item) {
@@ -71,11 +79,13 @@ void checkRecord(const nlohmann::json& item) {
   record->initWithDictionary(item);
   std::optional<std::string> title = VXDictionary::safeStringForKey(item, "titleNoFormatting");
   std::optional<std::string> content = VXDictionary::safeStringForKey(item, "content");
-  checkText(record->title(), title);
-  checkText(record->desc(), content);
-  checkText(record->url(), VXDictionary::safeStringForKey(item, "url"));
+  checkText(record->title(), title, VXReplyText::maximumNameSize);
+  checkText(record->desc(), content, VXReplyText::maximumDescriptionSize);
+  checkURL(record->url(), VXDictionary::safeStringForKey(item, "url"));
   if (content && hasOnlyBoldTagMarkup(*content)) {
-    fuzz::require(record->desc() == withoutBoldTags(*content), "the bold tags, and only they, are removed");
+    fuzz::require(
+        record->desc() == VXReplyText::cappedText(withoutBoldTags(*content), VXReplyText::maximumDescriptionSize),
+        "the bold tags, and only they, are removed");
   }
 }
 

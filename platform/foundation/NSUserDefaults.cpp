@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "platform/foundation/NSBundle.h"
@@ -24,6 +25,41 @@ std::string domainName() {
     if (!name.empty() && name.size() <= 200 && name.find('/') == std::string::npos && name.front() != '.') return name;
   }
   return "vexlo";
+}
+
+// Takes a value's text as nlohmann's serializer writes it, counting bytes and
+// stopping the print once there are more than the limit.
+class SizeCounter : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  struct TooLarge {};
+
+  explicit SizeCounter(std::size_t limit) : limit_(limit) {}
+  void write_character(char) override { add(1); }
+  void write_characters(const char*, std::size_t length) override { add(length); }
+
+ private:
+  void add(std::size_t length) {
+    size_ += length;
+    if (size_ > limit_) throw TooLarge{};
+  }
+
+  std::size_t limit_;
+  std::size_t size_ = 0;
+};
+
+// Whether the file text of `values` (NSJSONSerialization::prettyPrintedData's,
+// printed the same way) fits into the file size limit. A value whose text
+// grows far past its own size (deep nesting is indented on every line) costs
+// no more than the limit to refuse.
+bool fitsInFile(const nlohmann::json& values) {
+  nlohmann::detail::serializer<nlohmann::json> printer(std::make_shared<SizeCounter>(NSUserDefaults::maximumFileSize),
+                                                       ' ', nlohmann::json::error_handler_t::replace);
+  try {
+    printer.dump(values, /*pretty_print=*/true, /*ensure_ascii=*/false, /*indent_step=*/2);
+  } catch (const SizeCounter::TooLarge&) {
+    return false;
+  }
+  return true;
 }
 
 std::int64_t saturatingInteger(double value) {
@@ -81,6 +117,12 @@ void NSUserDefaults::loadIfNeeded() const {
   auto parsed = NSJSONSerialization::JSONObjectWithData(read.bytes);
   if (!parsed || !parsed->is_object()) {
     NSLog("NSUserDefaults: " + path + " is not a JSON object, starting empty");
+    return;
+  }
+  // Every change writes the whole domain, so one that could never be written
+  // again would cost its full print on every change.
+  if (!fitsInFile(*parsed)) {
+    NSLog("NSUserDefaults: " + path + " would be too large when written back, starting empty");
     return;
   }
   values_ = std::move(*parsed);
@@ -149,7 +191,7 @@ void NSUserDefaults::setObject(const std::optional<nlohmann::json>& value, const
   } else {
     changed.erase(key);
   }
-  if (NSJSONSerialization::prettyPrintedData(changed).size() > maximumFileSize) {
+  if (!fitsInFile(changed)) {
     NSLog("NSUserDefaults: the value for \"" + key + "\" would make the settings too large; not set");
     return;
   }

@@ -13,7 +13,10 @@
 // and written atomically on every change; registerDefaults fills the
 // registration domain, which is consulted after it and never written. The file
 // is read on first use; one that cannot be read, is larger than
-// maximumFileSize or is not a JSON object is logged and read as empty.
+// maximumFileSize, is not a JSON object or would be larger than
+// maximumFileSize when written back (indents grow with nesting) is logged and
+// read as empty. Sizes are counted by printing into a counter that stops at
+// the limit, so neither check costs more than maximumFileSize bytes of print.
 // The process reset forgets both domains (as a new process would), so the
 // next use reads the file again. Main thread and workers alike.
 class NSUserDefaults {

@@ -16,11 +16,12 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/services/CallRecord.h"
 
 namespace {
 
-std::vector<AnalyticsClient::Call>& recorded() {
-  static std::vector<AnalyticsClient::Call> calls;
+CallRecord<AnalyticsClient::Call>& recorded() {
+  static CallRecord<AnalyticsClient::Call> calls;
   [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { calls.clear(); });
   return calls;
 }
@@ -55,14 +56,14 @@ void AnalyticsClient::beginLogPageView(const std::string& pageName) { record(Kin
 void AnalyticsClient::endLogPageView(const std::string& pageName) { record(Kind::EndPage, pageName); }
 void AnalyticsClient::event(const std::string& eventId) { record(Kind::Event, eventId); }
 
-const std::vector<AnalyticsClient::Call>& AnalyticsClient::calls() { return recorded(); }
+const std::vector<AnalyticsClient::Call>& AnalyticsClient::calls() { return recorded().entries(); }
 
 std::string AnalyticsClient::logFilePath() {
   return NSString::stringByAppendingPathComponent(NSHomeDirectory(), "Library/Logs/analytics.log");
 }
 
 void AnalyticsClient::record(Kind kind, const std::string& text) {
-  recorded().push_back({kind, text});
+  recorded().add({kind, text});
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", Clock::shared().now());
   appendToLog(std::string(time) + " " + kindName(kind) + " " + oneLine(text) + "\n");

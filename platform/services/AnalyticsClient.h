@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// The usage-analytics stand-in: nothing leaves the machine. Every call is
-// recorded in order and appended as one line to
+// The usage-analytics stand-in: nothing leaves the machine. The last
+// CallRecord::capacity calls are recorded in order, and every call is
+// appended as one line to
 // "<home>/Library/Logs/analytics.log": the time in seconds since 1970, the
 // kind and the text, controls turned into spaces. Past maximumLogSize the log
 // moves to "analytics.log.1" (replacing the one before) and a new one starts.

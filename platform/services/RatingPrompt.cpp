@@ -6,11 +6,12 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/services/CallRecord.h"
 
 namespace {
 
 struct PromptState {
-  std::vector<RatingPrompt::Call> calls;
+  CallRecord<RatingPrompt::Call> calls;
   std::string appId;
   std::int64_t usesUntilPrompt = RatingPrompt::defaultUsesUntilPrompt;
   double daysUntilPrompt = RatingPrompt::defaultDaysUntilPrompt;
@@ -23,7 +24,7 @@ PromptState& state() {
   return shared;
 }
 
-void record(RatingPrompt::Kind kind, std::string argument) { state().calls.push_back({kind, std::move(argument)}); }
+void record(RatingPrompt::Kind kind, std::string argument) { state().calls.add({kind, std::move(argument)}); }
 
 std::string number(double value) {
   char text[32];
@@ -78,4 +79,4 @@ bool RatingPrompt::shouldPrompt() {
   return defaults.integerForKey(useCountKey) >= state().usesUntilPrompt && days >= state().daysUntilPrompt;
 }
 
-const std::vector<RatingPrompt::Call>& RatingPrompt::calls() { return state().calls; }
+const std::vector<RatingPrompt::Call>& RatingPrompt::calls() { return state().calls.entries(); }

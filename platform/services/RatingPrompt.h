@@ -7,7 +7,8 @@
 // The rating-prompt stand-in: it counts uses (launches and returns to the
 // foreground) and keeps the time of the first use in user defaults, and once
 // both the uses and the days since the first use reach their thresholds it
-// records that it would ask, once. It shows nothing. Process-wide; the
+// records that it would ask, once. It shows nothing. The record keeps the last
+// CallRecord::capacity calls. Process-wide; the
 // process reset forgets the record and the settings (the counts stay in user
 // defaults). Main thread only.
 class RatingPrompt {

@@ -1,14 +1,17 @@
 #include "platform/services/SharingClient.h"
 
+#include <algorithm>
+
 #include "platform/foundation/NSClass.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/CallRecord.h"
 
 namespace {
 
 struct SharingState {
-  std::vector<SharingClient::Call> calls;
-  std::vector<SharingClient::Share> shares;
+  CallRecord<SharingClient::Call> calls;
+  CallRecord<SharingClient::Share> shares;
   std::vector<std::string> returnSchemes;  // of the connected apps
   ShareState result = ShareState::Success;
 };
@@ -25,7 +28,13 @@ std::string text(const std::optional<std::string>& value) { return value.value_o
 std::string className(Class cls) { return cls ? cls->name() : "(null)"; }
 
 void record(SharingClient::CallKind kind, std::vector<std::string> arguments) {
-  state().calls.push_back({kind, std::move(arguments)});
+  state().calls.add({kind, std::move(arguments)});
+}
+
+// Once each, so connecting again and again keeps one.
+void addReturnScheme(const std::string& scheme) {
+  auto& schemes = state().returnSchemes;
+  if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) schemes.push_back(scheme);
 }
 
 bool isReturnTrip(const std::optional<std::string>& url) {
@@ -48,12 +57,12 @@ void SharingClient::registerApp(const std::optional<std::string>& appKey) {
 void SharingClient::connectWeChat(const std::optional<std::string>& appId, const std::optional<std::string>& appSecret,
                                   Class weChatLibrary) {
   record(CallKind::ConnectWeChat, {text(appId), text(appSecret), className(weChatLibrary)});
-  if (appId && !appId->empty()) state().returnSchemes.push_back(*appId);
+  if (appId && !appId->empty()) addReturnScheme(*appId);
 }
 
 void SharingClient::connectQQ(const std::optional<std::string>& appKey, Class qqApi, Class qqLogin) {
   record(CallKind::ConnectQQ, {text(appKey), className(qqApi), className(qqLogin)});
-  if (appKey && !appKey->empty()) state().returnSchemes.push_back("tencent" + *appKey);
+  if (appKey && !appKey->empty()) addReturnScheme("tencent" + *appKey);
 }
 
 std::shared_ptr<const SharingClient::Image> SharingClient::imageWithPath(const std::optional<std::string>& path) {
@@ -76,7 +85,7 @@ void SharingClient::shareContent(std::shared_ptr<const Content> content, SharePl
                                  const std::optional<nlohmann::json>& shareOptions, bool statusBarTips,
                                  ShareHandler handler) {
   record(CallKind::ShareContent, {std::to_string(static_cast<int>(platform)), statusBarTips ? "tips" : "no tips"});
-  state().shares.push_back({platform, content, authOptions, shareOptions, statusBarTips});
+  state().shares.add({platform, content, authOptions, shareOptions, statusBarTips});
   if (!handler) return;
   ShareState result = state().result;
   RunLoop::main().post([handler = std::move(handler), platform, result] {
@@ -100,6 +109,6 @@ bool SharingClient::handleOpenURL(const std::optional<std::string>& url,
   return isReturnTrip(url);
 }
 
-const std::vector<SharingClient::Call>& SharingClient::calls() { return state().calls; }
-const std::vector<SharingClient::Share>& SharingClient::shares() { return state().shares; }
+const std::vector<SharingClient::Call>& SharingClient::calls() { return state().calls.entries(); }
+const std::vector<SharingClient::Share>& SharingClient::shares() { return state().shares.entries(); }
 void SharingClient::setShareResultForTesting(ShareState result) { state().result = result; }

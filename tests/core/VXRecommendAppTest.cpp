@@ -67,4 +67,24 @@ TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
   EXPECT_FALSE(odd->url());
 }
 
+TEST(VXRecommendAppTest, OversizedTextsAreCappedAndOverlongAddressesAreAbsent) {
+  std::string longURL = "http://img.example/" + std::string(8 * 1024, 'a');
+  std::string longestURL = longURL.substr(0, 8 * 1024);
+  auto app = alloc<VXRecommendApp>();
+  app->initWithDictionary(json{{"appName", std::string(20 << 20, 'n')},
+                               {"appIcon", longURL},
+                               {"appDesc", std::string(3000, 'x') + std::string(3000, 'y') + "网盘网盘"},
+                               {"url", longestURL}});
+  EXPECT_EQ(app->appName(), std::string(1021, 'n') + "…");
+  EXPECT_LT(app->appName()->capacity(), 2048u);
+  EXPECT_FALSE(app->appIcon());
+  EXPECT_EQ(app->appDesc(), std::string(3000, 'x') + std::string(3000, 'y') + "网盘网盘");
+  EXPECT_EQ(app->url(), longestURL);
+
+  auto over = alloc<VXRecommendApp>();
+  over->initWithDictionary(json{{"appDesc", std::string(8190, 'x') + "网盘"}, {"url", longestURL + "/"}});
+  EXPECT_EQ(over->appDesc(), std::string(8189, 'x') + "…");
+  EXPECT_FALSE(over->url());
+}
+
 }  // namespace

@@ -57,7 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
                  none, none, none},
         ItemCase{"EmptyTextsStayEmpty", json{{"titleNoFormatting", ""}, {"content", "<b></b>"}, {"url", ""}}, "", "",
                  ""},
-        ItemCase{"NotAnObject", json::array({"titleNoFormatting", "x"}), none, none, none}),
+        ItemCase{"NotAnObject", json::array({"titleNoFormatting", "x"}), none, none, none},
+        ItemCase{"OversizedFieldsAreCappedAndAnOverlongURLIsAbsent",
+                 json{{"titleNoFormatting", std::string(2000, 't')},
+                      {"content", std::string(9000, 'd')},
+                      {"url", "http://x/" + std::string(8184, 'u')}},
+                 std::string(1021, 't') + "…", std::string(8189, 'd') + "…", none},
+        // The caps count the text shown: after references and tags are gone.
+        ItemCase{"FieldsAtTheirCapsAfterDecodingStayWhole",
+                 json{{"titleNoFormatting", std::string(1000, 't') + "&amp;&amp;&amp;&amp;&#x767E;&#30334;"},
+                      {"content", "<b>" + std::string(8192, 'd') + "</b>"},
+                      {"url", "http://x/" + std::string(8183, 'u')}},
+                 std::string(1000, 't') + "&&&&百百", std::string(8192, 'd'), "http://x/" + std::string(8183, 'u')}),
     [](const ::testing::TestParamInfo<ItemCase>& item) { return std::string(item.param.name); });
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "core/VXSettingRecode.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "core/VXFileManager.h"
 #include "platform/foundation/NSData.h"
@@ -31,8 +37,39 @@ int openDatabaseFiles() {
   return count;
 }
 
+// Runs `work` on its own thread and waits a bounded time for it. A thread
+// stuck opening one of `fifos` is let go by opening it for writing, so a call
+// that blocks fails the test instead of hanging it.
+bool endsWithoutBlocking(std::function<void()> work, const std::vector<std::string>& fifos) {
+  auto done = std::async(std::launch::async, std::move(work));
+  if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    for (const auto& fifo : fifos) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+    if (done.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready) return false;
+  }
+  std::abort();  // still blocked: waiting on would hang the run
+}
+
+// The most memory this process has held so far.
+long peakMemoryKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 class VXSettingRecodeTest : public PlatformTest {
  protected:
+  ::testing::AssertionResult logged(const std::string& text) const {
+    for (const auto& entry : logEntries()) {
+      if (entry.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no entry holds \"" << text << "\" in "
+                                         << ::testing::PrintToString(logEntries());
+  }
+
   std::string databasePath() const { return VXFileManager::getFilePath("BOOKINFO.db"); }
   std::string backupPath() const { return VXFileManager::getFilePath("WorldInfo_2.db.bk"); }
 
@@ -199,10 +236,93 @@ TEST_F(VXSettingRecodeTest, ARecursiveViewInPlaceOfTheTableIsNoTableAndEveryStat
   VXSettingRecode::set("push", "on");
   EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
   EXPECT_TRUE(DataBaseIO::executeQuery("select count(*) from ZEMO_PUSH_SETTING").empty());
-  bool interrupted = false;
-  for (const auto& entry : logEntries()) interrupted |= entry.find("interrupted") != std::string::npos;
-  EXPECT_TRUE(interrupted);
+  EXPECT_TRUE(logged("not authorized"));
+  // A statement of its own that runs for ages is interrupted.
+  ASSERT_TRUE(DataBaseIO::executeUpdate("create table t (i)"));
+  std::string rows = "insert into t values (0)";
+  for (int i = 1; i < 1000; ++i) rows += ", (" + std::to_string(i) + ")";
+  ASSERT_TRUE(DataBaseIO::executeUpdate(rows));
+  EXPECT_TRUE(DataBaseIO::executeQuery("select count(*) from t a, t b, t c").empty());
+  EXPECT_TRUE(logged("interrupted"));
   EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+// Runs statements on the database as any other program could, without the
+// store's checks and limits.
+void plant(const std::vector<std::string>& statements) {
+  std::string path = VXFileManager::getFilePath("BOOKINFO.db");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+  for (const auto& statement : statements) {
+    EXPECT_EQ(sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << statement << ": " << sqlite3_errmsg(handle);
+  }
+  sqlite3_close(handle);
+}
+
+struct PlantedSchemaCase {
+  const char* name;
+  std::vector<std::string> statements;  // run on an empty database
+  const char* logged;                   // why the settings cannot be used
+};
+
+void PrintTo(const PlantedSchemaCase& planted, std::ostream* out) { *out << planted.name; }
+
+class PlantedSchemas : public VXSettingRecodeTest, public ::testing::WithParamInterface<PlantedSchemaCase> {};
+
+// Each plant would allocate about 1 GB on reading or writing a setting.
+TEST_P(PlantedSchemas, CostNoMemoryAndStoreOrReadNothing) {
+  plant(GetParam().statements);
+  long peakBefore = peakMemoryKiB();
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), std::nullopt);
+  EXPECT_LT(peakMemoryKiB() - peakBefore, 100 * 1024);
+  EXPECT_TRUE(logged(GetParam().logged));
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedSchemas,
+    ::testing::Values(PlantedSchemaCase{"ViewInPlaceOfTheTable",
+                                        {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                                         "select 'push', randomblob(999999999)"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"TriggerOnTheTable",
+                                        {VXSettingRecode::createTableStatement,
+                                         "create trigger planted before insert on ZEMO_PUSH_SETTING "
+                                         "begin select randomblob(999999999); end"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"TriggerWritingElsewhere",
+                                        {VXSettingRecode::createTableStatement, "create table sink (b)",
+                                         "create trigger planted after insert on ZEMO_PUSH_SETTING "
+                                         "begin insert into sink values (zeroblob(999999999)); end"},
+                                        "not authorized"},
+                      PlantedSchemaCase{"CheckOnTheTable",
+                                        {"create table ZEMO_PUSH_SETTING (setting_name text primary key, "
+                                         "value check (length(randomblob(999999999)) > 0))"},
+                                        "too big"},
+                      PlantedSchemaCase{"GeneratedColumn",
+                                        {"create table ZEMO_PUSH_SETTING (setting_name text primary key, v, "
+                                         "value as (zeroblob(999999999)))",
+                                         "insert into ZEMO_PUSH_SETTING (setting_name, v) values ('push', 1)"},
+                                        "too big"},
+                      PlantedSchemaCase{"ViewReadingAWithClause",
+                                        {"create view ZEMO_PUSH_SETTING (setting_name, value) as "
+                                         "with big(b) as (select randomblob(999999999)) select 'push', b from big"},
+                                        "not authorized"}),
+    [](const ::testing::TestParamInfo<PlantedSchemaCase>& planted) { return std::string(planted.param.name); });
+
+TEST_F(VXSettingRecodeTest, ADocumentsDirectoryReachedThroughASymlinkHoldsTheSettings) {
+  std::string documents = std::filesystem::path(databasePath()).parent_path();
+  std::filesystem::create_directories(home() + "/elsewhere");
+  std::filesystem::remove_all(documents);
+  std::filesystem::create_directory_symlink(home() + "/elsewhere", documents);
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  EXPECT_EQ(VXSettingRecode::getSet("push"), "on");
+  EXPECT_TRUE(std::filesystem::is_regular_file(home() + "/elsewhere/BOOKINFO.db"));
 }
 
 TEST_F(VXSettingRecodeTest, TheTableIsFoundByNameWhateverItsCase) {
@@ -262,5 +382,138 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CutAfterTheFirstPage",
                                  [](const std::string& bytes) { return bytes.substr(0, 4096); }}),
     [](const ::testing::TestParamInfo<DamageCase>& damage) { return std::string(damage.param.name); });
+
+// What is planted at the database's name or beside it, pointing outside the home.
+enum class Plant { FIFO, DanglingSymlink, SymlinkToEmptyFile };
+
+struct PlantCase {
+  const char* name;
+  const char* suffix;  // after the database's name; "" for the database itself
+  Plant plant;
+  bool writeAheadLog;  // the database is in WAL mode, so SQLite opens -wal and -shm
+};
+
+void PrintTo(const PlantCase& plant, std::ostream* out) { *out << plant.name; }
+
+class PlantedFiles : public VXSettingRecodeTest, public ::testing::WithParamInterface<PlantCase> {
+ protected:
+  void SetUp() override {
+    VXSettingRecodeTest::SetUp();
+    char pattern[] = "/tmp/vexlo-outside-XXXXXX";
+    outside_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(outside_, ignored);
+    VXSettingRecodeTest::TearDown();
+  }
+
+  std::string planted() const { return databasePath() + GetParam().suffix; }
+  std::string target() const { return outside_ + "/target"; }
+
+  void plant(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(databasePath()).parent_path());
+    switch (GetParam().plant) {
+      case Plant::FIFO:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Plant::SymlinkToEmptyFile:
+        writeFile(target(), "");
+        [[fallthrough]];
+      case Plant::DanglingSymlink:
+        std::filesystem::create_symlink(target(), path);
+        break;
+    }
+  }
+
+  bool isAsPlanted(const std::string& path) const {
+    auto status = std::filesystem::symlink_status(path);
+    return GetParam().plant == Plant::FIFO ? std::filesystem::is_fifo(status) : std::filesystem::is_symlink(status);
+  }
+
+  // The target outside the home is as planted: missing, or still empty.
+  bool targetUntouched() const {
+    if (GetParam().plant != Plant::SymlinkToEmptyFile) return !std::filesystem::exists(target());
+    return std::filesystem::file_size(target()) == 0;
+  }
+
+  std::vector<std::string> fifos() const { return {planted(), planted() + ".aside-1"}; }
+
+ private:
+  std::string outside_;
+};
+
+class PlantedBesideTheDatabase : public PlantedFiles {};
+class PlantedAtTheDatabasesName : public PlantedFiles {};
+
+TEST_P(PlantedBesideTheDatabase, AreMovedAsideAndTheSettingsWorkOn) {
+  VXSettingRecode::initDB();
+  VXSettingRecode::set("push", "on");
+  if (GetParam().writeAheadLog) {
+    ASSERT_EQ(DataBaseIO::executeQuery("pragma journal_mode = wal").front().begin()->second,
+              DataBaseIO::Value(std::string("wal")));
+  }
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted())));
+  plant(planted());
+
+  std::optional<std::string> push, sound;
+  ASSERT_TRUE(endsWithoutBlocking(
+      [&] {
+        VXSettingRecode::set("sound", "off");
+        push = VXSettingRecode::getSet("push");
+        sound = VXSettingRecode::getSet("sound");
+      },
+      fifos()));
+  EXPECT_EQ(push, "on");
+  EXPECT_EQ(sound, "off");
+  EXPECT_TRUE(isAsPlanted(planted() + ".aside-1"));
+  EXPECT_TRUE(targetUntouched());
+  bool logged = false;
+  for (const auto& entry : logEntries())
+    logged |= entry.find("moved aside to " + planted() + ".aside-1") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_P(PlantedAtTheDatabasesName, AreRefusedAndLeftAsTheyAre) {
+  plant(planted());
+  writeFile(backupPath(), "good backup");
+
+  std::optional<std::string> push;
+  bool installed = true;
+  ASSERT_TRUE(endsWithoutBlocking(
+      [&] {
+        VXSettingRecode::initDB();
+        VXSettingRecode::set("push", "on");
+        push = VXSettingRecode::getSet("push");
+        installed = VXSettingRecode::hasInstall();
+        DataBaseIO::backUp();
+      },
+      fifos()));
+  EXPECT_EQ(push, std::nullopt);
+  EXPECT_FALSE(installed);
+  EXPECT_TRUE(isAsPlanted(planted()));
+  EXPECT_TRUE(targetUntouched());
+  EXPECT_EQ(readFile(backupPath()), "good backup");
+  EXPECT_EQ(openDatabaseFiles(), 0);
+}
+
+std::string plantName(const ::testing::TestParamInfo<PlantCase>& plant) { return plant.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedBesideTheDatabase,
+    ::testing::Values(PlantCase{"JournalFIFO", "-journal", Plant::FIFO, false},
+                      PlantCase{"JournalDanglingSymlink", "-journal", Plant::DanglingSymlink, false},
+                      PlantCase{"JournalSymlinkToAFile", "-journal", Plant::SymlinkToEmptyFile, false},
+                      PlantCase{"WALFIFO", "-wal", Plant::FIFO, true},
+                      PlantCase{"WALDanglingSymlink", "-wal", Plant::DanglingSymlink, true},
+                      PlantCase{"SharedMemoryFIFO", "-shm", Plant::FIFO, true},
+                      PlantCase{"SharedMemoryDanglingSymlink", "-shm", Plant::DanglingSymlink, true}),
+    plantName);
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedAtTheDatabasesName,
+                         ::testing::Values(PlantCase{"FIFO", "", Plant::FIFO, false},
+                                           PlantCase{"DanglingSymlink", "", Plant::DanglingSymlink, false},
+                                           PlantCase{"SymlinkToAnEmptyFile", "", Plant::SymlinkToEmptyFile, false}),
+                         plantName);
 
 }  // namespace

@@ -99,6 +99,13 @@ TEST_F(UserDefaultsTest, TypedReadsConvertAsThePlatformDoes) {
   EXPECT_EQ(defaults().integerForKey("missing"), 0);
 }
 
+// {"a": [[...[1,1,...]...]]}: ones `depth` arrays deep, `size` bytes at most.
+std::string nestedOnes(std::size_t depth, std::size_t size) {
+  std::string ones = "1";
+  while (ones.size() + 2 * depth + 10 <= size) ones += ",1";
+  return "{\"a\":" + std::string(depth, '[') + ones + std::string(depth, ']') + "}";
+}
+
 struct BadFileCase {
   const char* name;
   std::function<void()> plant;
@@ -110,6 +117,9 @@ TEST_F(UserDefaultsTest, ABadFileIsLoggedAndReadAsEmptyThenReplacedByTheNextChan
       {"an array", [] { writeFile("[1, 2]"); }},
       {"too large", [] { writeFile("{\"a\": \"" + std::string(NSUserDefaults::maximumFileSize, 'x') + "\"}"); }},
       {"a directory", [] { std::filesystem::create_directories(NSUserDefaults::filePath() + "/inside"); }},
+      // Within the size on disk, but every line is indented 1000 spaces when written: 0.5 GB.
+      {"1 MiB nested 501 deep", [] { writeFile(nestedOnes(501, NSUserDefaults::maximumFileSize)); }},
+      {"1 MiB flat, tripled when written", [] { writeFile(nestedOnes(1, NSUserDefaults::maximumFileSize)); }},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.name);

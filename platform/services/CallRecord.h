@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// The last `capacity` entries a stand-in recorded, oldest first, so a long
+// session holds a bounded record. Past the capacity each new entry drops the
+// oldest; moving a few hundred entries along costs less than the call did.
+template <typename Entry>
+class CallRecord {
+ public:
+  static constexpr std::size_t capacity = 256;
+
+  void add(Entry entry) {
+    if (entries_.size() == capacity) entries_.erase(entries_.begin());
+    entries_.push_back(std::move(entry));
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
