@@ -18,6 +18,7 @@ struct BodySink {
 }  // namespace
 
 struct HTTPTransport::Transfer {
+  TransferID id = 0;
   Request request;
   BodySink sink;
   Completion completion;
@@ -153,19 +154,35 @@ HTTPTransport::HTTPTransport() {
   RunLoop::main().setWaitSource(this);
 }
 
-void HTTPTransport::send(Request request, Completion completion) {
+HTTPTransport::TransferID HTTPTransport::send(Request request, Completion completion) {
   auto transfer = std::make_unique<Transfer>();
+  TransferID id = transfer->id = ++lastID_;
   transfer->request = std::move(request);
   transfer->completion = std::move(completion);
   if (RunLoop::main().isMainThread()) {
     start(std::move(transfer));
-    return;
+    return id;
   }
   {
     std::lock_guard lock(mutex_);
     sentFromOtherThreads_.push_back(std::move(transfer));
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return id;
+}
+
+void HTTPTransport::cancel(TransferID id) {
+  auto isIt = [id](const std::unique_ptr<Transfer>& transfer) { return transfer->id == id; };
+  if (auto found = std::find_if(active_.begin(), active_.end(), isIt); found != active_.end()) {
+    // Removing an unfinished transfer closes its connection.
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*found)->easy);
+    keepIdleHandle(std::exchange((*found)->easy, nullptr));
+    active_.erase(found);
+    return;
+  }
+  std::erase_if(refused_, isIt);
+  std::lock_guard lock(mutex_);
+  std::erase_if(sentFromOtherThreads_, isIt);
 }
 
 void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +44,8 @@ class HTTPTransport : private RunLoop::WaitSource {
   // Runs on the main thread in a run-loop turn once the transfer has ended;
   // never inside send().
   using Completion = std::function<void(Response)>;
+  // Names one sent transfer; never 0.
+  using TransferID = std::uint64_t;
 
   // Made on first use and installed as the main run loop's wait source. Never
   // destroyed, like the loop that keeps a pointer to it.
@@ -52,7 +56,12 @@ class HTTPTransport : private RunLoop::WaitSource {
 
   // Safe from any thread; the transfer starts at once on the main thread,
   // otherwise in the main run loop's next turn.
-  void send(Request request, Completion completion);
+  TransferID send(Request request, Completion completion);
+
+  // Main thread: stops the transfer, closing its connection, and drops its
+  // completion. A transfer whose completion is already due in this turn, or
+  // one that has ended, is left alone.
+  void cancel(TransferID transfer);
 
   // The same transfer (options, limits, refusals) on the calling thread, with
   // an easy handle of its own; it blocks until the transfer has ended.
@@ -83,6 +92,7 @@ class HTTPTransport : private RunLoop::WaitSource {
   bool completeDone();
 
   void* multi_;  // CURLM*
+  std::atomic<TransferID> lastID_ = 0;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> sentFromOtherThreads_;  // guarded by mutex_
   // Main thread only.

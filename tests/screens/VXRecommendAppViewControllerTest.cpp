@@ -14,6 +14,7 @@
 
 #include "platform/foundation/NSLog.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/ImageDownloadQueue.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/drawing/UIImage.h"
@@ -24,10 +25,13 @@
 #include "screens/VXRecommendAppCell.h"
 #include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/OpenSockets.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
+#include "tests/support/SilentServer.h"
 #include "tests/support/SolidImage.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
@@ -92,15 +96,17 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     UIKitTest::TearDown();
   }
 
-  // `count` apps: "应用 k" with icon k, a description and the link
-  // https://apps.example/k, or `links[k]` where given (null for none).
-  void serveApps(std::size_t count, const std::vector<nlohmann::json>& links = {}) {
+  // `count` apps: "应用 k" with icon k (on `iconServer`, by default the
+  // test's server), a description and the link https://apps.example/k, or
+  // `links[k]` where given (null for none).
+  void serveApps(std::size_t count, const std::vector<nlohmann::json>& links = {}, std::string iconServer = "") {
+    if (iconServer.empty()) iconServer = server.url("");
     nlohmann::json apps = nlohmann::json::array();
     for (std::size_t k = 0; k < count; ++k) {
       apps.push_back(
           {{"id", k + 1},
            {"appName", "应用 " + std::to_string(k)},
-           {"appIcon", server.url("/icons/" + std::to_string(k) + ".png")},
+           {"appIcon", iconServer + "/icons/" + std::to_string(k) + ".png"},
            {"appDesc", description(k)},
            {"url", k < links.size() ? links[k] : nlohmann::json("https://apps.example/" + std::to_string(k))}});
     }
@@ -410,6 +416,47 @@ TEST_F(VXRecommendAppViewControllerTest, TheScreenWithAFewAppsLooksRight) {
   auto screen = ViewRenderer::renderScreen(1);
   ASSERT_TRUE(screen);
   EXPECT_TRUE(GoldenImage::matches(screen.get(), "recommended-apps"));
+}
+
+// Wheel-speed scrolling through rows whose icons never come: each reused row
+// cancels the download of the icon it showed, so connections stay at the
+// queue's four, and leaving the screen cancels the rest.
+TEST_F(VXRecommendAppViewControllerTest, ScrollingPastIconsThatNeverComeKeepsConnectionsBounded) {
+  SilentServer silent;
+  serveApps(200, {}, silent.url(""));
+  HTTPTransport::shared();  // made once, with a pair of sockets that wake it
+  const int before = openSockets();
+  std::weak_ptr<VXRecommendAppViewController> screen = push();
+  ASSERT_TRUE(rowsListed(200));
+  const CGFloat end = table->contentSize().height - table->bounds().size.height;
+  for (CGFloat y = 0; y < end; y += 35) {  // half a row at a time
+    table->setContentOffset(CGPointMake(0, y));
+    driver.runPendingWork();
+    ASSERT_TRUE(runUntil([&] { return openSockets() >= before + 4; }));
+    ASSERT_LE(openSockets(), before + 4) << "at " << y;
+  }
+  EXPECT_EQ(ImageDownloadQueue::shared().runningCount(), ImageDownloadQueue::maximumPerHost);
+  EXPECT_LE(ImageDownloadQueue::shared().waitingCount(), table->visibleCells().size());
+
+  navigation->popViewControllerAnimated(false);
+  driver.advance(1);
+  table.reset();
+  ASSERT_TRUE(runUntil([&] { return screen.expired(); }));
+  EXPECT_EQ(ImageDownloadQueue::shared().runningCount(), 0u);
+  EXPECT_EQ(ImageDownloadQueue::shared().waitingCount(), 0u);
+  EXPECT_TRUE(runUntil([&] { return openSockets() <= before; }));
+}
+
+// The sample endpoint as ./run.sh starts it: its apps with the icons it serves.
+TEST_F(VXRecommendAppViewControllerTest, TheSampleEndpointsAppsShowItsIcons) {
+  LocalSampleEndpoint sample;
+  push();
+  ASSERT_TRUE(rowsListed(8));
+  ASSERT_TRUE(iconsLoaded());
+  driver.runPendingWork();
+  auto screen = ViewRenderer::renderScreen(2);
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(GoldenImage::matches(screen.get(), "recommended-apps-sample"));
 }
 
 }  // namespace

@@ -241,6 +241,43 @@ TEST(SampleEndpointLoad, ServesTheAppListVerbatim) {
   EXPECT_EQ(SampleEndpoint(resources).appListBody(), readFile(resources + "/sample-apps.json"));
 }
 
+// Only an app whose id names a PNG in sample-icons/ gets the endpoint's icon;
+// files that are no small PNG are never served.
+TEST(SampleEndpointLoad, PointsTheIconsItHasAtItsOwnAddress) {
+  std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("sample-endpoint-icons-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory / "sample-icons");
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(directory / name) << text; };
+  write("sample-corpus.json", R"({"records": []})");
+  write("sample-apps.json", R"({"apps": [
+    {"id": 1, "appIcon": "http://outside.example/1.png"},
+    {"id": "2", "appIcon": "http://outside.example/2.png"},
+    {"id": 3, "appIcon": "http://outside.example/3.png"},
+    {"appIcon": "http://outside.example/none.png"},
+    {"id": 5, "appIcon": "http://outside.example/5.png"}]})");
+  write("sample-icons/app-1.png", "one");
+  write("sample-icons/app-2.png", "two");
+  write("sample-icons/app-3.txt", "three");
+  write("sample-icons/app-5.png", std::string(512 * 1024, 'x'));
+  std::filesystem::create_directory(directory / "sample-icons/app-6.png");
+
+  SampleEndpoint endpoint(directory.string());
+  json served = json::parse(endpoint.appListBodyServedAt("127.0.0.1:8000"));
+  std::vector<std::string> icons;
+  for (const json& app : served["apps"]) icons.push_back(app["appIcon"]);
+  EXPECT_EQ(icons, (std::vector<std::string>{"http://127.0.0.1:8000/sample-icons/app-1.png",
+                                             "http://127.0.0.1:8000/sample-icons/app-2.png",
+                                             "http://outside.example/3.png", "http://outside.example/none.png",
+                                             "http://outside.example/5.png"}));
+  ASSERT_TRUE(endpoint.icon("app-2.png"));
+  EXPECT_EQ(*endpoint.icon("app-2.png"), "two");
+  for (const char* name : {"app-3.txt", "app-5.png", "app-6.png", "../sample-apps.json"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(endpoint.icon(name), nullptr);
+  }
+  std::filesystem::remove_all(directory);
+}
+
 class SampleEndpointHttpTest : public SampleEndpointTest {
  protected:
   void SetUp() override { endpoint.mount(server.server()); }
@@ -275,16 +312,39 @@ TEST_F(SampleEndpointHttpTest, MissingOrJunkStartServesFirstPage) {
   }
 }
 
-TEST_F(SampleEndpointHttpTest, AppListRouteServesTheFile) {
+// The served list is the file with each icon at the endpoint's own address,
+// and every icon there is the PNG the project draws for its app.
+TEST_F(SampleEndpointHttpTest, AppListRouteServesTheFileWithIconsOnTheEndpoint) {
   httplib::Result response = get("/myAppList.php");
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 200);
   EXPECT_EQ(response->get_header_value("Content-Type"), "text/html; charset=utf-8");
-  EXPECT_EQ(response->body, readFile(resources + "/sample-apps.json"));
+  json served = json::parse(response->body);
+  json file = json::parse(readFile(resources + "/sample-apps.json"));
+  ASSERT_EQ(served["apps"].size(), file["apps"].size());
+  for (std::size_t k = 0; k < file["apps"].size(); ++k) {
+    SCOPED_TRACE(k);
+    json app = served["apps"][k];
+    std::string id = app["id"].is_string() ? app["id"].get<std::string>() : std::to_string(app["id"].get<int>());
+    std::string path = "/sample-icons/app-" + id + ".png";
+    EXPECT_EQ(app["appIcon"], server.url(path));
+    app["appIcon"] = file["apps"][k]["appIcon"];
+    EXPECT_EQ(app, file["apps"][k]) << "nothing else changes";
+
+    httplib::Result icon = get(path);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(icon->body, readFile(resources + "/sample-icons/app-" + id + ".png"));
+    ASSERT_GE(icon->body.size(), 24u);
+    EXPECT_EQ(icon->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(icon->body.substr(16, 8), std::string("\0\0\0\x72\0\0\0\x72", 8)) << "114 x 114 pixels";
+  }
 }
 
 TEST_F(SampleEndpointHttpTest, OtherPathsAreJsonNotFound) {
-  for (const char* path : {"/", "/uds/GimageSearch?q=a", "/myAppList"}) {
+  for (const char* path : {"/", "/uds/GimageSearch?q=a", "/myAppList", "/sample-icons/app-99.png",
+                           "/sample-icons/../sample-apps.json", "/sample-icons/app-1.png.bak"}) {
     SCOPED_TRACE(path);
     httplib::Result response = get(path);
     ASSERT_TRUE(response);

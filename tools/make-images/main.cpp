@@ -1,9 +1,11 @@
-// Draws every picture the application loads from its bundle, flat shapes in the
-// application's palette, at 1x and 2x. Usage: make-images <resources-dir>
+// Draws every picture the application loads from its bundle, and the sample
+// endpoint's app icons, flat shapes in the application's palette, at 1x and 2x.
+// Usage: make-images <resources-dir>
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -285,10 +287,170 @@ void shareThumbnail(cairo_t* cr) {
   cloudSearch(cr);
 }
 
+// The sample endpoint's app icons: 57 points, square and full-bleed (the cell's
+// mask rounds them), a white motif on a flat colour, one per sample app.
+void iconBackground(cairo_t* cr, const char* top, const char* bottom) {
+  unsigned a = std::stoul(top, nullptr, 16), b = std::stoul(bottom, nullptr, 16);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, 57);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, (a >> 16 & 0xff) / 255.0, (a >> 8 & 0xff) / 255.0, (a & 0xff) / 255.0);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, (b >> 16 & 0xff) / 255.0, (b >> 8 & 0xff) / 255.0, (b & 0xff) / 255.0);
+  cairo_set_source(cr, gradient);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+// 网盘搜索助手: the application's own cloud and magnifier.
+void sampleSearchHelperIcon(cairo_t* cr) {
+  iconBackground(cr, "7fcbe8", "4fa9d2");
+  cairo_translate(cr, -1.5, -1.5);
+  cloudSearch(cr);
+}
+
+// 美剧追踪: a television with its aerial and a play mark.
+void sampleSeriesIcon(cairo_t* cr) {
+  iconBackground(cr, "f0625a", "c9352f");
+  setHex(cr, "ffffff");
+  strokeLine(cr, 22, 11, 28.5, 18, 2.2);
+  strokeLine(cr, 35, 11, 28.5, 18, 2.2);
+  roundedRect(cr, 10, 18, 37, 26, 5);
+  cairo_fill(cr);
+  strokeLine(cr, 21, 48, 36, 48, 2.6);
+  cairo_move_to(cr, 25, 24.5);
+  cairo_line_to(cr, 35, 31);
+  cairo_line_to(cr, 25, 37.5);
+  cairo_close_path(cr);
+  setHex(cr, "c9352f");
+  cairo_fill(cr);
+}
+
+// 电子书阅读器: an open book.
+void sampleReaderIcon(cairo_t* cr) {
+  iconBackground(cr, "5fcf80", "2e9e54");
+  setHex(cr, "ffffff");
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, 28.5, 17);
+    cairo_curve_to(cr, 28.5 + side * 6, 13, 28.5 + side * 13, 13, 28.5 + side * 18, 15);
+    cairo_line_to(cr, 28.5 + side * 18, 42);
+    cairo_curve_to(cr, 28.5 + side * 13, 40, 28.5 + side * 6, 40, 28.5, 44);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  setHex(cr, "2e9e54");
+  for (double y : {22.0, 27.0, 32.0}) {
+    strokeLine(cr, 14.5, y, 25, y + 0.5, 1.4);
+    strokeLine(cr, 32, y + 0.5, 42.5, y, 1.4);
+  }
+}
+
+// 影视大全: a clapperboard.
+void sampleFilmsIcon(cairo_t* cr) {
+  iconBackground(cr, "ffb347", "f08a1c");
+  setHex(cr, "ffffff");
+  roundedRect(cr, 11, 25, 35, 21, 3);
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 11, 22);
+  cairo_rotate(cr, -0.28);
+  roundedRect(cr, 0, -7, 35, 7, 1.5);
+  cairo_fill(cr);
+  setHex(cr, "f08a1c");
+  for (double x : {5.0, 14.0, 23.0}) {
+    cairo_move_to(cr, x, -7);
+    cairo_line_to(cr, x + 4, -7);
+    cairo_line_to(cr, x + 1, 0);
+    cairo_line_to(cr, x - 3, 0);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  setHex(cr, "f08a1c");
+  cairo_move_to(cr, 25, 29.5);
+  cairo_line_to(cr, 34, 35.5);
+  cairo_line_to(cr, 25, 41.5);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// 音乐雷达: two beamed notes.
+void sampleMusicIcon(cairo_t* cr) {
+  iconBackground(cr, "b17be0", "7d4cc0");
+  setHex(cr, "ffffff");
+  cairo_save(cr);
+  for (double x : {20.0, 37.0}) {
+    cairo_save(cr);
+    cairo_translate(cr, x, 40 - (x - 20) * 0.18);
+    cairo_scale(cr, 6, 4.6);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  cairo_rectangle(cr, 23.6, 16, 2.6, 24);
+  cairo_rectangle(cr, 40.6, 13, 2.6, 24);
+  cairo_fill(cr);
+  cairo_move_to(cr, 23.6, 16);
+  cairo_line_to(cr, 43.2, 11);
+  cairo_line_to(cr, 43.2, 17.5);
+  cairo_line_to(cr, 23.6, 22.5);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// 编程学堂: angle brackets round a slash.
+void sampleCodingIcon(cairo_t* cr) {
+  iconBackground(cr, "4a5368", "2b3140");
+  setHex(cr, "6abfde");
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, 28.5 + side * 8, 19);
+    cairo_line_to(cr, 28.5 + side * 17, 28.5);
+    cairo_line_to(cr, 28.5 + side * 8, 38);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  setHex(cr, "ffffff");
+  strokeLine(cr, 31.5, 16, 25.5, 41, 3.4);
+}
+
+// 文件管家: a folder.
+void sampleFilesIcon(cairo_t* cr) {
+  iconBackground(cr, "ffd75e", "f2b61e");
+  setHex(cr, "ffffff", 0.75);
+  roundedRect(cr, 10, 14, 18, 10, 3);
+  cairo_fill(cr);
+  roundedRect(cr, 10, 18, 37, 26, 3.5);
+  cairo_fill(cr);
+  setHex(cr, "ffffff");
+  roundedRect(cr, 10, 23, 37, 21, 3.5);
+  cairo_fill(cr);
+}
+
+// 考试题库: a sheet with ticked lines.
+void sampleExamIcon(cairo_t* cr) {
+  iconBackground(cr, "3fc7c0", "19968f");
+  setHex(cr, "ffffff");
+  roundedRect(cr, 14, 9, 29, 39, 3.5);
+  cairo_fill(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int row = 0; row < 3; ++row) {
+    double y = 18 + row * 10;
+    setHex(cr, "19968f");
+    cairo_move_to(cr, 18, y);
+    cairo_line_to(cr, 20.5, y + 2.5);
+    cairo_line_to(cr, 24.5, y - 2.5);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    setHex(cr, "b5dedb");
+    strokeLine(cr, 28, y, 38.5, y, 2.2);
+  }
+}
+
 struct Picture {
-  const char* name;   // without ".png"
+  const char* name;   // without ".png", below the resources directory
   int width, height;  // points
-  bool bothScales;    // false: the name already says "@2x" and only that file ships
+  bool bothScales;    // false: only the 2x file ships, under the name as it is
   void (*draw)(cairo_t*);
 };
 
@@ -316,6 +478,14 @@ const Picture pictures[] = {
     {"更多_icon_QQ空间", 60, 60, true, qZoneIcon},
     {"Icon@2x", 60, 60, false, appIcon},
     {"Default_share@2x", 100, 100, false, shareThumbnail},
+    {"sample-icons/app-1", 57, 57, false, sampleSearchHelperIcon},
+    {"sample-icons/app-2", 57, 57, false, sampleSeriesIcon},
+    {"sample-icons/app-3", 57, 57, false, sampleReaderIcon},
+    {"sample-icons/app-4", 57, 57, false, sampleFilmsIcon},
+    {"sample-icons/app-5", 57, 57, false, sampleMusicIcon},
+    {"sample-icons/app-6", 57, 57, false, sampleCodingIcon},
+    {"sample-icons/app-7", 57, 57, false, sampleFilesIcon},
+    {"sample-icons/app-8", 57, 57, false, sampleExamIcon},
 };
 
 bool write(const Picture& picture, int scale, const std::string& path) {
@@ -342,6 +512,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Picture& picture : pictures) {
     std::string base = directory + "/" + picture.name;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(base).parent_path(), error);
     if (picture.bothScales) {
       ok = write(picture, 1, base + ".png") && ok;
       ok = write(picture, 2, base + "@2x.png") && ok;

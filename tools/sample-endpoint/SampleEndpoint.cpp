@@ -1,6 +1,7 @@
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
@@ -12,6 +13,9 @@ namespace {
 constexpr const char* searchContentType = "text/javascript; charset=utf-8";
 constexpr const char* appListContentType = "text/html; charset=utf-8";
 constexpr long long pageSize = 10;
+// Icons are small; anything larger in sample-icons/ is skipped.
+constexpr std::size_t maximumIconBytes = 256 * 1024;
+constexpr std::size_t maximumIcons = 64;
 
 std::string readFile(const std::string& path) {
   std::optional<std::string> bytes = NSData::dataWithContentsOfFile(path);
@@ -76,6 +80,15 @@ std::size_t requiredType(const nlohmann::json& record, const std::string& path) 
   return field->get<std::size_t>();
 }
 
+// The icon file an app's id names: "app-1.png" for 1 or "1".
+std::string iconNameOf(const nlohmann::json& app) {
+  auto id = app.find("id");
+  if (id == app.end()) return "";
+  if (id->is_number_integer()) return "app-" + std::to_string(id->get<long long>()) + ".png";
+  if (id->is_string()) return "app-" + id->get<std::string>() + ".png";
+  return "";
+}
+
 nlohmann::json notFoundReply() {
   return {{"responseData", nullptr}, {"responseDetails", "not found"}, {"responseStatus", 404}};
 }
@@ -85,6 +98,7 @@ nlohmann::json notFoundReply() {
 SampleEndpoint::SampleEndpoint(const std::string& resourcesDirectory) {
   loadCorpus(resourcesDirectory + "/sample-corpus.json");
   loadAppList(resourcesDirectory + "/sample-apps.json");
+  loadIcons(resourcesDirectory + "/sample-icons");
 }
 
 void SampleEndpoint::loadCorpus(const std::string& path) {
@@ -102,9 +116,19 @@ void SampleEndpoint::loadCorpus(const std::string& path) {
 
 void SampleEndpoint::loadAppList(const std::string& path) {
   appListBody_ = readFile(path);
-  nlohmann::json apps = parseFile(path, appListBody_);
-  if (!apps.is_object() || !apps.contains("apps") || !apps["apps"].is_array()) {
+  appList_ = parseFile(path, appListBody_);
+  if (!appList_.is_object() || !appList_.contains("apps") || !appList_["apps"].is_array()) {
     throw std::runtime_error(path + ": expected an object with an \"apps\" array");
+  }
+}
+
+void SampleEndpoint::loadIcons(const std::string& directory) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (icons_.size() >= maximumIcons) break;
+    if (entry.path().extension() != ".png") continue;
+    NSData::BoundedRead read = NSData::readFileWithLimit(entry.path().string(), maximumIconBytes);
+    if (read.outcome == NSData::ReadOutcome::Read) icons_[entry.path().filename().string()] = std::move(read.bytes);
   }
 }
 
@@ -117,8 +141,18 @@ void SampleEndpoint::mount(httplib::Server& server) const {
     nlohmann::json reply = searchReply(request.get_param_value("q"), parseStart(start), request.get_param_value("cx"));
     response.set_content(reply.dump(), searchContentType);
   });
-  server.Get("/myAppList.php", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(appListBody_, appListContentType);
+  server.Get("/myAppList.php", [this](const httplib::Request& request, httplib::Response& response) {
+    std::string address = request.local_addr + ":" + std::to_string(request.local_port);
+    response.set_content(appListBodyServedAt(address), appListContentType);
+  });
+  server.Get(R"(/sample-icons/([A-Za-z0-9_-]+\.png))", [this](const httplib::Request& request,
+                                                             httplib::Response& response) {
+    const std::string* bytes = icon(request.matches[1]);
+    if (!bytes) {
+      response.status = 404;
+      return;
+    }
+    response.set_content(*bytes, "image/png");
   });
   server.set_error_handler(
       httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
@@ -170,6 +204,21 @@ nlohmann::json SampleEndpoint::resultFor(const Record& record, const std::string
 }
 
 const std::string& SampleEndpoint::appListBody() const { return appListBody_; }
+
+std::string SampleEndpoint::appListBodyServedAt(const std::string& address) const {
+  nlohmann::json list = appList_;
+  for (nlohmann::json& app : list["apps"]) {
+    if (!app.is_object()) continue;
+    std::string name = iconNameOf(app);
+    if (icons_.contains(name)) app["appIcon"] = "http://" + address + "/sample-icons/" + name;
+  }
+  return list.dump(1);
+}
+
+const std::string* SampleEndpoint::icon(const std::string& name) const {
+  auto found = icons_.find(name);
+  return found == icons_.end() ? nullptr : &found->second;
+}
 
 std::string SampleEndpoint::highlight(const std::string& text, const std::string& keyword) {
   if (keyword.empty()) return text;

@@ -42,6 +42,57 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
   return CAIRO_STATUS_SUCCESS;
 }
 
+constexpr std::string_view pngSignature{"\x89PNG\r\n\x1a\n", 8};
+// Cairo's image surfaces are at most this many pixels along a side.
+constexpr std::uint32_t maximumSide = 32767;
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The signature, then the IHDR chunk first with a width and height within the bounds.
+bool isPNGWithinBounds(std::string_view bytes) {
+  if (bytes.size() < 33 || bytes.substr(0, 8) != pngSignature || bytes.substr(12, 4) != "IHDR") return false;
+  std::uint64_t width = bigEndian32(bytes, 16);
+  std::uint64_t height = bigEndian32(bytes, 20);
+  return width > 0 && height > 0 && width <= maximumSide && height <= maximumSide &&
+         width * height <= UIImage::maximumDataPixels;
+}
+
+std::shared_ptr<cairo_surface_t> decodePNG(std::string_view bytes) {
+  if (!isPNGWithinBounds(bytes)) return nullptr;
+  ByteReader reader{bytes};
+  return adopt(cairo_image_surface_create_from_png_stream(readBytes, &reader));
+}
+
+// The factor (at most 1) that keeps both sides at least as long as they are shown.
+double coveringFactor(int width, int height, CGSize shownPixels) {
+  if (shownPixels.width <= 0 || shownPixels.height <= 0) return 1;
+  return std::min(1.0, std::max(shownPixels.width / width, shownPixels.height / height));
+}
+
+std::shared_ptr<cairo_surface_t> scaledDown(std::shared_ptr<cairo_surface_t> surface, double factor) {
+  int width = cairo_image_surface_get_width(surface.get());
+  int height = cairo_image_surface_get_height(surface.get());
+  int scaledWidth = std::max(1, static_cast<int>(std::ceil(width * factor)));
+  int scaledHeight = std::max(1, static_cast<int>(std::ceil(height * factor)));
+  auto scaled = adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scaledWidth, scaledHeight));
+  if (!scaled) return nullptr;
+  cairo_t* context = cairo_create(scaled.get());
+  cairo_scale(context, static_cast<double>(scaledWidth) / width, static_cast<double>(scaledHeight) / height);
+  cairo_set_source_surface(context, surface.get(), 0, 0);
+  // GOOD averages every source pixel when shrinking, so no detail aliases.
+  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(context);
+  cairo_destroy(context);
+  cairo_surface_flush(scaled.get());
+  return scaled;
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -217,9 +268,20 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::optional<st
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(std::string_view bytes, CGFloat scale) {
-  if (bytes.empty()) return nullptr;
-  ByteReader reader{bytes};
-  return make(adopt(cairo_image_surface_create_from_png_stream(readBytes, &reader)), scale, std::nullopt);
+  return make(decodePNG(bytes), scale, std::nullopt);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(std::string_view bytes, CGFloat scale, CGSize shownPixels) {
+  auto surface = decodePNG(bytes);
+  if (!surface) return nullptr;
+  int width = cairo_image_surface_get_width(surface.get());
+  double factor = coveringFactor(width, cairo_image_surface_get_height(surface.get()), shownPixels);
+  if (factor >= 1) return make(std::move(surface), scale, std::nullopt);
+  auto scaled = scaledDown(std::move(surface), factor);
+  if (!scaled) return nullptr;
+  // The scale that keeps the size in points the full picture had.
+  CGFloat pointWidth = width / (scale > 0 ? scale : 1);
+  return make(std::move(scaled), cairo_image_surface_get_width(scaled.get()) / pointWidth, std::nullopt);
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithSurface(cairo_surface_t* surface, CGFloat scale) {

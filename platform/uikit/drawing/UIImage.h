@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,17 @@ class UIImage : public NSObject {
   static std::shared_ptr<UIImage> imageNamed(const std::optional<std::string>& name);
   // Scale 2 when the file name ends in "@2x" before its extension, else 1.
   static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::optional<std::string>& path);
-  // PNG bytes; nullptr for anything Cairo cannot decode.
+  // A picture from data may have this many pixels, and sides of at most
+  // Cairo's 32767; its PNG header is read first and a larger one refused
+  // before anything is decoded.
+  static constexpr std::uint64_t maximumDataPixels = 4096 * 4096;
+  // PNG bytes; nullptr for anything Cairo cannot decode or past the bounds above.
   static std::shared_ptr<UIImage> imageWithData(std::string_view bytes, CGFloat scale = 1);
+  // The same, kept no larger than it takes to cover `shownPixels` (where it is
+  // shown, times the screen's scale): a larger picture is scaled down as it is
+  // decoded, by one factor for both sides, and its scale grows by that factor,
+  // so its size in points is the same. An empty `shownPixels` keeps every pixel.
+  static std::shared_ptr<UIImage> imageWithData(std::string_view bytes, CGFloat scale, CGSize shownPixels);
   // Wraps pixels drawn elsewhere (screenshots); the image takes its own reference.
   static std::shared_ptr<UIImage> imageWithSurface(cairo_surface_t* surface, CGFloat scale = 1);
 

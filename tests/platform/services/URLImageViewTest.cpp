@@ -1,27 +1,38 @@
 #include "platform/services/URLImageView.h"
 
-#include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "platform/services/ImageDownloadQueue.h"
 #include "platform/uikit/drawing/UIImage.h"
+#include "platform/uikit/geometry/UIScreen.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/OpenSockets.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/QuadrantPNG.h"
+#include "tests/support/ReplyGate.h"
+#include "tests/support/SilentServer.h"
 #include "tests/support/SolidImage.h"
 
 namespace {
 
 std::string pngBytes(CGSize size, double red) { return UIImagePNGRepresentation(solidImage(size, red, 0, 0)); }
 
-// A PNG whose header claims `width` x 1 pixels; nothing after it.
-std::string pngHeaderClaiming(std::uint32_t width) {
+// A 1 x 1 PNG whose header claims `width` x `height` pixels.
+std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
   std::string bytes = pngBytes(CGSizeMake(1, 1), 1);
-  for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i) {
+    bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    bytes[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
   return bytes;
 }
+
+ImageDownloadQueue& downloads() { return ImageDownloadQueue::shared(); }
 
 class URLImageViewTest : public PlatformTest {
  protected:
@@ -38,8 +49,14 @@ class URLImageViewTest : public PlatformTest {
     });
   }
 
+  void TearDown() override {
+    gate.open();
+    PlatformTest::TearDown();
+  }
+
   std::shared_ptr<UIImage> placeholder = solidImage(CGSizeMake(4, 4), 0, 0, 1);
   std::shared_ptr<URLImageView> view;
+  ReplyGate gate;  // slow replies wait while it is closed
   LoopbackServer server;
 };
 
@@ -70,7 +87,8 @@ TEST_F(URLImageViewTest, AReplyThatIsNoUsablePictureKeepsThePlaceholder) {
       {"not a picture", 200, "<html>no</html>"},
       {"a JPEG", 200, std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)},
       {"a PNG cut short", 200, pngBytes(CGSizeMake(8, 8), 1).substr(0, 40)},
-      {"a PNG claiming too wide a picture", 200, pngHeaderClaiming(URLImageView::maximumImageSide + 1)},
+      {"a PNG claiming 30000 x 30000 pixels", 200, pngHeaderClaiming(30000, 30000)},
+      {"a PNG claiming one pixel more than the budget", 200, pngHeaderClaiming(4097, 4096)},
       {"more bytes than a picture may have", 200, std::string(URLImageView::maximumImageBytes + 1, 'x')},
   };
   for (const FailureCase& c : cases) {
@@ -88,22 +106,109 @@ TEST_F(URLImageViewTest, AReplyThatIsNoUsablePictureKeepsThePlaceholder) {
   EXPECT_EQ(view->image(), placeholder);
 }
 
-TEST_F(URLImageViewTest, ANewerURLDropsTheLateReplyOfAnOlderOne) {
-  std::atomic<bool> newShown = false;
-  server.server().Get("/old.png", [&newShown](const httplib::Request&, httplib::Response& response) {
-    for (int i = 0; i < 1000 && !newShown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+TEST_F(URLImageViewTest, ANewerURLCancelsTheDownloadOfAnOlderOne) {
+  gate.close();
+  server.server().Get("/old.png", [this](const httplib::Request&, httplib::Response& response) {
+    gate.wait();
     response.set_content(pngBytes(CGSizeMake(10, 10), 1), "image/png");
   });
   serve("/new.png", 200, pngBytes(CGSizeMake(20, 20), 1));
 
   view->setImageURL(server.url("/old.png"));
+  ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
   view->setImageURL(server.url("/new.png"));
   ASSERT_TRUE(runUntil([&] { return view->image() != placeholder; }));
   EXPECT_EQ(view->image()->size(), CGSizeMake(20, 20));
-  newShown = true;
-  ASSERT_TRUE(runUntil([&] { return view->repliesReceived() == 2; }));
-  EXPECT_EQ(view->image()->size(), CGSizeMake(20, 20));
+  // The old reply is still held by the server, and nothing waits for it.
+  EXPECT_EQ(downloads().runningCount(), 0u);
+  EXPECT_EQ(view->repliesReceived(), 1u);
   EXPECT_EQ(view->requestedURLs(), (std::vector<std::string>{server.url("/old.png"), server.url("/new.png")}));
+}
+
+// Rows of a table scrolled at wheel speed: each reuse asks for another icon.
+// With a host that never answers, at most four connections are open at any
+// time, and the views' end closes them all.
+TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBounded) {
+  SilentServer silent;
+  HTTPTransport::shared();  // made once, with a pair of sockets that wake it
+  const int before = openSockets();
+  std::vector<std::shared_ptr<URLImageView>> rows;
+  for (int row = 0; row < 10; ++row) {
+    rows.push_back(alloc<URLImageView>());
+    rows.back()->initWithPlaceholderImage(placeholder);
+  }
+  for (int scroll = 0; scroll < 30; ++scroll) {
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      rows[row]->setImageURL(silent.url("/icon/" + std::to_string(scroll) + "/" + std::to_string(row) + ".png"));
+    ASSERT_TRUE(runUntil([&] { return openSockets() >= before + 4; })) << "scroll " << scroll;
+    ASSERT_LE(openSockets(), before + 4) << "scroll " << scroll;
+    ASSERT_EQ(downloads().runningCount(), ImageDownloadQueue::maximumPerHost);
+    ASSERT_EQ(downloads().waitingCount(), rows.size() - ImageDownloadQueue::maximumPerHost);
+  }
+  rows.clear();
+  EXPECT_EQ(downloads().runningCount(), 0u);
+  EXPECT_EQ(downloads().waitingCount(), 0u);
+  EXPECT_TRUE(runUntil([&] { return openSockets() <= before; })) << openSockets() << " sockets, " << before << " before";
+}
+
+TEST_F(URLImageViewTest, ACancelledDownloadGivesItsPlaceToTheNextOfItsHostAndOtherHostsNeverWait) {
+  gate.close();
+  server.server().Get(R"(/slow/\d+\.png)", [this](const httplib::Request&, httplib::Response& response) {
+    gate.wait();
+    response.set_content(pngBytes(CGSizeMake(1, 1), 1), "image/png");
+  });
+  serve("/icon.png", 200, pngBytes(CGSizeMake(30, 30), 1));
+  LoopbackServer otherHost;
+  otherHost.server().Get("/other.png", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(pngBytes(CGSizeMake(40, 40), 1), "image/png");
+  });
+
+  auto makeView = [&](const std::string& url) {
+    auto made = alloc<URLImageView>();
+    made->initWithPlaceholderImage(placeholder);
+    made->setImageURL(url);
+    return made;
+  };
+  std::vector<std::shared_ptr<URLImageView>> slow;
+  for (int k = 0; k < 4; ++k) slow.push_back(makeView(server.url("/slow/" + std::to_string(k) + ".png")));
+  auto waiting = makeView(server.url("/icon.png"));
+  auto other = makeView(otherHost.url("/other.png"));
+  ASSERT_TRUE(runUntil([&] { return other->repliesReceived() == 1; }));
+  EXPECT_EQ(other->image()->size(), CGSizeMake(40, 40));
+  ASSERT_TRUE(runUntil([&] { return server.requestCount() == 4; }));
+  EXPECT_EQ(downloads().waitingCount(), 1u);
+  EXPECT_EQ(waiting->image(), placeholder);
+
+  slow[2]->setImageURL(std::nullopt);  // a reused row without an icon
+  ASSERT_TRUE(runUntil([&] { return waiting->repliesReceived() == 1; }));
+  EXPECT_EQ(waiting->image()->size(), CGSizeMake(30, 30));
+  slow.clear();  // released rows
+  EXPECT_EQ(downloads().runningCount(), 0u);
+}
+
+// A 4096 x 4096 icon in a 44-point view keeps only the pixels the screen shows.
+TEST_F(URLImageViewTest, AHugePictureIsKeptAtTheSizeItIsShown) {
+  serve("/huge.png", 200, quadrantPNG(4096, 4096));
+  view->setFrame(CGRectMake(0, 0, 44, 44));
+  for (CGFloat scale : {2.0, 1.0}) {
+    SCOPED_TRACE(scale);
+    UIScreen::mainScreen().setScaleForTesting(scale);
+    std::size_t before = view->repliesReceived();
+    view->setImageURL(server.url("/huge.png"));
+    ASSERT_TRUE(runUntil([&] { return view->repliesReceived() == before + 1; }));
+    ASSERT_NE(view->image(), placeholder);
+    cairo_surface_t* surface = view->image()->cairoSurface();
+    const int side = static_cast<int>(44 * scale);
+    EXPECT_EQ(cairo_image_surface_get_width(surface), side);
+    EXPECT_EQ(cairo_image_surface_get_height(surface), side);
+    EXPECT_EQ(cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface), side * side * 4);
+    EXPECT_EQ(view->image()->size(), CGSizeMake(4096, 4096)) << "the size in points of the whole picture";
+    const int quarter = side / 4;
+    EXPECT_TRUE(hasColor(surface, quarter, quarter, kRed));
+    EXPECT_TRUE(hasColor(surface, side - quarter, quarter, kGreen));
+    EXPECT_TRUE(hasColor(surface, quarter, side - quarter, kBlue));
+    EXPECT_TRUE(hasColor(surface, side - quarter, side - quarter, kWhite));
+  }
 }
 
 }  // namespace

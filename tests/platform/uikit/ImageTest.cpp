@@ -11,6 +11,7 @@
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/QuadrantPNG.h"
 
 namespace {
 
@@ -314,6 +315,66 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"empty", [](const std::string&) { return std::string(); }, 1, std::nullopt},
                       DataCase{"truncated", [](const std::string& png) { return png.substr(0, png.size() / 2); }, 1,
                                std::nullopt}));
+
+// A 1 x 1 PNG whose header claims `width` x `height` pixels.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = pngBytes(solid(1, 1, 0xff000000));
+  for (int i = 0; i < 4; ++i) {
+    bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    bytes[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return bytes;
+}
+
+TEST(ImageWithDataBudget, HeadersPastThePixelBudgetAreRefusedBeforeDecoding) {
+  struct Case {
+    std::uint32_t width, height;
+  };
+  // The bytes hold one pixel: only the header can refuse them, a decode would fail anyway.
+  for (Case c : {Case{30000, 30000}, Case{4097, 4096}, Case{40000, 1}, Case{0, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    EXPECT_EQ(UIImage::imageWithData(pngClaiming(c.width, c.height)), nullptr);
+    EXPECT_EQ(UIImage::imageWithData(pngClaiming(c.width, c.height), 1, CGSizeMake(88, 88)), nullptr);
+  }
+}
+
+struct ShownCase {
+  const char* what;
+  int width, height;   // of the PNG
+  CGSize shownPixels;  // where it is shown
+  int keptWidth, keptHeight;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownCase& c) { return out << c.what; }
+
+class ImageWithDataShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ImageWithDataShown, KeepsNoMorePixelsThanItsPlaceShowsAndItsSizeInPoints) {
+  const ShownCase& c = GetParam();
+  auto image = UIImage::imageWithData(quadrantPNG(c.width, c.height), 1, c.shownPixels);
+  ASSERT_TRUE(image);
+  cairo_surface_t* surface = image->cairoSurface();
+  EXPECT_EQ(cairo_image_surface_get_width(surface), c.keptWidth);
+  EXPECT_EQ(cairo_image_surface_get_height(surface), c.keptHeight);
+  EXPECT_EQ(cairo_image_surface_get_stride(surface) * c.keptHeight, c.keptWidth * c.keptHeight * 4);
+  EXPECT_NEAR(image->size().width, c.width, 0.5);
+  EXPECT_NEAR(image->size().height, c.height, c.height * 0.02);
+  // The quadrants stay where they were, each one colour in its middle.
+  const uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    int x = (quadrant % 2 * 2 + 1) * c.keptWidth / 4;
+    int y = (quadrant / 2 * 2 + 1) * c.keptHeight / 4;
+    EXPECT_EQ(pixelAt(surface, x, y), colours[quadrant]) << "quadrant " << quadrant;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageWithDataShown,
+    ::testing::Values(ShownCase{"4096 x 4096 in 44 points at 2x", 4096, 4096, CGSizeMake(88, 88), 88, 88},
+                      ShownCase{"4096 x 4096 in 44 points at 1x", 4096, 4096, CGSizeMake(44, 44), 44, 44},
+                      ShownCase{"wide: the short side covers its place", 4096, 1024, CGSizeMake(88, 88), 352, 88},
+                      ShownCase{"smaller than its place", 60, 60, CGSizeMake(88, 88), 60, 60},
+                      ShownCase{"no place given", 400, 200, CGSizeZero, 400, 200}));
 
 class ImageFiles : public PlatformTest {};
 
