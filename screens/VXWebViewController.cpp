@@ -9,6 +9,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/NSURLConnection.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
@@ -42,6 +43,8 @@ void VXWebViewController::loadUI() {
   if (web) {
     web->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self<VXWebViewController>()));
     web->setScalesPageToFit(false);
+    // Only the bundle's own pages (the disclaimer) may be files.
+    web->setLoadsBundleFiles(isLocationFile_);
     startBelowTopBars(*this, web->scrollView());
   }
   if (!isLocationFile_) {
@@ -62,7 +65,8 @@ void VXWebViewController::viewDidLoad() {
   auto request = NSMutableURLRequest::requestWithURL(url);
   request->setValue(userAgent, "User-Agent");
   showLoading();
-  if (webURL_->find(baiduShareHost) != std::string::npos) {
+  // Any other scheme goes to the web view, which refuses it as a failed load.
+  if (webURL_->find(baiduShareHost) != std::string::npos && HTTPTransport::isWebURL(*webURL_)) {
     loadInBackground(request);
   } else {
     webView()->loadRequest(request);

@@ -12,8 +12,9 @@ class UIScrollView;
 class UIWebView;
 
 // Shows one web address: a search hit (with a share button) or a file of the
-// bundle (the disclaimer). Baidu share pages are fetched on the global queue
-// and shown as HTML; every other address loads in the web view. The loading
+// bundle (the disclaimer, the only page that may load a file). Baidu share
+// pages are fetched on the global queue and shown as HTML; every other
+// address loads in the web view, which loads http and https only. The loading
 // display covers the screen until the first load ends. Main thread only.
 class VXWebViewController : public VXBaseViewController, public UIWebViewDelegate {
  public:
@@ -24,7 +25,8 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   static constexpr const char* userAgent =
       "Mozilla/5.0 (iPhone; U; CPU iPhone OS 4_2_1 like Mac OS X; en-us) AppleWebKit/533.17.9 (KHTML, like Gecko) "
       "Version/5.0.2 Mobile/8C148 Safari/6533.18.5";
-  // Addresses containing this text (anywhere) are fetched in the background.
+  // http and https addresses containing this text (anywhere) are fetched
+  // apart and shown as HTML with their address as the base.
   static constexpr const char* baiduShareHost = "pan.baidu.com";
 
   // Set by the pushing screen before the view loads.

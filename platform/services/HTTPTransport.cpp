@@ -1,6 +1,7 @@
 #include "platform/services/HTTPTransport.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <climits>
@@ -111,6 +112,17 @@ std::optional<NSError> HTTPTransport::failureOf(const Response& response) {
     return NSError::withDescription(NSURLErrorDomain, NSURLErrorBadServerResponse,
                                     "Request failed: status " + std::to_string(response.status));
   return std::nullopt;
+}
+
+bool HTTPTransport::isWebURL(const std::string& url) {
+  CURLU* parsed = curl_url();
+  char* scheme = nullptr;
+  bool web = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+             curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+             (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
+  curl_free(scheme);
+  curl_url_cleanup(parsed);
+  return web;
 }
 
 HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request) {

@@ -61,6 +61,10 @@ class HTTPTransport : private RunLoop::WaitSource {
   // NSURLErrorDomain: the transport's error, else a status outside 200-299.
   static std::optional<NSError> failureOf(const Response& response);
 
+  // Whether libcurl parses `url` with the scheme http or https (any case):
+  // the only schemes the transport fetches, for requests and redirects.
+  static bool isWebURL(const std::string& url);
+
  private:
   struct Transfer;
 

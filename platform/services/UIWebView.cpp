@@ -3,9 +3,12 @@
 #include <strings.h>
 
 #include <cassert>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSString.h"
@@ -86,6 +89,20 @@ std::shared_ptr<NSAttributedString> pageText(const HTMLPageText& page) {
   return text;
 }
 
+// `path` with its symlinks resolved, when that lies inside the directory
+// `root` (resolved too); a missing file resolves as far as it exists.
+std::optional<std::string> pathInside(const std::string& path, const std::string& root) {
+  if (path.empty() || root.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  std::error_code error;
+  std::filesystem::path resolvedRoot = std::filesystem::canonical(root, error);
+  if (error) return std::nullopt;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) return std::nullopt;
+  std::filesystem::path relative = resolved.lexically_relative(resolvedRoot);
+  if (relative.empty() || *relative.begin() == ".." || relative == ".") return std::nullopt;
+  return resolved.string();
+}
+
 }  // namespace
 
 void UIWebView::initWithFrame(const CGRect& frame) {
@@ -154,28 +171,51 @@ void UIWebView::beginLoad(std::shared_ptr<NSURLRequest> request, std::function<v
 }
 
 void UIWebView::fetch(const std::shared_ptr<NSURLRequest>& request, std::uint64_t generation) {
-  std::weak_ptr<UIWebView> weak = self<UIWebView>();
-  if (request->URL() && request->URL()->isFileURL()) {
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, generation, request] {
-      auto loaded = NSURLConnection::load(request);
-      RunLoop::main().post([weak, generation, loaded = std::move(loaded)]() mutable {
-        if (auto view = weak.lock()) view->complete(generation, std::move(loaded));
-      });
-    });
+  const auto& url = request->URL();
+  if (url && url->isFileURL() && loadsBundleFiles_) {
+    fetchBundleFile(url, generation);
     return;
   }
-  // The transport refuses a request without a URL or scheme (unsupported URL).
-  HTTPTransport::shared().send(NSURLConnection::transportRequest(*request),
-                               [weak, generation, url = request->URL()](HTTPTransport::Response reply) {
-                                 auto view = weak.lock();
-                                 if (!view) return;
-                                 NSURLConnection::Loaded loaded;
-                                 loaded.response =
-                                     std::make_shared<NSURLResponse>(url, reply.status, reply.contentType);
-                                 loaded.error = HTTPTransport::failureOf(reply);
-                                 if (!loaded.error) loaded.data = std::move(reply.body);
-                                 view->complete(generation, std::move(loaded));
-                               });
+  if (!url || !HTTPTransport::isWebURL(url->absoluteString())) {
+    refuse(generation, NSURLErrorUnsupportedURL, "unsupported URL");
+    return;
+  }
+  std::weak_ptr<UIWebView> weak = self<UIWebView>();
+  HTTPTransport::shared().send(
+      NSURLConnection::transportRequest(*request), [weak, generation, url](HTTPTransport::Response reply) {
+        auto view = weak.lock();
+        if (!view) return;
+        NSURLConnection::Loaded loaded;
+        loaded.response = std::make_shared<NSURLResponse>(url, reply.status, reply.contentType);
+        loaded.error = HTTPTransport::failureOf(reply);
+        if (!loaded.error) loaded.data = std::move(reply.body);
+        view->complete(generation, std::move(loaded));
+      });
+}
+
+void UIWebView::fetchBundleFile(const std::shared_ptr<NSURL>& url, std::uint64_t generation) {
+  std::weak_ptr<UIWebView> weak = self<UIWebView>();
+  std::string resources = NSBundle::mainBundle().resourcePath();
+  // Resolving the path touches the disk, so it is done with the read.
+  dispatch_async(dispatch_get_global_queue(0, 0), [weak, generation, url, resources] {
+    NSURLConnection::Loaded loaded;
+    if (auto path = pathInside(url->path(), resources)) {
+      loaded = NSURLConnection::loadFile(NSURL::fileURLWithPath(*path));
+    } else {
+      loaded.error = NSError::withDescription(NSURLErrorDomain, NSURLErrorNoPermissionsToReadFile,
+                                              "file outside the bundle's resources");
+    }
+    RunLoop::main().post([weak, generation, loaded = std::move(loaded)]() mutable {
+      if (auto view = weak.lock()) view->complete(generation, std::move(loaded));
+    });
+  });
+}
+
+void UIWebView::refuse(std::uint64_t generation, long code, const std::string& description) {
+  std::weak_ptr<UIWebView> weak = self<UIWebView>();
+  RunLoop::main().post([weak, generation, error = NSError::withDescription(NSURLErrorDomain, code, description)] {
+    if (auto view = weak.lock()) view->complete(generation, {std::nullopt, nullptr, error});
+  });
 }
 
 void UIWebView::complete(std::uint64_t generation, NSURLConnection::Loaded loaded) {

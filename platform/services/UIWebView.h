@@ -16,12 +16,14 @@
 #include "platform/uikit/views/UIView.h"
 
 // A web view without an HTML engine: it loads a page through the HTTP client
-// (file URLs from disk) and shows the page's title and text (HTMLPageText) in
-// a scroll view, so a long page scrolls. No scripts run.
+// and shows the page's title and text (HTMLPageText) in a scroll view, so a
+// long page scrolls. No scripts run. Only http and https addresses load; a
+// file URL loads only when loadsBundleFiles is on and its path, symlinks
+// followed, lies inside the main bundle's resources.
 //
 // A load reports webViewDidStartLoad in the next turn, then
-// webViewDidFinishLoad or didFailLoadWithError (transport error, status
-// outside 200-299, unreadable file) on the main thread. A newer load or
+// webViewDidFinishLoad or didFailLoadWithError (refused address, transport
+// error, status outside 200-299, unreadable file) on the main thread. A newer load or
 // stopLoading drops the older one: its late reply changes nothing and reports
 // nothing. A failed load keeps the page shown before. Main thread only.
 class UIWebView : public UIView {
@@ -38,6 +40,9 @@ class UIWebView : public UIView {
   // Stored; the page is always laid out at the view's width.
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+  // Whether a file URL inside the main bundle's resources may load; off by default.
+  bool loadsBundleFiles() const { return loadsBundleFiles_; }
+  void setLoadsBundleFiles(bool loads) { loadsBundleFiles_ = loads; }
 
   // A copy of the request: its headers are sent (the User-Agent in use added
   // when it has none). Absent does nothing.
@@ -65,6 +70,9 @@ class UIWebView : public UIView {
   // Starts load number `generation` in the next turn: the start report, then `fetch`.
   void beginLoad(std::shared_ptr<NSURLRequest> request, std::function<void(std::uint64_t generation)> fetch);
   void fetch(const std::shared_ptr<NSURLRequest>& request, std::uint64_t generation);
+  void fetchBundleFile(const std::shared_ptr<NSURL>& url, std::uint64_t generation);
+  // Fails load `generation` in the next turn.
+  void refuse(std::uint64_t generation, long code, const std::string& description);
   void complete(std::uint64_t generation, NSURLConnection::Loaded loaded);
   void show(HTMLPageText page);
   bool isCurrent(std::uint64_t generation) const { return generation == generation_ && loading_; }
@@ -72,6 +80,7 @@ class UIWebView : public UIView {
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   bool scalesPageToFit_ = false;
+  bool loadsBundleFiles_ = false;
   bool loading_ = false;
   std::uint64_t generation_ = 0;
   std::shared_ptr<NSURLRequest> request_;

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -177,21 +179,98 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Refused",
                     [](auto&, auto&) { return "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/"; },
                     NSURLErrorCannotConnectToHost},
-        FailureCase{"NoScheme", [](auto&, auto&) { return std::string("127.0.0.1/page"); }, NSURLErrorUnsupportedURL},
-        FailureCase{"MissingFile",
-                    [](auto&, auto& home) { return NSURL::fileURLWithPath(home + "/none.html")->absoluteString(); },
-                    NSURLErrorFileDoesNotExist}),
+        FailureCase{"NoScheme", [](auto&, auto&) { return std::string("127.0.0.1/page"); }, NSURLErrorUnsupportedURL}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(UIWebViewTest, AFileURLIsReadFromDisk) {
-  ASSERT_FALSE(NSData::writeToFileAtomically(kPage, home() + "/disclaimer.html"));
-  auto url = NSURL::fileURLWithPath(home() + "/disclaimer.html");
+// A bundle at <home>/bundle holding disclaimer.html, and a secret beside it.
+class UIWebViewFileTest : public UIWebViewTest {
+ protected:
+  void SetUp() override {
+    UIWebViewTest::SetUp();
+    bundle = home() + "/bundle";
+    secret = home() + "/secret.html";
+    std::filesystem::create_directories(bundle);
+    ASSERT_FALSE(NSData::writeToFileAtomically(kPage, bundle + "/disclaimer.html"));
+    ASSERT_FALSE(NSData::writeToFileAtomically("<title>Secret</title><p>password</p>", secret));
+    NSBundle::mainBundle().setResourcePathForTesting(bundle);
+    server.server().Get("/to-secret", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(NSURL::fileURLWithPath(secret)->absoluteString());
+    });
+  }
+
+  std::string bundle;
+  std::string secret;
+};
+
+TEST_F(UIWebViewFileTest, ABundleFileLoadsWhenBundleFilesAreOn) {
+  webView->setLoadsBundleFiles(true);
+  auto url = NSURL::fileURLWithPath(bundle + "/disclaimer.html");
   loadAndWait(NSURLRequest::requestWithURL(url));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_TRUE(delegate->allOnMainThread);
   EXPECT_EQ(webView->request()->URL()->absoluteString(), url->absoluteString());
   EXPECT_EQ(webView->page().title(), "Shared files");
 }
+
+struct Places {
+  std::string bundle;
+  std::string secret;
+  std::string redirectToSecret;
+};
+
+struct RefusedCase {
+  const char* name;
+  bool loadsBundleFiles;
+  std::string (*url)(const Places& places);
+  long code;
+};
+
+class UIWebViewRefusals : public UIWebViewFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Nothing outside the bundle is read, whatever the address or its redirect.
+TEST_P(UIWebViewRefusals, FailWithoutReadingTheFile) {
+  const RefusedCase& refused = GetParam();
+  std::filesystem::create_symlink(secret, bundle + "/link.html");
+  webView->setLoadsBundleFiles(refused.loadsBundleFiles);
+  webView->loadHTMLString("<title>Before</title>", nullptr);
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  delegate->events.clear();
+
+  auto url = NSURL::URLWithString(refused.url({bundle, secret, server.url("/to-secret")}));
+  ASSERT_TRUE(url);
+  loadAndWait(NSURLRequest::requestWithURL(url));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail " + std::to_string(refused.code)}));
+  EXPECT_EQ(webView->page().title(), "Before");
+}
+
+std::string fileURL(const std::string& path) { return NSURL::fileURLWithPath(path)->absoluteString(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UIWebViewRefusals,
+    ::testing::Values(
+        RefusedCase{"FileInAHit", false, [](auto& p) { return fileURL(p.secret); }, NSURLErrorUnsupportedURL},
+        RefusedCase{"UpperCaseFileScheme", false,
+                    [](auto& p) { return "FILE" + fileURL(p.secret).substr(4); }, NSURLErrorUnsupportedURL},
+        RefusedCase{"BundleFileWhenOff", false, [](auto& p) { return fileURL(p.bundle + "/disclaimer.html"); },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"FileOutsideTheBundle", true, [](auto& p) { return fileURL(p.secret); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"DotDotOutOfTheBundle", true, [](auto& p) { return fileURL(p.bundle + "/../secret.html"); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"SymlinkOutOfTheBundle", true, [](auto& p) { return fileURL(p.bundle + "/link.html"); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"NulInThePath", true,
+                    [](auto& p) { return fileURL(p.bundle + "/disclaimer.html") + "%00/../../secret.html"; },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"MissingBundleFile", true, [](auto& p) { return fileURL(p.bundle + "/none.html"); },
+                    NSURLErrorFileDoesNotExist},
+        RefusedCase{"RedirectToAFile", true, [](auto& p) { return p.redirectToSecret; },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"OtherScheme", true, [](auto&) { return std::string("ftp://127.0.0.1/secret.html"); },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"DataScheme", true, [](auto&) { return std::string("data:text/html,password"); },
+                    NSURLErrorUnsupportedURL}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(UIWebViewTest, AnHTMLStringShowsWithItsBaseURLAsTheRequest) {
   auto base = NSURL::URLWithString("https://pan.example.com/s/1abc");
