@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/UTF16Index.h"
 
@@ -93,6 +98,81 @@ const char* encodingFor(std::string_view html, const std::string& charset) {
 struct DocumentDeleter {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
+
+struct ContextDeleter {
+  void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
+};
+
+// The input, handed to the parser a little at a time so that its limits are
+// checked as it goes: the parser asks for more every few kilobytes, also in
+// the middle of an element's attributes.
+struct Feed {
+  static constexpr std::size_t chunk = 4096;
+
+  std::string_view rest;
+  htmlParserCtxt* context = nullptr;
+  std::chrono::steady_clock::time_point deadline;
+  bool cut = false;
+
+  // libxml2 keeps the attributes of the element it is reading in `atts`,
+  // doubling `maxatts` as they grow.
+  bool attributesOverflow() const {
+    return context && context->maxatts > static_cast<int>(2 * HTMLPageText::maximumAttributes + 4);
+  }
+
+  static int read(void* target, char* buffer, int length) {
+    auto* feed = static_cast<Feed*>(target);
+    if (feed->rest.empty() || length <= 0) return 0;
+    if (std::chrono::steady_clock::now() > feed->deadline || feed->attributesOverflow()) {
+      feed->cut = true;
+      feed->rest = {};
+      return 0;  // the end of the input: the parser finishes what it has
+    }
+    std::size_t size = std::min({feed->rest.size(), chunk, static_cast<std::size_t>(length)});
+    std::memcpy(buffer, feed->rest.data(), size);
+    feed->rest.remove_prefix(size);
+    return static_cast<int>(size);
+  }
+};
+
+// libxml2's messages go to the log, a few per parse: it would print them on
+// stderr. Its error handlers are per thread, so they are set before each parse.
+thread_local int messagesLeft = 0;
+thread_local std::string pendingMessage;
+
+void logMessage(std::string message) {
+  if (messagesLeft <= 0) return;
+  --messagesLeft;
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  constexpr std::size_t longest = 300;
+  if (message.size() > longest) message.resize(longest);
+  NSLog("libxml2: " + UTF16Index(message).text());
+}
+
+void logStructuredError(void*, xmlErrorPtr error) {
+  // The parser's own complaints about the markup are what HTML_PARSE_NOERROR silences.
+  if (!error || error->domain == XML_FROM_HTML || error->domain == XML_FROM_PARSER) return;
+  logMessage(error->message ? error->message : "error " + std::to_string(error->code));
+}
+
+// Pieces of a message come in several calls; a line break ends one.
+void logGenericError(void*, const char* format, ...) {
+  char piece[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(piece, sizeof piece, format, arguments);
+  va_end(arguments);
+  if (pendingMessage.size() < 1024) pendingMessage += piece;
+  if (pendingMessage.find('\n') == std::string::npos) return;
+  logMessage(std::exchange(pendingMessage, {}));
+}
+
+void routeMessagesToLog() {
+  messagesLeft = 8;
+  pendingMessage.clear();
+  xmlSetStructuredErrorFunc(nullptr, logStructuredError);
+  xmlSetGenericErrorFunc(nullptr, logGenericError);
+}
 
 }  // namespace
 
@@ -219,16 +299,26 @@ class HTMLPageText::Walker {
 };
 
 HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& charset) {
+  return fromHTML(html, charset, std::chrono::steady_clock::now() + maximumParseTime);
+}
+
+HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& charset,
+                                    std::chrono::steady_clock::time_point deadline) {
   initialiseLibxml();
+  routeMessagesToLog();
   HTMLPageText page;
   if (html.size() > maximumInputSize) {
     html = html.substr(0, maximumInputSize);
     page.truncated_ = true;
   }
   if (html.empty()) return page;
+  std::unique_ptr<htmlParserCtxt, ContextDeleter> context(htmlNewParserCtxt());
+  if (!context) return page;
+  Feed feed{html, context.get(), deadline};
   const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
   std::unique_ptr<xmlDoc, DocumentDeleter> doc(
-      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, encodingFor(html, charset), options));
+      htmlCtxtReadIO(context.get(), Feed::read, nullptr, &feed, nullptr, encodingFor(html, charset), options));
+  if (feed.cut) page.truncated_ = true;
   if (!doc) return page;
   if (xmlNode* root = xmlDocGetRootElement(doc.get())) Walker(page).walk(root);
   return page;

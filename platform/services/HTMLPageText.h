@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 // title and the text of its body in blocks (paragraphs, headings, list items),
 // line breaks kept inside a block (two at most in a row) and other white
 // space collapsed. Scripts, styles and the like are skipped. Parsed by libxml2's HTML parser, so any
-// bytes give a result; everything is bounded (input, depth, nodes, text).
+// bytes give a result; everything is bounded (input, parse time, attributes of an element, depth,
+// nodes, text). The parse may take up to maximumParseTime: call it off the main thread.
+// libxml2's messages (an undecodable page) go to NSLog.
 class HTMLPageText {
  public:
   enum class BlockKind { Paragraph, Heading, ListItem };
@@ -21,6 +24,12 @@ class HTMLPageText {
 
   // Bytes past this are not parsed.
   static constexpr std::size_t maximumInputSize = 8 * 1024 * 1024;
+  // The parse reads no more input once this has passed; the page is what was read.
+  static constexpr std::chrono::milliseconds maximumParseTime{2000};
+  // libxml2 checks each attribute of an element against all the ones before
+  // it, so one element with many of them costs quadratic time: the parse
+  // reads no more input once an element has more than about this many.
+  static constexpr std::size_t maximumAttributes = 128;
   // Elements nested deeper than this are skipped with their content.
   static constexpr int maximumDepth = 256;
   // The walk stops after this many nodes, the text at these sizes (bytes).
@@ -33,6 +42,9 @@ class HTMLPageText {
   // type); without one, UTF-8 when the bytes are UTF-8, else what the page
   // declares, else Latin-1.
   static HTMLPageText fromHTML(std::string_view html, const std::string& charset = "");
+  // The same with the input read only until `deadline`.
+  static HTMLPageText fromHTML(std::string_view html, const std::string& charset,
+                               std::chrono::steady_clock::time_point deadline);
 
   const std::string& title() const { return title_; }
   const std::vector<Block>& blocks() const { return blocks_; }

@@ -220,15 +220,29 @@ void UIWebView::refuse(std::uint64_t generation, long code, const std::string& d
 
 void UIWebView::complete(std::uint64_t generation, NSURLConnection::Loaded loaded) {
   if (!isCurrent(generation)) return;
-  loading_ = false;
   auto view = self<UIWebView>();
   if (loaded.error) {
+    loading_ = false;
     if (auto delegate = this->delegate()) delegate->didFailLoadWithError(view, *loaded.error);
     return;
   }
   std::string charset = loaded.response ? charsetOfContentType(loaded.response->contentType()) : "";
-  show(HTMLPageText::fromHTML(loaded.data.value_or(""), charset));
-  if (auto delegate = this->delegate()) delegate->webViewDidFinishLoad(view);
+  // Parsing a hostile page can take up to its deadline: off the main thread.
+  std::weak_ptr<UIWebView> weak = view;
+  dispatch_async(dispatch_get_global_queue(0, 0),
+                 [weak, generation, charset, html = std::move(loaded.data).value_or("")] {
+                   HTMLPageText page = HTMLPageText::fromHTML(html, charset);
+                   RunLoop::main().post([weak, generation, page = std::move(page)]() mutable {
+                     if (auto view = weak.lock()) view->finish(generation, std::move(page));
+                   });
+                 });
+}
+
+void UIWebView::finish(std::uint64_t generation, HTMLPageText page) {
+  if (!isCurrent(generation)) return;
+  loading_ = false;
+  show(std::move(page));
+  if (auto delegate = this->delegate()) delegate->webViewDidFinishLoad(self<UIWebView>());
 }
 
 void UIWebView::show(HTMLPageText page) {

@@ -25,7 +25,9 @@
 // webViewDidFinishLoad or didFailLoadWithError (refused address, transport
 // error, status outside 200-299, unreadable file) on the main thread. A newer load or
 // stopLoading drops the older one: its late reply changes nothing and reports
-// nothing. A failed load keeps the page shown before. Main thread only.
+// nothing. A failed load keeps the page shown before. The page is turned into
+// text on the global queue (it may take up to HTMLPageText::maximumParseTime).
+// Main thread only.
 class UIWebView : public UIView {
  public:
   // Sent when neither the request nor the settings name a User-Agent.
@@ -74,6 +76,7 @@ class UIWebView : public UIView {
   // Fails load `generation` in the next turn.
   void refuse(std::uint64_t generation, long code, const std::string& description);
   void complete(std::uint64_t generation, NSURLConnection::Loaded loaded);
+  void finish(std::uint64_t generation, HTMLPageText page);
   void show(HTMLPageText page);
   bool isCurrent(std::uint64_t generation) const { return generation == generation_ && loading_; }
   std::string userAgent(const NSURLRequest* request) const;

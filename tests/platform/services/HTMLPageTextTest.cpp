@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
 
 // Blocks print as their kind and text in failure messages.
@@ -123,6 +125,54 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"NulBytes", std::string("<p>a\0b</p>\0<p>c", 15)},
                       HostileCase{"OverTheInputLimit", repeated("<p>x</p>", HTMLPageText::maximumInputSize / 8 + 1)}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+std::string attributes(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=1";
+  return text;
+}
+
+// The parser checks each attribute against the ones before it: one element
+// with many stops the input there, so the parse ends with what came before.
+TEST(HTMLPageText, AnElementWithManyAttributesEndsThePageThere) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    bool cut;
+  };
+  for (const Case& c : {Case{"Few", 20, false}, Case{"AtTheCap", HTMLPageText::maximumAttributes / 2, false},
+                        Case{"Many", 40000, true}, Case{"AnEightMegabytePage", 900000, true}}) {
+    std::string html = "<p>before</p><div" + attributes(c.count) + ">inside</div><p>after</p>";
+    HTMLPageText page = HTMLPageText::fromHTML(html);
+    EXPECT_EQ(page.isTruncated(), c.cut) << c.name;
+    Blocks shown = c.cut ? Blocks{{Kind::Paragraph, "before"}}
+                         : Blocks{{Kind::Paragraph, "before"}, {Kind::Paragraph, "inside"}, {Kind::Paragraph, "after"}};
+    EXPECT_EQ(page.blocks(), shown) << c.name;
+  }
+}
+
+TEST(HTMLPageText, APassedDeadlineReadsNothing) {
+  HTMLPageText page = HTMLPageText::fromHTML("<title>Late</title><p>text</p>", "", std::chrono::steady_clock::now());
+  EXPECT_TRUE(page.isTruncated());
+  EXPECT_EQ(page.title(), "");
+  EXPECT_TRUE(page.blocks().empty());
+}
+
+// libxml2 reports a page it cannot decode on stderr unless told otherwise.
+TEST(HTMLPageText, LibxmlMessagesGoToTheLogNotStderr) {
+  std::vector<std::string> logged;
+  NSLogSink previous = NSLogSetSink([&](const std::string& entry) { logged.push_back(entry); });
+  // UTF-32LE without a byte order mark; its "é" makes the bytes other than UTF-8.
+  std::string utf32;
+  for (char c : std::string("<html><body><p>caf\xe9</p></body></html>")) utf32 += c + std::string("\0\0\0", 3);
+  ::testing::internal::CaptureStderr();
+  HTMLPageText::fromHTML(utf32);
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  NSLogSetSink(previous);
+  EXPECT_EQ(printed, "");
+  ASSERT_FALSE(logged.empty());
+  EXPECT_NE(logged.front().find("libxml2: "), std::string::npos) << logged.front();
+}
 
 TEST(HTMLPageText, BoundsCutTheTextShortAndSaySo) {
   struct Case {

@@ -314,6 +314,12 @@ std::string repeated(const std::string& piece, std::size_t times) {
   return text;
 }
 
+std::string distinctAttributes(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=1";
+  return text;
+}
+
 TEST_F(UIWebViewTest, HostilePagesLoadAndDrawWithoutHarm) {
   struct Case {
     const char* name;
@@ -322,7 +328,8 @@ TEST_F(UIWebViewTest, HostilePagesLoadAndDrawWithoutHarm) {
   for (const Case& c : {Case{"DeepNesting", repeated("<div><span>", 50000) + "deep"},
                         Case{"HugeText", "<p>" + repeated("\xe7\x99\xbe\xe5\xba\xa6 text ", 200000)},
                         Case{"InvalidUTF8", "<title>\xff\xfe</title><p>\xc3\x28 \xed\xa0\x80 \xf8\x88\x80\x80</p>"},
-                        Case{"NoBody", "<title>Only a title</title>"}}) {
+                        Case{"NoBody", "<title>Only a title</title>"},
+                        Case{"ManyAttributes", "<p>before</p><div" + distinctAttributes(100000) + ">"}}) {
     delegate->events.clear();
     webView->loadHTMLString(c.html, nullptr);
     ASSERT_TRUE(runUntil([&] { return delegate->ended(); })) << c.name;
