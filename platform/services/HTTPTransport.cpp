@@ -19,6 +19,7 @@ struct BodySink {
 }  // namespace
 
 struct HTTPTransport::Transfer {
+  TransferID id = 0;
   Request request;
   BodySink sink;
   Completion completion;
@@ -165,19 +166,51 @@ HTTPTransport::HTTPTransport() {
   RunLoop::main().setWaitSource(this);
 }
 
-void HTTPTransport::send(Request request, Completion completion) {
+HTTPTransport::TransferID HTTPTransport::send(Request request, Completion completion) {
   auto transfer = std::make_unique<Transfer>();
+  TransferID id = transfer->id = ++lastID_;
   transfer->request = std::move(request);
   transfer->completion = std::move(completion);
   if (RunLoop::main().isMainThread()) {
     start(std::move(transfer));
-    return;
+    return id;
   }
   {
     std::lock_guard lock(mutex_);
     sentFromOtherThreads_.push_back(std::move(transfer));
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return id;
+}
+
+namespace {
+
+// Takes the transfer `id` out of `transfers`; null when it is not there.
+template <class Transfers>
+auto takeTransfer(Transfers& transfers, HTTPTransport::TransferID id) -> typename Transfers::value_type {
+  auto found = std::find_if(transfers.begin(), transfers.end(), [id](auto& t) { return t->id == id; });
+  if (found == transfers.end()) return nullptr;
+  auto transfer = std::move(*found);
+  transfers.erase(found);
+  return transfer;
+}
+
+}  // namespace
+
+void HTTPTransport::cancel(TransferID id) {
+  if (auto transfer = takeTransfer(active_, id)) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    keepIdleHandle(std::exchange(transfer->easy, nullptr));
+    return;
+  }
+  if (takeTransfer(refused_, id)) return;
+  std::lock_guard lock(mutex_);
+  takeTransfer(sentFromOtherThreads_, id);
+}
+
+std::size_t HTTPTransport::transferCount() {
+  std::lock_guard lock(mutex_);
+  return active_.size() + refused_.size() + sentFromOtherThreads_.size();
 }
 
 void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {

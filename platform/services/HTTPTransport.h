@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,9 +52,17 @@ class HTTPTransport : private RunLoop::WaitSource {
   HTTPTransport(const HTTPTransport&) = delete;
   HTTPTransport& operator=(const HTTPTransport&) = delete;
 
+  // Names a transfer for cancel(); never 0.
+  using TransferID = std::uint64_t;
+
   // Safe from any thread; the transfer starts at once on the main thread,
   // otherwise in the main run loop's next turn.
-  void send(Request request, Completion completion);
+  TransferID send(Request request, Completion completion);
+  // Main thread. Ends a transfer that has not completed and drops its
+  // completion; its connection closes. An unknown or ended one is ignored.
+  void cancel(TransferID transfer);
+  // Main thread: transfers sent and not yet completed or cancelled.
+  std::size_t transferCount();
 
   // The same transfer (options, limits, refusals) on the calling thread, with
   // an easy handle of its own; it blocks until the transfer has ended.
@@ -93,5 +103,6 @@ class HTTPTransport : private RunLoop::WaitSource {
   std::vector<std::unique_ptr<Transfer>> active_;
   std::vector<std::unique_ptr<Transfer>> refused_;  // failed before starting; completed in the next turn
   std::vector<void*> idleHandles_;                  // CURL*, reset
+  std::atomic<TransferID> lastID_{0};
   static constexpr std::size_t maximumIdleHandles = 4;
 };

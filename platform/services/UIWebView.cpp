@@ -154,10 +154,16 @@ void UIWebView::loadHTMLString(const std::optional<std::string>& html, const std
 void UIWebView::stopLoading() {
   ++generation_;
   loading_ = false;
+  cancelTransfer();
+}
+
+void UIWebView::cancelTransfer() {
+  if (transfer_ != 0) HTTPTransport::shared().cancel(std::exchange(transfer_, 0));
 }
 
 void UIWebView::beginLoad(std::shared_ptr<NSURLRequest> request, std::function<void(std::uint64_t)> fetch) {
   request_ = std::move(request);
+  cancelTransfer();
   std::uint64_t generation = ++generation_;
   loading_ = true;
   std::weak_ptr<UIWebView> weak = self<UIWebView>();
@@ -181,10 +187,11 @@ void UIWebView::fetch(const std::shared_ptr<NSURLRequest>& request, std::uint64_
     return;
   }
   std::weak_ptr<UIWebView> weak = self<UIWebView>();
-  HTTPTransport::shared().send(
+  transfer_ = HTTPTransport::shared().send(
       NSURLConnection::transportRequest(*request), [weak, generation, url](HTTPTransport::Response reply) {
         auto view = weak.lock();
         if (!view) return;
+        if (view->isCurrent(generation)) view->transfer_ = 0;
         NSURLConnection::Loaded loaded;
         loaded.response = std::make_shared<NSURLResponse>(url, reply.status, reply.contentType);
         loaded.error = HTTPTransport::failureOf(reply);

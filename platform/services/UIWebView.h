@@ -8,6 +8,7 @@
 
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/services/HTMLPageText.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/NSURLConnection.h"
 #include "platform/services/UIWebViewDelegate.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
@@ -24,10 +25,10 @@
 // A load reports webViewDidStartLoad in the next turn, then
 // webViewDidFinishLoad or didFailLoadWithError (refused address, transport
 // error, status outside 200-299, unreadable file) on the main thread. A newer load or
-// stopLoading drops the older one: its late reply changes nothing and reports
-// nothing. A failed load keeps the page shown before. The page is turned into
-// text on the global queue (it may take up to HTMLPageText::maximumParseTime).
-// Main thread only.
+// stopLoading drops the older one and cancels its transfer: a late reply
+// changes nothing and reports nothing. A failed load keeps the page shown
+// before. The page is turned into text on the global queue (it may take up to
+// HTMLPageText::maximumParseTime). Main thread only.
 class UIWebView : public UIView {
  public:
   // Sent when neither the request nor the settings name a User-Agent.
@@ -78,6 +79,7 @@ class UIWebView : public UIView {
   void complete(std::uint64_t generation, NSURLConnection::Loaded loaded);
   void finish(std::uint64_t generation, HTMLPageText page);
   void show(HTMLPageText page);
+  void cancelTransfer();
   bool isCurrent(std::uint64_t generation) const { return generation == generation_ && loading_; }
   std::string userAgent(const NSURLRequest* request) const;
 
@@ -86,6 +88,7 @@ class UIWebView : public UIView {
   bool loadsBundleFiles_ = false;
   bool loading_ = false;
   std::uint64_t generation_ = 0;
+  HTTPTransport::TransferID transfer_ = 0;  // the current load's, until it completes
   std::shared_ptr<NSURLRequest> request_;
   HTMLPageText page_;
   std::shared_ptr<UIScrollView> scrollView_;

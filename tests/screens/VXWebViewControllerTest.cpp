@@ -17,6 +17,7 @@
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/SharingClient.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
@@ -430,6 +431,26 @@ TEST_F(VXWebViewControllerTest, ALateBackgroundResultAfterThePageWasPoppedIsDrop
   EXPECT_FALSE(page->webView()->request());
   page.reset();
   EXPECT_TRUE(popped.expired()) << "the background work does not keep the page";
+}
+
+// Leaving a share page that never answers frees its transfer at once, so
+// hanging pages hold neither connections nor workers, and the next page
+// shows without waiting for them.
+TEST_F(VXWebViewControllerTest, HangingSharePagesLeftByTheUserFreeTheirTransfers) {
+  std::size_t transfersBefore = HTTPTransport::shared().transferCount();
+  unsigned hanging = WorkerPool::shared().threadCount() + 1;
+  for (unsigned i = 0; i < hanging; ++i) {
+    push(server.url("/held?pan.baidu.com&page=" + std::to_string(i)));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == i + 1; }));
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), transfersBefore + 1);
+    navigation->popViewControllerAnimated(true);
+    driver.advance(1);
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), transfersBefore) << "page " << i;
+  }
+  auto page = push(server.url("/page?share=pan.baidu.com"));
+  // Well within the held replies' bound: waiting for them would fail this.
+  ASSERT_TRUE(runUntil([&] { return !page->webView()->page().blocks().empty(); }, 5));
+  EXPECT_EQ(page->webView()->request()->URL()->absoluteString(), server.url("/page?share=pan.baidu.com"));
 }
 
 struct BannerCase {

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
@@ -297,6 +298,26 @@ TEST_F(UIWebViewTest, ANewerLoadDropsTheOlderOnesLateReply) {
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "start", "finish", "start", "fail -1011"}));
   EXPECT_EQ(delegate->urls[2], server.url("/page"));
   EXPECT_EQ(webView->page().title(), "Shared files");
+}
+
+TEST_F(UIWebViewTest, StoppingOrANewerLoadCancelsTheTransferUnderWay) {
+  struct Case {
+    const char* name;
+    void (*leave)(UIWebView& view, const std::string& other);
+  };
+  for (const Case& c : {Case{"Stop", [](UIWebView& view, const std::string&) { view.stopLoading(); }},
+                        Case{"NewerLoad", [](UIWebView& view, const std::string& other) {
+                               view.loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(other)));
+                             }}}) {
+    std::size_t before = HTTPTransport::shared().transferCount();
+    std::size_t requests = server.requestCount();
+    webView->loadRequest(requestFor(server.url("/held")));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == requests + 1; })) << c.name;
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), before + 1) << c.name;
+    c.leave(*webView, "data:text/html,x");
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), before) << c.name;
+    RunLoop::main().runUntilIdle();
+  }
 }
 
 TEST_F(UIWebViewTest, StoppingBeforeTheStartReportsNothing) {
