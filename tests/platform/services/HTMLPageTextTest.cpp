@@ -12,6 +12,7 @@
 // Blocks print as their kind and text in failure messages.
 void PrintTo(const HTMLPageText::Block& block, std::ostream* out) {
   *out << static_cast<int>(block.kind) << ":\"" << block.text << "\"";
+  for (const auto& link : block.links) *out << " [" << link.location << "+" << link.length << " " << link.href << "]";
 }
 
 namespace {
@@ -76,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xe7\x99\xbe",
                  {{Kind::Paragraph, "x"}}},
         PageCase{"CharsetOfTheReply", "<p>\xb0\xd9</p>", "GBK", "", {{Kind::Paragraph, "\xe7\x99\xbe"}}},
+        PageCase{"LinksWithTheirHrefs",
+                 "<p>See <a href=\"/a.mkv\"> the <b>file</b> </a>now, <a>plain</a>, <a href=\"#top\">top</a>.</p>",
+                 "",
+                 "",
+                 {{Kind::Paragraph, "See the file now, plain, top.", {{4, 8, "/a.mkv"}, {25, 3, "#top"}}}}},
+        PageCase{"ALinkAcrossBlocks",
+                 "<a href=\"u\"><p>one</p><p>\xe7\x99\xbe</p></a>",
+                 "",
+                 "",
+                 {{Kind::Paragraph, "one", {{0, 3, "u"}}}, {Kind::Paragraph, "\xe7\x99\xbe", {{0, 3, "u"}}}}},
+        PageCase{"TableCellsApart",
+                 "<table><tr><th>\xe6\xa0\xbc\xe5\xbc\x8f</th><td>mkv</td></tr><tr><td>size</td><td>1 GB</td></tr>"
+                 "</table>",
+                 "",
+                 "",
+                 {{Kind::TableRow, "\xe6\xa0\xbc\xe5\xbc\x8f mkv"}, {Kind::TableRow, "size 1 GB"}}},
+        PageCase{"PreformattedKeepsSpacesAndLines",
+                 "<pre>\n  int x;\r\n\n\tx  =  <a href=\"y\">y</a>;   \n</pre><p>after  this</p>",
+                 "",
+                 "",
+                 {{Kind::Preformatted, "  int x;\n\n        x  =  y;", {{24, 1, "y"}}}, {Kind::Paragraph, "after this"}}},
+        PageCase{"HiddenAndDisplayNoneAreNotShown",
+                 "<p hidden>h</p><div style=\"color: red; DISPLAY : None !important\">d</div>"
+                 "<p style=\"display:block\">shown</p><span style=\"display: none\">s</span>",
+                 "",
+                 "",
+                 {{Kind::Paragraph, "shown"}}},
+        PageCase{"BlankBlocksAreNone",
+                 "<div><p> </p><p>&nbsp;</p><div>\xe3\x80\x80\xe2\x80\x8b</div><p><img src=\"x\"><br></p></div>"
+                 "<p>first</p>",
+                 "",
+                 "",
+                 {{Kind::Paragraph, "first"}}},
         PageCase{"UnknownCharsetOfTheReply",
                  "<p>\xe7\x99\xbe</p>",
                  "no-such-charset",
