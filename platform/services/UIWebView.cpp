@@ -1,8 +1,11 @@
 #include "platform/services/UIWebView.h"
 
+#include <curl/curl.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -16,16 +19,18 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/HTTPTransport.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UITapGestureRecognizer.h"
 
 NS_DEFINE_CLASS(UIWebView, UIView);
 
 namespace {
 
 constexpr CGFloat kPageMargin = 12;
-constexpr CGFloat kTitleFontSize = 20;
 constexpr CGFloat kHeadingFontSize = 17;
 constexpr CGFloat kTextFontSize = 15;
+constexpr CGFloat kCodeFontSize = 13;
 
 // "text/html; charset=GBK" -> "GBK"
 std::string charsetOfContentType(const std::string& contentType) {
@@ -39,54 +44,109 @@ std::string charsetOfContentType(const std::string& contentType) {
   return "";
 }
 
+constexpr const char* kLineIndent = "  ";
+constexpr std::size_t bulletBytes = 4;  // "\u2022 "
+
 // Lines after the first of a list item start under its text, not its bullet.
 std::string indentedLines(const std::string& text) {
   std::string indented;
   for (char c : text) {
     indented += c;
-    if (c == '\n') indented += "  ";
+    if (c == '\n') indented += kLineIndent;
   }
   return indented;
 }
 
-// The page as one text: the title, then each block after a blank line (list
-// items after a line break when they follow one another).
-std::shared_ptr<NSAttributedString> pageText(const HTMLPageText& page) {
+// Bytes of indentedLines(text) that the first `bytes` bytes of `text` become.
+std::size_t indentedLength(const std::string& text, std::size_t bytes) {
+  return bytes + std::strlen(kLineIndent) * std::count(text.begin(), text.begin() + bytes, '\n');
+}
+
+std::shared_ptr<UIColor> linkColor() { return UIColor::colorWithRed(0, 0, 238.0 / 255, 1); }
+
+// `href` made absolute against `base`, when it is an http or https address
+// the platform's URLs accept; a link within the page ("#part") is none.
+std::optional<std::string> linkTarget(const std::string& base, const std::string& href) {
+  if (href.empty() || href.front() == '#') return std::nullopt;
+  CURLU* url = curl_url();
+  if (!base.empty()) curl_url_set(url, CURLUPART_URL, base.c_str(), 0);
+  char* resolved = nullptr;
+  std::optional<std::string> target;
+  if (curl_url_set(url, CURLUPART_URL, href.c_str(), CURLU_URLENCODE) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK && HTTPTransport::isWebURL(resolved) &&
+      NSURL::URLWithString(std::string(resolved)))
+    target = resolved;
+  curl_free(resolved);
+  curl_url_cleanup(url);
+  return target;
+}
+
+struct PageText {
+  std::shared_ptr<NSAttributedString> text;
+  std::vector<UIWebView::Link> links;
+};
+
+std::shared_ptr<UIFont> blockFont(HTMLPageText::BlockKind kind) {
+  switch (kind) {
+    case HTMLPageText::BlockKind::Heading:
+      return UIFont::boldSystemFontOfSize(kHeadingFontSize);
+    case HTMLPageText::BlockKind::Preformatted:
+      // Courier's metrics, drawn with the pinned fonts' monospace face.
+      return std::make_shared<UIFont>("Courier", "Liberation Mono", kCodeFontSize, false);
+    default:
+      return UIFont::systemFontOfSize(kTextFontSize);
+  }
+}
+
+// The page's blocks as one text, each after a blank line, links coloured as
+// links.
+PageText pageText(const HTMLPageText& page, const std::string& base) {
+  std::string whole;
   struct Piece {
-    std::string text;
-    std::shared_ptr<UIFont> font;
+    std::size_t start;  // bytes in `whole`
+    const HTMLPageText::Block* block;
   };
   std::vector<Piece> pieces;
-  if (!page.title().empty()) pieces.push_back({page.title(), UIFont::boldSystemFontOfSize(kTitleFontSize)});
   const HTMLPageText::Block* previous = nullptr;
   for (const auto& block : page.blocks()) {
-    bool listContinues = previous && previous->kind == HTMLPageText::BlockKind::ListItem &&
-                         block.kind == HTMLPageText::BlockKind::ListItem;
-    std::string separator = pieces.empty() ? "" : listContinues ? "\n" : "\n\n";
-    switch (block.kind) {
-      case HTMLPageText::BlockKind::Heading:
-        pieces.push_back({separator + block.text, UIFont::boldSystemFontOfSize(kHeadingFontSize)});
-        break;
-      case HTMLPageText::BlockKind::ListItem:
-        pieces.push_back({separator + "\u2022 " + indentedLines(block.text), UIFont::systemFontOfSize(kTextFontSize)});
-        break;
-      case HTMLPageText::BlockKind::Paragraph:
-        pieces.push_back({separator + block.text, UIFont::systemFontOfSize(kTextFontSize)});
-        break;
+    // List items and table rows that follow their like are one line apart.
+    bool continues = previous && previous->kind == block.kind &&
+                     (block.kind == HTMLPageText::BlockKind::ListItem || block.kind == HTMLPageText::BlockKind::TableRow);
+    whole += whole.empty() ? "" : continues ? "\n" : "\n\n";
+    std::size_t start = whole.size();
+    if (block.kind == HTMLPageText::BlockKind::ListItem) {
+      whole += "\u2022 " + indentedLines(block.text);
+    } else {
+      whole += block.text;
     }
+    pieces.push_back({start, &block});
     previous = &block;
   }
-  std::string whole;
-  for (const auto& piece : pieces) whole += piece.text;
+  PageText shown;
   auto text = alloc<NSMutableAttributedString>();
   text->initWithString(whole, {{NSForegroundColorAttributeName, UIColor::blackColor()}});
-  std::size_t location = 0;
-  for (const auto& piece : pieces) {
-    std::size_t length = NSString::length(piece.text);
-    text->addAttribute(NSFontAttributeName, piece.font, NSMakeRange(location, length));
-    location += length;
+  auto units = [&whole](std::size_t bytes) { return NSString::length(std::string_view(whole).substr(0, bytes)); };
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& [start, block] = pieces[i];
+    std::size_t end = i + 1 < pieces.size() ? pieces[i + 1].start : whole.size();
+    std::size_t from = units(start);
+    text->addAttribute(NSFontAttributeName, blockFont(block->kind), NSMakeRange(from, units(end) - from));
+    // List items' text sits after the bullet, with each further line indented.
+    bool listItem = block->kind == HTMLPageText::BlockKind::ListItem;
+    for (const auto& link : block->links) {
+      auto target = linkTarget(base, link.href);
+      if (!target) continue;
+      std::size_t linkStart = start + (listItem ? bulletBytes + indentedLength(block->text, link.location) : link.location);
+      std::size_t linkEnd =
+          start + (listItem ? bulletBytes + indentedLength(block->text, link.location + link.length)
+                            : link.location + link.length);
+      NSRange range = NSMakeRange(units(linkStart), units(linkEnd) - units(linkStart));
+      text->addAttribute(NSForegroundColorAttributeName, linkColor(), range);
+      shown.links.push_back({range, *target});
+    }
   }
-  return text;
+  shown.text = text;
+  return shown;
 }
 
 // `path` with its symlinks resolved, when that lies inside the directory
@@ -118,6 +178,25 @@ void UIWebView::initWithFrame(const CGRect& frame) {
   pageLabel_->setNumberOfLines(0);
   pageLabel_->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   scrollView_->addSubview(pageLabel_);
+  auto tap = alloc<UITapGestureRecognizer>();
+  tap->initWithTarget(self<UIWebView>(), UIGestureRecognizer::Action("tapLink:", &UIWebView::tapLink));
+  scrollView_->addGestureRecognizer(tap);
+}
+
+void UIWebView::tapLink(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  auto text = pageLabel_->attributedText();
+  if (!recognizer || recognizer->state() != UIGestureRecognizerState::Ended || !text || links_.empty()) return;
+  CGPoint point = recognizer->locationInView(pageLabel_);
+  // The label's lines, laid out as it lays them out.
+  TextLayout layout(*text, pageLabel_->font(), pageLabel_->textColor());
+  layout.setMaxSize(CGSizeMake(pageLabel_->bounds().size.width, TextLayout::kUnlimited));
+  layout.setLineBreakMode(NSLineBreakMode::ByWordWrapping);
+  auto unit = layout.characterIndexAtPoint(point);
+  if (!unit) return;
+  auto link =
+      std::find_if(links_.begin(), links_.end(), [&](const Link& l) { return NSLocationInRange(*unit, l.range); });
+  if (link == links_.end()) return;
+  loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(link->url)));
 }
 
 void UIWebView::layoutSubviews() {
@@ -254,7 +333,9 @@ void UIWebView::finish(std::uint64_t generation, HTMLPageText page) {
 
 void UIWebView::show(HTMLPageText page) {
   page_ = std::move(page);
-  auto text = pageText(page_);
+  auto base = request_ && request_->URL() ? request_->URL()->absoluteString() : "";
+  auto [text, links] = pageText(page_, base);
+  links_ = std::move(links);
   pageLabel_->setAttributedText(text->length() > 0 ? text : nullptr);
   scrollView_->setContentOffset(CGPointMake(0, -scrollView_->contentInset().top));
   setNeedsLayout();

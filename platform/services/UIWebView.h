@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/services/HTMLPageText.h"
@@ -13,12 +14,14 @@
 #include "platform/services/UIWebViewDelegate.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/views/UIGestureRecognizer.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIView.h"
 
 // A web view without an HTML engine: it loads a page through the HTTP client
-// and shows the page's title and text (HTMLPageText) in a scroll view, so a
-// long page scrolls. No scripts run. Only http and https addresses load; a
+// and shows the page's text (HTMLPageText) in a scroll view, so a long page
+// scrolls; the title is not drawn. No scripts run. Links are drawn as links;
+// a tapped one that resolves to http or https loads as loadRequest does. Only http and https addresses load; a
 // file URL loads only when loadsBundleFiles is on and its path, symlinks
 // followed, lies inside the main bundle's resources.
 //
@@ -63,9 +66,19 @@ class UIWebView : public UIView {
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
 
   const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
-  // What the page shows: title, then the blocks.
+  // What the page shows: the blocks (and its title, not drawn).
   const HTMLPageText& page() const { return page_; }
   std::shared_ptr<NSAttributedString> displayedText() const { return pageLabel_->attributedText(); }
+  // A link as drawn: its range in displayedText() and the address it loads.
+  struct Link {
+    NSRange range;
+    std::string url;
+    bool operator==(const Link&) const = default;
+  };
+  const std::vector<Link>& links() const { return links_; }
+
+  // The tap recogniser's action: loads the link under the tap, if any.
+  void tapLink(const std::shared_ptr<UIGestureRecognizer>& recognizer);
 
   void layoutSubviews() override;
 
@@ -91,6 +104,7 @@ class UIWebView : public UIView {
   HTTPTransport::TransferID transfer_ = 0;  // the current load's, until it completes
   std::shared_ptr<NSURLRequest> request_;
   HTMLPageText page_;
+  std::vector<Link> links_;
   std::shared_ptr<UIScrollView> scrollView_;
   std::shared_ptr<UILabel> pageLabel_;
 };
