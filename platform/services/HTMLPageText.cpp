@@ -427,7 +427,13 @@ class HTMLPageText::Walker {
       link.length = std::min(link.length, text.size() - std::min(text.size(), link.location));
     }
     std::erase_if(links, [](const Link& link) { return link.length == 0; });
-    page_.blocks_.push_back({kinds_.empty() ? BlockKind::Paragraph : kinds_.back(), std::move(text), std::move(links)});
+    page_.blocks_.push_back({kind(), std::move(text), std::move(links)});
+  }
+
+  // Text inside a pre is kept as it is, whatever block inside it holds it.
+  BlockKind kind() const {
+    if (preformatted_ > 0) return BlockKind::Preformatted;
+    return kinds_.empty() ? BlockKind::Paragraph : kinds_.back();
   }
 
   void stop() {

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  {{Kind::Preformatted, "  int x;\n\n        x  =  y;", {{24, 1, "y"}}}, {Kind::Paragraph, "after this"}}},
+        PageCase{"BlocksInsidePreStayPreformatted",
+                 "<pre>a  b<div><h2>g  h</h2></div></pre>",
+                 "",
+                 "",
+                 {{Kind::Preformatted, "a  b"}, {Kind::Preformatted, "g  h"}}},
         PageCase{"HiddenAndDisplayNoneAreNotShown",
                  "<p hidden>h</p><div style=\"color: red; DISPLAY : None !important\">d</div>"
                  "<p style=\"display:block\">shown</p><span style=\"display: none\">s</span>",
