@@ -1,6 +1,7 @@
 // HTMLPageText::fromHTML on any bytes, with and without a declared charset:
-// everything it gives is UTF-8 within its bounds, and white space is
-// collapsed as it promises.
+// everything it gives is UTF-8 within its bounds, white space is collapsed
+// as it promises (preformatted text keeps its spaces), and links lie inside
+// their block's text on character boundaries, in order.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,18 +27,49 @@ void checkCollapsed(std::string_view text, bool lineBreaksAllowed) {
                 "no white space at either end");
 }
 
+void checkPreformatted(std::string_view text) {
+  fuzz::require(!has(text, "\t") && !has(text, "\r") && !has(text, "\f"), "tabs, returns and feeds are replaced");
+  fuzz::require(text.front() != '\n' && !isSpaceByte(text.back()), "no line break before, no white space after");
+}
+
+bool startsCharacter(std::string_view text, std::size_t at) {
+  return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+void checkLinks(const HTMLPageText::Block& block) {
+  std::size_t end = 0;
+  for (const auto& link : block.links) {
+    fuzz::require(link.length > 0 && link.location >= end, "links are in order, apart and not empty");
+    end = link.location + link.length;
+    fuzz::require(end <= block.text.size(), "a link lies inside its text");
+    fuzz::require(startsCharacter(block.text, link.location) && startsCharacter(block.text, end),
+                  "a link starts and ends at characters");
+    fuzz::require(!link.href.empty() && link.href.size() <= HTMLPageText::maximumHrefSize &&
+                      NSString::isValidUTF8(link.href),
+                  "an href is UTF-8 and bounded");
+  }
+}
+
 void check(const HTMLPageText& page) {
   fuzz::require(NSString::isValidUTF8(page.title()), "the title is UTF-8");
   fuzz::require(page.title().size() <= HTMLPageText::maximumTitleSize, "the title is bounded");
   checkCollapsed(page.title(), false);
   fuzz::require(page.blocks().size() <= HTMLPageText::maximumBlocks, "the blocks are bounded");
   std::size_t text = 0;
+  std::size_t links = 0;
   for (const auto& block : page.blocks()) {
     fuzz::require(!block.text.empty(), "no empty block");
     fuzz::require(NSString::isValidUTF8(block.text), "block text is UTF-8");
-    checkCollapsed(block.text, true);
+    if (block.kind == HTMLPageText::BlockKind::Preformatted) {
+      checkPreformatted(block.text);
+    } else {
+      checkCollapsed(block.text, true);
+    }
+    checkLinks(block);
+    links += block.links.size();
     text += block.text.size();
   }
+  fuzz::require(links <= HTMLPageText::maximumLinks, "the links are bounded");
   fuzz::require(text <= HTMLPageText::maximumTextSize, "the text is bounded");
 }
 

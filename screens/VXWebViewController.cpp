@@ -1,5 +1,6 @@
 #include "screens/VXWebViewController.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/NSURLConnection.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
@@ -42,6 +44,8 @@ void VXWebViewController::loadUI() {
   if (web) {
     web->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self<VXWebViewController>()));
     web->setScalesPageToFit(false);
+    // Only the bundle's own pages (the disclaimer) may be files.
+    web->setLoadsBundleFiles(isLocationFile_);
     startBelowTopBars(*this, web->scrollView());
   }
   if (!isLocationFile_) {
@@ -62,7 +66,8 @@ void VXWebViewController::viewDidLoad() {
   auto request = NSMutableURLRequest::requestWithURL(url);
   request->setValue(userAgent, "User-Agent");
   showLoading();
-  if (webURL_->find(baiduShareHost) != std::string::npos) {
+  // Any other scheme goes to the web view, which refuses it as a failed load.
+  if (webURL_->find(baiduShareHost) != std::string::npos && HTTPTransport::isWebURL(*webURL_)) {
     loadInBackground(request);
   } else {
     webView()->loadRequest(request);
@@ -83,21 +88,33 @@ void VXWebViewController::showError(bool blocking) {
 void VXWebViewController::loadInBackground(const std::shared_ptr<NSURLRequest>& request) {
   // Weak: a page the user has left is not kept alive for a late reply.
   std::weak_ptr<VXWebViewController> weakPage = self<VXWebViewController>();
-  dispatch_async(dispatch_get_global_queue(0, 0), [weakPage, request] {
-    std::optional<NSError> error;
-    auto data = NSURLConnection::sendSynchronousRequest(request, nullptr, &error);
-    std::optional<std::string> html;
-    // Text that is not UTF-8 cannot be shown; it counts as a failed fetch.
-    if (data && !error && NSString::isValidUTF8(*data)) html = std::move(data);
-    dispatch_async(dispatch_get_main_queue(), [weakPage, html = std::move(html)] {
-      auto page = weakPage.lock();
-      if (!page || !page->navigationController()) return;
-      page->showFetchedPage(html);
-    });
-  });
+  shareTransfer_ = HTTPTransport::shared().send(
+      NSURLConnection::transportRequest(*request), [weakPage](HTTPTransport::Response reply) {
+        auto page = weakPage.lock();
+        if (!page) return;
+        page->shareTransfer_ = 0;
+        if (HTTPTransport::failureOf(reply)) {
+          page->showFetchedPage(std::nullopt);
+          return;
+        }
+        // Checking a large reply is blocking work: the global queue's.
+        dispatch_async(dispatch_get_global_queue(0, 0), [weakPage, body = std::move(reply.body)]() mutable {
+          std::optional<std::string> html;
+          // Text that is not UTF-8 cannot be shown; it counts as a failed fetch.
+          if (NSString::isValidUTF8(body)) html = std::move(body);
+          dispatch_async(dispatch_get_main_queue(), [weakPage, html = std::move(html)] {
+            if (auto page = weakPage.lock()) page->showFetchedPage(html);
+          });
+        });
+      });
+}
+
+void VXWebViewController::cancelShareFetch() {
+  if (shareTransfer_ != 0) HTTPTransport::shared().cancel(std::exchange(shareTransfer_, 0));
 }
 
 void VXWebViewController::showFetchedPage(const std::optional<std::string>& html) {
+  if (!navigationController()) return;  // the page was left meanwhile
   if (!html) {
     showError(false);
     return;
@@ -142,4 +159,12 @@ void VXWebViewController::viewWillDisappear(bool animated) {
   loading_ = false;
   StatusOverlay::dismiss();
   AnalyticsClient::endLogPageView(pageName);
+}
+
+void VXWebViewController::viewDidDisappear(bool animated) {
+  VXBaseViewController::viewDidDisappear(animated);
+  if (navigationController()) return;
+  // Left for good: nothing of the page keeps loading.
+  cancelShareFetch();
+  if (auto web = webView()) web->stopLoading();
 }

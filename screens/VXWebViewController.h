@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/NSURLRequest.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/UIWebViewDelegate.h"
 #include "toolkit/VXBaseViewController.h"
 
@@ -12,8 +13,10 @@ class UIScrollView;
 class UIWebView;
 
 // Shows one web address: a search hit (with a share button) or a file of the
-// bundle (the disclaimer). Baidu share pages are fetched on the global queue
-// and shown as HTML; every other address loads in the web view. The loading
+// bundle (the disclaimer, the only page that may load a file). Baidu share
+// pages are fetched through the HTTP client and shown as HTML; every other
+// address loads in the web view, which loads http and https only. A page
+// the user has left cancels what it still loads. The loading
 // display covers the screen until the first load ends. Main thread only.
 class VXWebViewController : public VXBaseViewController, public UIWebViewDelegate {
  public:
@@ -24,7 +27,8 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   static constexpr const char* userAgent =
       "Mozilla/5.0 (iPhone; U; CPU iPhone OS 4_2_1 like Mac OS X; en-us) AppleWebKit/533.17.9 (KHTML, like Gecko) "
       "Version/5.0.2 Mobile/8C148 Safari/6533.18.5";
-  // Addresses containing this text (anywhere) are fetched in the background.
+  // http and https addresses containing this text (anywhere) are fetched
+  // apart and shown as HTML with their address as the base.
   static constexpr const char* baiduShareHost = "pan.baidu.com";
 
   // Set by the pushing screen before the view loads.
@@ -39,6 +43,7 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // The share button's action: the share sheet for webURL.
   void more();
@@ -55,6 +60,7 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   void showError(bool blocking);
   void loadInBackground(const std::shared_ptr<NSURLRequest>& request);
   void showFetchedPage(const std::optional<std::string>& html);
+  void cancelShareFetch();
   void openInBrowser();
 
   std::optional<std::string> webURL_;
@@ -62,4 +68,5 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   bool isLocationFile_ = false;
   // Whether the loading display shown by this page is still up.
   bool loading_ = false;
+  HTTPTransport::TransferID shareTransfer_ = 0;  // the share page's fetch, until it completes
 };

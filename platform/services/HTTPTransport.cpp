@@ -1,6 +1,7 @@
 #include "platform/services/HTTPTransport.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <climits>
@@ -114,6 +115,17 @@ std::optional<NSError> HTTPTransport::failureOf(const Response& response) {
   return std::nullopt;
 }
 
+bool HTTPTransport::isWebURL(const std::string& url) {
+  CURLU* parsed = curl_url();
+  char* scheme = nullptr;
+  bool web = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+             curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+             (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
+  curl_free(scheme);
+  curl_url_cleanup(parsed);
+  return web;
+}
+
 HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request) {
   initialiseLibcurl();
   Response response;
@@ -171,18 +183,34 @@ HTTPTransport::TransferID HTTPTransport::send(Request request, Completion comple
   return id;
 }
 
+namespace {
+
+// Takes the transfer `id` out of `transfers`; null when it is not there.
+template <class Transfers>
+auto takeTransfer(Transfers& transfers, HTTPTransport::TransferID id) -> typename Transfers::value_type {
+  auto found = std::find_if(transfers.begin(), transfers.end(), [id](auto& t) { return t->id == id; });
+  if (found == transfers.end()) return nullptr;
+  auto transfer = std::move(*found);
+  transfers.erase(found);
+  return transfer;
+}
+
+}  // namespace
+
 void HTTPTransport::cancel(TransferID id) {
-  auto isIt = [id](const std::unique_ptr<Transfer>& transfer) { return transfer->id == id; };
-  if (auto found = std::find_if(active_.begin(), active_.end(), isIt); found != active_.end()) {
-    // Removing an unfinished transfer closes its connection.
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*found)->easy);
-    keepIdleHandle(std::exchange((*found)->easy, nullptr));
-    active_.erase(found);
+  if (auto transfer = takeTransfer(active_, id)) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    keepIdleHandle(std::exchange(transfer->easy, nullptr));
     return;
   }
-  std::erase_if(refused_, isIt);
+  if (takeTransfer(refused_, id)) return;
   std::lock_guard lock(mutex_);
-  std::erase_if(sentFromOtherThreads_, isIt);
+  takeTransfer(sentFromOtherThreads_, id);
+}
+
+std::size_t HTTPTransport::transferCount() {
+  std::lock_guard lock(mutex_);
+  return active_.size() + refused_.size() + sentFromOtherThreads_.size();
 }
 
 void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {

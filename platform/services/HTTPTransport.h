@@ -57,11 +57,11 @@ class HTTPTransport : private RunLoop::WaitSource {
   // Safe from any thread; the transfer starts at once on the main thread,
   // otherwise in the main run loop's next turn.
   TransferID send(Request request, Completion completion);
-
-  // Main thread: stops the transfer, closing its connection, and drops its
-  // completion. A transfer whose completion is already due in this turn, or
-  // one that has ended, is left alone.
+  // Main thread. Ends a transfer that has not completed and drops its
+  // completion; its connection closes. An unknown or ended one is ignored.
   void cancel(TransferID transfer);
+  // Main thread: transfers sent and not yet completed or cancelled.
+  std::size_t transferCount();
 
   // The same transfer (options, limits, refusals) on the calling thread, with
   // an easy handle of its own; it blocks until the transfer has ended.
@@ -69,6 +69,10 @@ class HTTPTransport : private RunLoop::WaitSource {
 
   // NSURLErrorDomain: the transport's error, else a status outside 200-299.
   static std::optional<NSError> failureOf(const Response& response);
+
+  // Whether libcurl parses `url` with the scheme http or https (any case):
+  // the only schemes the transport fetches, for requests and redirects.
+  static bool isWebURL(const std::string& url);
 
  private:
   struct Transfer;

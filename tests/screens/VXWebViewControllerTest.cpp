@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/services/SharingClient.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/services/UIWebView.h"
@@ -145,6 +147,21 @@ class VXWebViewControllerTest : public UIKitTest {
     ASSERT_TRUE(runUntil([&] { return *passed == workers; }));
   }
 
+  // Writes `name` into a bundle of its own under the home, beside links to
+  // the real bundle's files, and points the main bundle there; gives the
+  // file's path.
+  std::string bundleFile(const std::string& name, const std::string& content) {
+    std::string bundle = home() + "/bundle";
+    if (std::filesystem::create_directories(bundle)) {
+      for (const auto& entry : std::filesystem::directory_iterator(NSBundle::mainBundle().resourcePath()))
+        std::filesystem::create_symlink(entry.path(), bundle + "/" + entry.path().filename().string());
+    }
+    std::filesystem::remove(bundle + "/" + name);
+    std::ofstream(bundle + "/" + name) << content;
+    NSBundle::mainBundle().setResourcePathForTesting(bundle);
+    return bundle + "/" + name;
+  }
+
   ReplyGate heldGate;  // /held replies once it opens
   LoopbackServer server;
   std::shared_ptr<UIWindow> window;
@@ -153,8 +170,7 @@ class VXWebViewControllerTest : public UIKitTest {
 };
 
 TEST_F(VXWebViewControllerTest, TheDisclaimerLoadsItsFileWithTheAgentAndNoTitleOrShareButton) {
-  std::string path = home() + "/disclaimer.html";
-  std::ofstream(path) << "<title>Disclaimer</title><p>Links come from public drives.</p>";
+  std::string path = bundleFile("disclaimer.html", "<title>Disclaimer</title><p>Links come from public drives.</p>");
   std::vector<std::string> logged;
   NSLogSetSink([&](const std::string& entry) { logged.push_back(entry); });
 
@@ -273,6 +289,49 @@ TEST_P(FailureTest, AFailureNeverLeavesTheLoadingDisplayUp) {
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(failures),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
+struct LocalFileCase {
+  std::string name;
+  std::string address;  // "secret" and "bundle" name the files below, "redirect" a server path to the secret
+  bool isLocationFile;
+};
+
+const LocalFileCase localFiles[] = {
+    {"a hit's own file address", "secret", false},
+    {"a file address naming the share host", "secret?pan.baidu.com", false},
+    {"a bundle file in a hit", "bundle", false},
+    {"a redirect to a file", "redirect", false},
+    {"a redirect to a file on the share host", "redirect?pan.baidu.com", false},
+    {"the disclaimer page pointed outside the bundle", "secret", true},
+};
+
+class LocalFileTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<LocalFileCase> {};
+
+// Such a page fails as a failed load of the page's own address, and nothing
+// of the file is shown.
+TEST_P(LocalFileTest, ALocalFileIsNeverShown) {
+  std::string secret = home() + "/id_rsa";
+  std::ofstream(secret) << "<p>PRIVATE KEY</p>";
+  std::string inBundle = bundleFile("about.html", "<p>PRIVATE KEY</p>");
+  server.server().Get("/redirect", [secret](const httplib::Request&, httplib::Response& reply) {
+    reply.set_redirect(NSURL::fileURLWithPath(secret)->absoluteString());
+  });
+  std::string address = GetParam().address;
+  std::string query = address.find('?') == std::string::npos ? "" : address.substr(address.find('?'));
+  std::string target = address.substr(0, address.find('?'));
+  std::string url = target == "redirect" ? server.url("/redirect")
+                    : target == "bundle" ? NSURL::fileURLWithPath(inBundle)->absoluteString()
+                                         : NSURL::fileURLWithPath(secret)->absoluteString();
+  auto page = push(url + query, "Shared files", GetParam().isLocationFile);
+  ASSERT_TRUE(runUntil([&] { return StatusOverlay::calls().size() == 2; }));
+  driver.runPendingWork();
+  bool background = target == "redirect" && !query.empty();
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, background ? passingError : blockingError}));
+  EXPECT_TRUE(page->webView()->page().blocks().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalFiles, LocalFileTest, ::testing::ValuesIn(localFiles),
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
+
 struct InstallCase {
   bool weChat;
   bool qq;
@@ -374,6 +433,26 @@ TEST_F(VXWebViewControllerTest, ALateBackgroundResultAfterThePageWasPoppedIsDrop
   EXPECT_TRUE(popped.expired()) << "the background work does not keep the page";
 }
 
+// Leaving a share page that never answers frees its transfer at once, so
+// hanging pages hold neither connections nor workers, and the next page
+// shows without waiting for them.
+TEST_F(VXWebViewControllerTest, HangingSharePagesLeftByTheUserFreeTheirTransfers) {
+  std::size_t transfersBefore = HTTPTransport::shared().transferCount();
+  unsigned hanging = WorkerPool::shared().threadCount() + 1;
+  for (unsigned i = 0; i < hanging; ++i) {
+    push(server.url("/held?pan.baidu.com&page=" + std::to_string(i)));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == i + 1; }));
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), transfersBefore + 1);
+    navigation->popViewControllerAnimated(true);
+    driver.advance(1);
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), transfersBefore) << "page " << i;
+  }
+  auto page = push(server.url("/page?share=pan.baidu.com"));
+  // Well within the held replies' bound: waiting for them would fail this.
+  ASSERT_TRUE(runUntil([&] { return !page->webView()->page().blocks().empty(); }, 5));
+  EXPECT_EQ(page->webView()->request()->URL()->absoluteString(), server.url("/page?share=pan.baidu.com"));
+}
+
 struct BannerCase {
   CGFloat height;
   std::size_t bannersOnPage;
@@ -403,11 +482,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, BannerTest, ::testing::ValuesIn(banners));
 
 TEST_F(VXWebViewControllerTest, ThePageWithItsShareSheetOpenLooksRight) {
   setShareAppsInstalled(true, true);
-  std::string path = home() + "/page.html";
-  std::ofstream(path) << "<title>Shared files</title><h2>Course notes</h2>"
-                         "<p>Everything listed here was found on public cloud drives.</p>"
-                         "<ul><li>Lecture 1.pdf</li><li>Lecture 2.pdf</li></ul>";
-  auto page = push(NSURL::fileURLWithPath(path)->absoluteString(), "Course notes");
+  server.server().Get("/notes", [](const httplib::Request&, httplib::Response& reply) {
+    reply.set_content(
+        "<title>Shared files</title><h2>Course notes</h2>"
+        "<p>Everything listed here was found on public cloud drives.</p>"
+        "<ul><li>Lecture 1.pdf</li><li>Lecture 2.pdf</li></ul>",
+        "text/html; charset=utf-8");
+  });
+  auto page = push(server.url("/notes"), "Course notes");
   ASSERT_TRUE(loadEnded(page));
   ASSERT_EQ(openSheet(page).entries.size(), 5u);
   auto screen = ViewRenderer::renderScreen(1);

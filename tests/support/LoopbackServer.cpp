@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 LoopbackServer::LoopbackServer() {
+  // A client that cancels mid-reply leaves the server writing to a closed
+  // socket; that must fail the write, not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
   // Recorded before the handler runs: the logger would run only after the
   // reply has gone, when the client may already have looked.
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {

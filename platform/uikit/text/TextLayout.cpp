@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/UTF16Index.h"
 #include "platform/uikit/text/FontConfiguration.h"
 
@@ -295,6 +296,16 @@ void TextLayout::drawAtPoint(CGContextRef drawingContext, CGPoint point) const {
   }
   pango_layout_iter_free(iter);
   cairo_restore(context);
+}
+
+std::optional<std::size_t> TextLayout::characterIndexAtPoint(CGPoint point) const {
+  layOut();
+  if (shownLines_ == 0) return std::nullopt;
+  int index = 0, trailing = 0;
+  if (!pango_layout_xy_to_index(layout_, static_cast<int>(std::lround(point.x * PANGO_SCALE)),
+                                static_cast<int>(std::lround(point.y * PANGO_SCALE)), &index, &trailing))
+    return std::nullopt;
+  return NSString::length(std::string_view(text_).substr(0, static_cast<std::size_t>(index)));
 }
 
 TextLayout::SurfaceKey TextLayout::surfaceKey(cairo_t* context) {

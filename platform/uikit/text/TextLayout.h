@@ -55,6 +55,9 @@ class TextLayout {
   std::size_t lineCount() const;
   // The top-left corner of the layout at `point`; with a width limit, lines are aligned within that width.
   void drawAtPoint(CGContextRef context, CGPoint point) const;
+  // The UTF-16 index of the character under `point` (from the layout's top-left corner, lines
+  // left-aligned), or nothing when the point is off the text.
+  std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;
   // The colour of ranges without their own; changes only what is drawn, not the lines.
   void setColor(std::shared_ptr<UIColor> color) { color_ = std::move(color); }
 

@@ -2,16 +2,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/services/HTTPTransport.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ScreenWindow.h"
+#include "tests/support/UIDriver.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
@@ -177,21 +184,98 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Refused",
                     [](auto&, auto&) { return "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/"; },
                     NSURLErrorCannotConnectToHost},
-        FailureCase{"NoScheme", [](auto&, auto&) { return std::string("127.0.0.1/page"); }, NSURLErrorUnsupportedURL},
-        FailureCase{"MissingFile",
-                    [](auto&, auto& home) { return NSURL::fileURLWithPath(home + "/none.html")->absoluteString(); },
-                    NSURLErrorFileDoesNotExist}),
+        FailureCase{"NoScheme", [](auto&, auto&) { return std::string("127.0.0.1/page"); }, NSURLErrorUnsupportedURL}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(UIWebViewTest, AFileURLIsReadFromDisk) {
-  ASSERT_FALSE(NSData::writeToFileAtomically(kPage, home() + "/disclaimer.html"));
-  auto url = NSURL::fileURLWithPath(home() + "/disclaimer.html");
+// A bundle at <home>/bundle holding disclaimer.html, and a secret beside it.
+class UIWebViewFileTest : public UIWebViewTest {
+ protected:
+  void SetUp() override {
+    UIWebViewTest::SetUp();
+    bundle = home() + "/bundle";
+    secret = home() + "/secret.html";
+    std::filesystem::create_directories(bundle);
+    ASSERT_FALSE(NSData::writeToFileAtomically(kPage, bundle + "/disclaimer.html"));
+    ASSERT_FALSE(NSData::writeToFileAtomically("<title>Secret</title><p>password</p>", secret));
+    NSBundle::mainBundle().setResourcePathForTesting(bundle);
+    server.server().Get("/to-secret", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(NSURL::fileURLWithPath(secret)->absoluteString());
+    });
+  }
+
+  std::string bundle;
+  std::string secret;
+};
+
+TEST_F(UIWebViewFileTest, ABundleFileLoadsWhenBundleFilesAreOn) {
+  webView->setLoadsBundleFiles(true);
+  auto url = NSURL::fileURLWithPath(bundle + "/disclaimer.html");
   loadAndWait(NSURLRequest::requestWithURL(url));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_TRUE(delegate->allOnMainThread);
   EXPECT_EQ(webView->request()->URL()->absoluteString(), url->absoluteString());
   EXPECT_EQ(webView->page().title(), "Shared files");
 }
+
+struct Places {
+  std::string bundle;
+  std::string secret;
+  std::string redirectToSecret;
+};
+
+struct RefusedCase {
+  const char* name;
+  bool loadsBundleFiles;
+  std::string (*url)(const Places& places);
+  long code;
+};
+
+class UIWebViewRefusals : public UIWebViewFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Nothing outside the bundle is read, whatever the address or its redirect.
+TEST_P(UIWebViewRefusals, FailWithoutReadingTheFile) {
+  const RefusedCase& refused = GetParam();
+  std::filesystem::create_symlink(secret, bundle + "/link.html");
+  webView->setLoadsBundleFiles(refused.loadsBundleFiles);
+  webView->loadHTMLString("<title>Before</title>", nullptr);
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  delegate->events.clear();
+
+  auto url = NSURL::URLWithString(refused.url({bundle, secret, server.url("/to-secret")}));
+  ASSERT_TRUE(url);
+  loadAndWait(NSURLRequest::requestWithURL(url));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail " + std::to_string(refused.code)}));
+  EXPECT_EQ(webView->page().title(), "Before");
+}
+
+std::string fileURL(const std::string& path) { return NSURL::fileURLWithPath(path)->absoluteString(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UIWebViewRefusals,
+    ::testing::Values(
+        RefusedCase{"FileInAHit", false, [](auto& p) { return fileURL(p.secret); }, NSURLErrorUnsupportedURL},
+        RefusedCase{"UpperCaseFileScheme", false,
+                    [](auto& p) { return "FILE" + fileURL(p.secret).substr(4); }, NSURLErrorUnsupportedURL},
+        RefusedCase{"BundleFileWhenOff", false, [](auto& p) { return fileURL(p.bundle + "/disclaimer.html"); },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"FileOutsideTheBundle", true, [](auto& p) { return fileURL(p.secret); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"DotDotOutOfTheBundle", true, [](auto& p) { return fileURL(p.bundle + "/../secret.html"); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"SymlinkOutOfTheBundle", true, [](auto& p) { return fileURL(p.bundle + "/link.html"); },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"NulInThePath", true,
+                    [](auto& p) { return fileURL(p.bundle + "/disclaimer.html") + "%00/../../secret.html"; },
+                    NSURLErrorNoPermissionsToReadFile},
+        RefusedCase{"MissingBundleFile", true, [](auto& p) { return fileURL(p.bundle + "/none.html"); },
+                    NSURLErrorFileDoesNotExist},
+        RefusedCase{"RedirectToAFile", true, [](auto& p) { return p.redirectToSecret; },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"OtherScheme", true, [](auto&) { return std::string("ftp://127.0.0.1/secret.html"); },
+                    NSURLErrorUnsupportedURL},
+        RefusedCase{"DataScheme", true, [](auto&) { return std::string("data:text/html,password"); },
+                    NSURLErrorUnsupportedURL}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(UIWebViewTest, AnHTMLStringShowsWithItsBaseURLAsTheRequest) {
   auto base = NSURL::URLWithString("https://pan.example.com/s/1abc");
@@ -200,9 +284,124 @@ TEST_F(UIWebViewTest, AnHTMLStringShowsWithItsBaseURLAsTheRequest) {
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(delegate->urls.back(), "https://pan.example.com/s/1abc");
   EXPECT_EQ(webView->page().title(), "Share");
-  EXPECT_EQ(webView->displayedText()->string(), "Share\n\n\xe7\x99\xbe");
+  EXPECT_EQ(webView->displayedText()->string(), "\xe7\x99\xbe");
   EXPECT_EQ(server.requestCount(), 0u);
 }
+
+struct ShownCase {
+  const char* name;
+  std::string html;
+  std::string text;  // as the label has it
+  std::vector<UIWebView::Link> links;
+};
+
+void PrintTo(const UIWebView::Link& link, std::ostream* out) {
+  *out << "{" << link.range.location << "+" << link.range.length << " " << link.url << "}";
+}
+
+class UIWebViewPages : public UIWebViewTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// What a person reads, and where the links are, for small pages at
+// https://example.com/dir/page.html.
+TEST_P(UIWebViewPages, ShowTheirTextWithTheirLinks) {
+  webView->loadHTMLString(GetParam().html, NSURL::URLWithString(std::string("https://example.com/dir/page.html")));
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  ASSERT_TRUE(webView->displayedText());
+  EXPECT_EQ(webView->displayedText()->string(), GetParam().text);
+  EXPECT_EQ(webView->links(), GetParam().links);
+  for (const auto& link : webView->links()) {
+    auto colour = NSAttributeValueAs<UIColor>(webView->displayedText()->attributesAtIndex(link.range.location),
+                                              NSForegroundColorAttributeName);
+    ASSERT_TRUE(colour);
+    EXPECT_GT(colour->blue(), colour->red()) << "a link is drawn in the link colour";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Small, UIWebViewPages,
+    ::testing::Values(
+        ShownCase{"Link",
+                  "<title>Title</title><p>See <a href=\"/files/a.mkv\">the file</a> now.</p>",
+                  "See the file now.",
+                  {{NSMakeRange(4, 8), "https://example.com/files/a.mkv"}}},
+        ShownCase{"OnlyWebAddressesAreLinks",
+                  "<p><a href=\"b.html\">next</a> <a href=\"javascript:alert(1)\">js</a> "
+                  "<a href=\"file:///etc/passwd\">f</a> <a href=\"#top\">top</a> <a href=\"ftp://h/x\">ftp</a> "
+                  "<a href=\"https://other.example/x y\">far</a></p>",
+                  "next js f top ftp far",
+                  {{NSMakeRange(0, 4), "https://example.com/dir/b.html"},
+                   {NSMakeRange(18, 3), "https://other.example/x%20y"}}},
+        ShownCase{"ChineseLink",
+                  "<p>\xe7\x99\xbe\xe5\xba\xa6<a href=\"/s/1\">\xe7\xbd\x91\xe7\x9b\x98</a></p>",
+                  "\xe7\x99\xbe\xe5\xba\xa6\xe7\xbd\x91\xe7\x9b\x98",
+                  {{NSMakeRange(2, 2), "https://example.com/s/1"}}},
+        ShownCase{"ListItemLink",
+                  "<ul><li>one<br><a href=\"x\">two</a></li><li>three</li></ul>",
+                  "\u2022 one\n  two\n\u2022 three",
+                  {{NSMakeRange(8, 3), "https://example.com/dir/x"}}},
+        ShownCase{"TableCellsApart",
+                  "<p>Files</p><table><tr><th>\xe6\xa0\xbc\xe5\xbc\x8f</th><td>mkv</td></tr>"
+                  "<tr><td>size</td><td>1 GB</td></tr></table>",
+                  "Files\n\n\xe6\xa0\xbc\xe5\xbc\x8f mkv\nsize 1 GB",
+                  {}},
+        ShownCase{"PreformattedText", "<p>a</p><pre>  x  =  1;\n  y;</pre>", "a\n\n  x  =  1;\n  y;", {}},
+        ShownCase{"TitleHiddenAndEmptyBlocksAreNotDrawn",
+                  "<title>Title</title><div><p>&nbsp;</p><p hidden>h</p><div> </div></div>"
+                  "<p style=\"display:none\">n</p><p>Body</p>",
+                  "Body",
+                  {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct TapCase {
+  const char* name;
+  std::string href;
+  std::vector<std::string> events;  // after the tap
+  std::string loaded;               // the path the web view then asked for
+};
+
+class UIWebViewTaps : public UIWebViewTest, public ::testing::WithParamInterface<TapCase> {};
+
+// A tapped link loads as the phone's web view loads it: the delegate hears
+// the start, then the finish or the failure; other schemes are not followed.
+TEST_P(UIWebViewTaps, ALinkLoadsThroughTheDelegate) {
+  std::string href = GetParam().href;
+  server.server().Get("/links", [href](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<p><a href=\"" + href + "\">Open the next page of files</a></p><p>Plain text</p>",
+                         "text/html");
+  });
+  auto window = makeKeyScreenWindow();
+  window->addSubview(webView);
+  loadAndWait(requestFor(server.url("/links")));
+  webView->layoutIfNeeded();
+  delegate->events.clear();
+  delegate->urls.clear();
+  UIDriver driver;
+
+  ASSERT_TRUE(driver.tap(CGPointMake(40, 200)));  // below the text
+  ASSERT_TRUE(driver.tap(CGPointMake(40, 50)));   // on "Plain text"
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(delegate->events.empty());
+  ASSERT_TRUE(driver.tap(CGPointMake(40, 20)));  // on the link
+  if (GetParam().events.empty()) {
+    RunLoop::main().runUntilIdle();
+  } else {
+    ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  }
+  EXPECT_EQ(delegate->events, GetParam().events);
+  if (!GetParam().events.empty()) {
+    EXPECT_EQ(delegate->urls.front(), server.url(GetParam().loaded));
+    EXPECT_EQ(server.requests().back().path, GetParam().loaded);
+  } else {
+    EXPECT_EQ(server.requestCount(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UIWebViewTaps,
+                         ::testing::Values(TapCase{"Web", "/page", {"start", "finish"}, "/page"},
+                                           TapCase{"Failing", "/missing", {"start", "fail -1011"}, "/missing"},
+                                           TapCase{"OtherScheme", "file:///etc/passwd", {}, ""},
+                                           TapCase{"Script", "javascript:load('/page')", {}, ""}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(UIWebViewTest, ANewerLoadDropsTheOlderOnesLateReply) {
   webView->loadRequest(requestFor(server.url("/held")));
@@ -220,6 +419,26 @@ TEST_F(UIWebViewTest, ANewerLoadDropsTheOlderOnesLateReply) {
   EXPECT_EQ(webView->page().title(), "Shared files");
 }
 
+TEST_F(UIWebViewTest, StoppingOrANewerLoadCancelsTheTransferUnderWay) {
+  struct Case {
+    const char* name;
+    void (*leave)(UIWebView& view, const std::string& other);
+  };
+  for (const Case& c : {Case{"Stop", [](UIWebView& view, const std::string&) { view.stopLoading(); }},
+                        Case{"NewerLoad", [](UIWebView& view, const std::string& other) {
+                               view.loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(other)));
+                             }}}) {
+    std::size_t before = HTTPTransport::shared().transferCount();
+    std::size_t requests = server.requestCount();
+    webView->loadRequest(requestFor(server.url("/held")));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == requests + 1; })) << c.name;
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), before + 1) << c.name;
+    c.leave(*webView, "data:text/html,x");
+    EXPECT_EQ(HTTPTransport::shared().transferCount(), before) << c.name;
+    RunLoop::main().runUntilIdle();
+  }
+}
+
 TEST_F(UIWebViewTest, StoppingBeforeTheStartReportsNothing) {
   webView->loadHTMLString(kPage, nullptr);
   webView->stopLoading();
@@ -235,6 +454,12 @@ std::string repeated(const std::string& piece, std::size_t times) {
   return text;
 }
 
+std::string distinctAttributes(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=1";
+  return text;
+}
+
 TEST_F(UIWebViewTest, HostilePagesLoadAndDrawWithoutHarm) {
   struct Case {
     const char* name;
@@ -243,7 +468,8 @@ TEST_F(UIWebViewTest, HostilePagesLoadAndDrawWithoutHarm) {
   for (const Case& c : {Case{"DeepNesting", repeated("<div><span>", 50000) + "deep"},
                         Case{"HugeText", "<p>" + repeated("\xe7\x99\xbe\xe5\xba\xa6 text ", 200000)},
                         Case{"InvalidUTF8", "<title>\xff\xfe</title><p>\xc3\x28 \xed\xa0\x80 \xf8\x88\x80\x80</p>"},
-                        Case{"NoBody", "<title>Only a title</title>"}}) {
+                        Case{"NoBody", "<title>Only a title</title>"},
+                        Case{"ManyAttributes", "<p>before</p><div" + distinctAttributes(100000) + ">"}}) {
     delegate->events.clear();
     webView->loadHTMLString(c.html, nullptr);
     ASSERT_TRUE(runUntil([&] { return delegate->ended(); })) << c.name;
@@ -275,6 +501,30 @@ TEST_F(UIWebViewTest, APageWithATitleAndParagraphsLooksRight) {
   auto surface = ViewRenderer::renderToSurface(webView, 1);
   ASSERT_TRUE(surface);
   EXPECT_TRUE(GoldenImage::matches(surface.get(), "web-view-page"));
+}
+
+struct RealPage {
+  const char* golden;
+  const char* file;
+  std::size_t links;
+};
+
+// Two real pages of this machine's documentation, as a person sees them.
+TEST_F(UIWebViewTest, RealPagesLookRight) {
+  for (const RealPage& real : {RealPage{"web-view-libffi-example", "libffi-simple-example.html", 4},
+                               RealPage{"web-view-rust-old-guide", "rust-old-crates-guide.html", 5}}) {
+    std::ifstream file(std::string(VEXLO_WEB_PAGES_DIR) + "/" + real.file, std::ios::binary);
+    std::stringstream html;
+    html << file.rdbuf();
+    ASSERT_FALSE(html.str().empty()) << real.file;
+    delegate->events.clear();
+    webView->loadHTMLString(html.str(), NSURL::URLWithString(std::string("https://example.com/doc/page.html")));
+    ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+    EXPECT_EQ(webView->links().size(), real.links) << real.file;
+    auto surface = ViewRenderer::renderToSurface(webView, 1);
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(GoldenImage::matches(surface.get(), real.golden)) << real.file;
+  }
 }
 
 }  // namespace
