@@ -30,9 +30,11 @@ void watchTracking(const std::shared_ptr<UIControl>& control, const std::shared_
       {"upInside", UIControlEventTouchUpInside}, {"upOutside", UIControlEventTouchUpOutside},
       {"cancel", UIControlEventTouchCancel},     {"endOnExit", UIControlEventEditingDidEndOnExit},
   };
-  for (const auto& [name, event] : events) {
+  for (const auto& entry : events) {
+    const char* name = entry.first;
     control->addTarget(
-        target, UIControlAction(name, [names, name](const auto&, const auto&) { names->push_back(name); }), event);
+        target, UIControlAction(name, [names, name](const auto&, const auto&) { names->push_back(name); }),
+        entry.second);
   }
 }
 
