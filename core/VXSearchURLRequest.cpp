@@ -63,6 +63,6 @@ void VXSearchURLRequest::apiSearchWithSouceType(int souceType, std::size_t panTy
     auto manager = VXHTTPRequestOperationManager::manager();
     manager->GET(url, std::nullopt, CacheMethod::NetworkElseCache, std::move(success), failure);
   } catch (const NSException&) {
-    if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
+    if (failure) failure(nullptr, NSError{"Error", 404, {}});
   }
 }
