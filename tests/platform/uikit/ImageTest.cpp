@@ -10,11 +10,11 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
 
 namespace {
 
-using Surface = std::shared_ptr<cairo_surface_t>;
 using PixelSource = std::function<uint32_t(int x, int y)>;
 
 // Opaque ARGB pixels, so premultiplication changes nothing.
@@ -33,10 +33,11 @@ Surface solid(int width, int height, uint32_t colour) {
   return makeSurface(width, height, [colour](int, int) { return colour; });
 }
 
-uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x];
+// A pixel as ARGB with straight channels, the form makeSurface takes.
+uint32_t argbAt(cairo_surface_t* surface, int x, int y) {
+  Pixel p = pixelAt(surface, x, y);
+  return static_cast<uint32_t>(p.alpha) << 24 | static_cast<uint32_t>(p.red) << 16 |
+         static_cast<uint32_t>(p.green) << 8 | static_cast<uint32_t>(p.blue);
 }
 
 std::string pngBytes(const Surface& surface) {
@@ -52,7 +53,7 @@ struct Canvas {
         context(cairo_create(surface.get()), cairo_destroy) {
     cairo_scale(context.get(), scale, scale);
   }
-  uint32_t at(int x, int y) const { return pixelAt(surface.get(), x, y); }
+  uint32_t at(int x, int y) const { return argbAt(surface.get(), x, y); }
 
   Surface surface;
   std::shared_ptr<cairo_t> context;
@@ -303,7 +304,7 @@ TEST_P(ImageWithData, DecodesPNGBytesOnly) {
   EXPECT_EQ(image->size(), *c.size);
   EXPECT_EQ(image->scale(), c.scale);
   EXPECT_EQ(image->name(), std::nullopt);
-  EXPECT_EQ(pixelAt(image->cairoSurface(), 7, 5), 0xff336699u);
+  EXPECT_EQ(argbAt(image->cairoSurface(), 7, 5), 0xff336699u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
