@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# VEXLO_SANITIZE=1 builds into build-sanitize with AddressSanitizer and
-# UndefinedBehaviorSanitizer instead.
+#   ./test.sh [preset]   a leg of CMakePresets.json: default (build/), debug,
+#                        clang (clang++ Debug) or sanitize (build-sanitize/)
+# VEXLO_SANITIZE=1 picks the sanitize leg: AddressSanitizer and
+# UndefinedBehaviorSanitizer with assertions on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps"
 
-build="$root/build"
-options=()
-if [[ "${VEXLO_SANITIZE:-0}" == 1 ]]; then
-  build="$root/build-sanitize"
-  options+=(-DVEXLO_SANITIZE=ON -DVEXLO_BENCHMARKS=OFF)
-fi
+preset="${1:-default}"
+[[ "${VEXLO_SANITIZE:-0}" == 1 ]] && preset=sanitize
 
-cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+cd "$root"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)"
+ctest --preset "$preset" --parallel "$(nproc)"

@@ -19,6 +19,6 @@ void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, Failu
     manager->setAcceptableContentTypes(acceptedContentTypes());
     manager->GET(appListURL(), std::nullopt, CacheMethod::NetworkElseCache, std::move(success), failure);
   } catch (const NSException&) {
-    if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
+    if (failure) failure(nullptr, NSError{"Error", 404, {}});
   }
 }

@@ -15,7 +15,7 @@ namespace {
 // Seconds since 1970, truncated, then a random 0-998: no separator.
 std::string nocacheValue() {
   auto seconds = static_cast<long long>(std::trunc(Clock::shared().now()));
-  return std::to_string(seconds) + std::to_string(arc4random() % 999);
+  return std::to_string(seconds) + std::to_string(Random::arc4random() % 999);
 }
 
 // Four random numbers 0-254 joined by ".".
@@ -23,7 +23,7 @@ std::string glValue() {
   std::string value;
   for (int i = 0; i < 4; ++i) {
     if (i > 0) value += '.';
-    value += std::to_string(arc4random() % 255);
+    value += std::to_string(Random::arc4random() % 255);
   }
   return value;
 }
@@ -63,6 +63,6 @@ void VXSearchURLRequest::apiSearchWithSouceType(int souceType, std::size_t panTy
     auto manager = VXHTTPRequestOperationManager::manager();
     manager->GET(url, std::nullopt, CacheMethod::NetworkElseCache, std::move(success), failure);
   } catch (const NSException&) {
-    if (failure) failure(nullptr, NSError{"Error", 404, nlohmann::json::object()});
+    if (failure) failure(nullptr, NSError{"Error", 404, {}});
   }
 }

@@ -5,9 +5,7 @@ NSError NSError::withDescription(std::string domain, long code, const std::strin
 }
 
 std::string NSError::localizedDescription() const {
-  if (userInfo.is_object()) {
-    auto found = userInfo.find(NSLocalizedDescriptionKey);
-    if (found != userInfo.end() && found->is_string()) return found->get<std::string>();
-  }
+  auto found = userInfo.find(NSLocalizedDescriptionKey);
+  if (found != userInfo.end()) return found->second;
   return domain + " error " + std::to_string(code);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <map>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
 inline constexpr const char* NSCocoaErrorDomain = "NSCocoaErrorDomain";
@@ -30,7 +29,7 @@ inline constexpr long NSPropertyListReadCorruptError = 3840;
 struct NSError {
   std::string domain;
   long code = 0;
-  nlohmann::json userInfo = nlohmann::json::object();
+  std::map<std::string, std::string> userInfo;
 
   static NSError withDescription(std::string domain, long code, const std::string& description);
 

@@ -3,27 +3,23 @@
 #include <exception>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <utility>
 
 // The one exception type the platform raises.
 class NSException : public std::exception {
  public:
-  NSException(std::string name, std::optional<std::string> reason = std::nullopt, nlohmann::json userInfo = nullptr)
+  NSException(std::string name, std::optional<std::string> reason = std::nullopt)
       : name_(std::move(name)),
         reason_(std::move(reason)),
-        userInfo_(std::move(userInfo)),
         what_(name_ + (reason_ ? ": " + *reason_ : std::string())) {}
 
   const std::string& name() const { return name_; }
   const std::optional<std::string>& reason() const { return reason_; }
-  const nlohmann::json& userInfo() const { return userInfo_; }
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
   std::string name_;
   std::optional<std::string> reason_;
-  nlohmann::json userInfo_;
   std::string what_;
 };
 

@@ -29,7 +29,7 @@ std::uint32_t systemRandom() {
 
 }  // namespace
 
-std::uint32_t arc4random() {
+std::uint32_t Random::arc4random() {
   {
     std::lock_guard lock(sourceMutex());
     if (testSource()) return testSource()();
@@ -37,7 +37,7 @@ std::uint32_t arc4random() {
   return systemRandom();
 }
 
-void arc4randomSetSourceForTesting(std::function<std::uint32_t()> source) {
+void Random::arc4randomSetSourceForTesting(std::function<std::uint32_t()> source) {
   std::lock_guard lock(sourceMutex());
   testSource() = std::move(source);
 }

@@ -82,10 +82,7 @@ class SearchCommandTest : public PlatformTest {
   std::vector<std::string> requestedStarts(const std::string& engine, LocalSampleEndpoint* endpoint = nullptr) {
     std::vector<std::string> starts;
     for (const auto& request : (endpoint ? *endpoint : local).server().requests()) {
-      httplib::Params params;
-      httplib::detail::parse_query_text(request.target.substr(request.target.find('?') + 1), params);
-      auto cx = params.find("cx"), start = params.find("start");
-      if (cx != params.end() && cx->second == engine && start != params.end()) starts.push_back(start->second);
+      if (request.param("cx") == engine) starts.push_back(request.param("start"));
     }
     return starts;
   }

@@ -177,7 +177,7 @@ TEST_F(VXRecommendAppServiceTest, ARequestTheClientRefusesFailsWithError404Befor
   ASSERT_TRUE(error);
   EXPECT_TRUE(beforeReturn);
   EXPECT_TRUE(withoutOperation);
-  EXPECT_EQ(*error, (NSError{"Error", 404, nlohmann::json::object()}));
+  EXPECT_EQ(*error, (NSError{"Error", 404, {}}));
   EXPECT_NO_THROW(VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(nullptr, nullptr));
   EXPECT_EQ(server.requestCount(), 0u);
 }

@@ -124,11 +124,7 @@ class VXSearchServiceTest : public PlatformTest {
   }
   std::vector<std::string> requestedStarts() {
     std::vector<std::string> starts;
-    for (const auto& request : server.requests()) {
-      std::string target = request.target;
-      std::size_t at = target.find("&start=");
-      starts.push_back(target.substr(at + 7, target.find('&', at + 1) - at - 7));
-    }
+    for (const auto& request : server.requests()) starts.push_back(request.param("start"));
     return starts;
   }
 

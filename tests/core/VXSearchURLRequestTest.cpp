@@ -61,7 +61,7 @@ class VXSearchURLRequestTest : public PlatformTest {
 
   // A random source that gives the listed values, then zeros.
   void useRandomValues(std::vector<std::uint32_t> values) {
-    arc4randomSetSourceForTesting(
+    Random::arc4randomSetSourceForTesting(
         [values, next = std::size_t{0}]() mutable { return next < values.size() ? values[next++] : 0u; });
   }
 

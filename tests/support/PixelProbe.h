@@ -18,6 +18,7 @@ using Surface = std::shared_ptr<cairo_surface_t>;
 // Straight (not premultiplied) 8-bit channels.
 struct Pixel {
   int red, green, blue, alpha;
+  bool operator==(const Pixel&) const = default;
 };
 
 inline constexpr Pixel kClear{0, 0, 0, 0};

@@ -23,7 +23,7 @@ void PlatformTest::SetUp() {
   NSHomeDirectorySetForTesting(home_);
   Clock::shared().useVirtualTime(startTime);
   resetProcessState();
-  arc4randomSetSourceForTesting(nullptr);
+  Random::arc4randomSetSourceForTesting(nullptr);
   {
     std::lock_guard lock(logMutex);
     capturedLog.clear();
@@ -37,7 +37,7 @@ void PlatformTest::SetUp() {
 void PlatformTest::TearDown() {
   resetProcessState();
   NSLogSetSink(nullptr);
-  arc4randomSetSourceForTesting(nullptr);
+  Random::arc4randomSetSourceForTesting(nullptr);
   NSHomeDirectorySetForTesting("");
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored);

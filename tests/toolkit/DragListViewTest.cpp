@@ -509,6 +509,52 @@ TEST_F(DragListViewTest, FooterSitsBelowTheContentOrTheBounds) {
   }
 }
 
+// Loading more while the table rests exactly at its end scrolls 20 points
+// further, onto the footer; resting a point short of the end, it does not.
+TEST_F(DragListViewTest, LoadingMoreAtExactlyTheEndScrollsTwentyPointsFurther) {
+  show();
+  table->reloadData();
+  driver.runPendingWork();
+  CGFloat end = table->contentSize().height - table->bounds().size.height;
+  ASSERT_GT(end, 1);
+  for (CGFloat shortOfEnd : {0.0, 1.0}) {
+    SCOPED_TRACE(shortOfEnd);
+    table->setContentOffset(CGPointMake(0, end - shortOfEnd));
+    table->setPullTableIsLoadingMore(true);
+    driver.advance(1);
+    EXPECT_EQ(offsetY(), end - shortOfEnd + (shortOfEnd == 0 ? LoadMoreTableFooterView::kTriggerDistance : 0));
+    table->setPullTableIsLoadingMore(false);
+    driver.advance(1);
+  }
+}
+
+// While loading, the header's picture follows the offset: full size centred 26
+// points above the header's bottom once the table is scrolled in, shrinking to
+// 0.7 and rising as it is pulled further (the header is the table's height, 568).
+TEST_F(DragListViewTest, HeaderPictureFramesWhileLoading) {
+  show();
+  table->setPullTableIsRefreshing(true);
+  driver.advance(UIScrollView::kScrollAnimationDuration);
+  const struct {
+    CGFloat offset;
+    CGRect frame;
+  } cases[] = {
+      {kRefreshThreshold, CGRectMake(142.4, 517.9, 35.2, 35.2)},  // at rest: scale 0.88, 32.5 up
+      {-100, CGRectMake(140, 522, 40, 40)},                       // scrolled in: scale 1, 26 up
+      {-160, CGRectMake(146, 509, 28, 28)},                       // pulled further: scale 0.7, 45 up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    table->setContentOffset(CGPointMake(0, c.offset));
+    ASSERT_EQ(header()->state(), PullRefreshState::Loading);
+    CGRect frame = header()->waitingImageView()->frame();
+    EXPECT_NEAR(frame.origin.x, c.frame.origin.x, 1e-9);
+    EXPECT_NEAR(frame.origin.y, c.frame.origin.y, 1e-9);
+    EXPECT_NEAR(frame.size.width, c.frame.size.width, 1e-9);
+    EXPECT_NEAR(frame.size.height, c.frame.size.height, 1e-9);
+  }
+}
+
 // The owner's delegate behind the interceptor
 
 TEST_F(DragListViewTest, OwnerDelegateGetsEveryCallAfterTheHeader) {

@@ -522,6 +522,28 @@ TEST_F(SheetTest, HidingTwiceOrUnshownDoesNothing) {
   EXPECT_EQ(unshown->view()->superview(), nullptr);
 }
 
+TEST_F(SheetTest, ASecondShowOnAShownSheetChangesNothing) {
+  auto sheet = makeSheet("分享到", 5, runs);
+  sheet->showInView(nullptr);
+  driver.advance(0.3);
+  auto panel = sheet->view();
+  auto overlay = DimmingOverlayWindow::sharedInstance();
+  std::size_t subviews = panel->subviews().size();
+  CGRect frame = panel->frame();
+  for (bool fromTop : {false, true}) {
+    SCOPED_TRACE(fromTop);
+    fromTop ? sheet->showInViewByTop(nullptr) : sheet->showInView(nullptr);
+    EXPECT_EQ(panel->subviews().size(), subviews);
+    EXPECT_EQ(panel->frame(), frame);
+    EXPECT_EQ(overlay->gestureRecognizers().size(), 1u);
+    EXPECT_EQ(overlay->subviews().size(), 1u);
+    EXPECT_EQ(panel->layer()->animationKeys().size(), 0u);
+  }
+  sheet->hide();
+  driver.advance(0.3);
+  expectOverlayDismissed();
+}
+
 // Made by name
 
 class PaddedSheet : public VXButtonActionSheet {

@@ -292,7 +292,8 @@ class SampleEndpointHttpTest : public SampleEndpointTest {
 
 TEST_F(SampleEndpointHttpTest, SearchRouteAnswersWithJavascriptJson) {
   std::string target = "/uds/GwebSearch?rsz=filtered_cse&num=10&hl=zh_CN&source=gcsc&gss=.com&start=10&cx=" +
-                       httplib::detail::encode_query_param(cx(0)) + "&q=" + httplib::detail::encode_query_param(movie) +
+                       NSString::stringByAddingPercentEncodingForQueryComponent(cx(0)) +
+                       "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(movie) +
                        "&safe=off&filter=1&nocache=1";
   httplib::Result response = get(target);
   ASSERT_TRUE(response);
@@ -303,7 +304,8 @@ TEST_F(SampleEndpointHttpTest, SearchRouteAnswersWithJavascriptJson) {
 
 TEST_F(SampleEndpointHttpTest, MissingOrJunkStartServesFirstPage) {
   json firstPage = endpoint.searchReply("python", 0, cx(7));
-  std::string query = "/uds/GwebSearch?q=Python&cx=" + httplib::detail::encode_query_param(cx(7));
+  std::string query =
+      "/uds/GwebSearch?q=Python&cx=" + NSString::stringByAddingPercentEncodingForQueryComponent(cx(7));
   for (const char* suffix : {"", "&start=", "&start=-20", "&start=x1"}) {
     SCOPED_TRACE(suffix);
     httplib::Result response = get(query + suffix);

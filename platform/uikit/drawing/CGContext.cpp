@@ -54,11 +54,6 @@ void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty) {
   cairo_translate(cairo, tx, ty);
 }
 
-void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy) {
-  VX_WITH_CAIRO(context);
-  if (sx != 0 && sy != 0) cairo_scale(cairo, sx, sy);  // a zero scale would break the context for good
-}
-
 void CGContextClipToRect(CGContextRef context, CGRect rect) {
   VX_WITH_CAIRO(context);
   cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);

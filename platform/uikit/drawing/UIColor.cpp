@@ -19,8 +19,6 @@ std::shared_ptr<UIColor> UIColor::whiteColor() { return colorWithRed(1, 1, 1, 1)
 std::shared_ptr<UIColor> UIColor::redColor() { return colorWithRed(1, 0, 0, 1); }
 std::shared_ptr<UIColor> UIColor::blueColor() { return colorWithRed(0, 0, 1, 1); }
 std::shared_ptr<UIColor> UIColor::grayColor() { return colorWithWhite(0.5, 1); }
-std::shared_ptr<UIColor> UIColor::lightGrayColor() { return colorWithWhite(2.0 / 3, 1); }
-std::shared_ptr<UIColor> UIColor::darkGrayColor() { return colorWithWhite(1.0 / 3, 1); }
 
 std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(CGFloat alpha) const {
   return colorWithRed(red_, green_, blue_, alpha);

@@ -21,8 +21,6 @@ class UIColor : public NSObject {
   static std::shared_ptr<UIColor> redColor();
   static std::shared_ptr<UIColor> blueColor();
   static std::shared_ptr<UIColor> grayColor();
-  static std::shared_ptr<UIColor> lightGrayColor();
-  static std::shared_ptr<UIColor> darkGrayColor();
 
   CGFloat red() const { return red_; }
   CGFloat green() const { return green_; }

@@ -14,22 +14,9 @@ struct CATransform3D {
 
 inline constexpr CATransform3D CATransform3DIdentity{};
 
-bool CATransform3DIsIdentity(const CATransform3D& t);
-bool CATransform3DEqualToTransform(const CATransform3D& a, const CATransform3D& b);
-
-CATransform3D CATransform3DMakeTranslation(CGFloat tx, CGFloat ty, CGFloat tz);
-CATransform3D CATransform3DMakeScale(CGFloat sx, CGFloat sy, CGFloat sz);
 // About the axis (x, y, z); a zero axis gives the identity.
 CATransform3D CATransform3DMakeRotation(CGFloat angle, CGFloat x, CGFloat y, CGFloat z);
-
-// a then b.
-CATransform3D CATransform3DConcat(const CATransform3D& a, const CATransform3D& b);
-// The made transform first, then t.
-CATransform3D CATransform3DTranslate(const CATransform3D& t, CGFloat tx, CGFloat ty, CGFloat tz);
-CATransform3D CATransform3DScale(const CATransform3D& t, CGFloat sx, CGFloat sy, CGFloat sz);
-CATransform3D CATransform3DRotate(const CATransform3D& t, CGFloat angle, CGFloat x, CGFloat y, CGFloat z);
 
 CATransform3D CATransform3DMakeAffineTransform(const CGAffineTransform& t);
 // The part acting on x and y.
 CGAffineTransform CATransform3DGetAffineTransform(const CATransform3D& t);
-bool CATransform3DIsAffine(const CATransform3D& t);

@@ -44,15 +44,6 @@ CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
   return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
-CGRect CGRectUnion(const CGRect& a, const CGRect& b) {
-  if (CGRectIsEmpty(a)) return CGRectStandardize(b);
-  if (CGRectIsEmpty(b)) return CGRectStandardize(a);
-  CGFloat minX = std::min(CGRectGetMinX(a), CGRectGetMinX(b));
-  CGFloat minY = std::min(CGRectGetMinY(a), CGRectGetMinY(b));
-  return CGRectMake(minX, minY, std::max(CGRectGetMaxX(a), CGRectGetMaxX(b)) - minX,
-                    std::max(CGRectGetMaxY(a), CGRectGetMaxY(b)) - minY);
-}
-
 CGRect CGRectOffset(const CGRect& rect, CGFloat dx, CGFloat dy) {
   return CGRectMake(rect.origin.x + dx, rect.origin.y + dy, rect.size.width, rect.size.height);
 }

@@ -65,7 +65,6 @@ bool CGRectIsEmpty(const CGRect& rect);
 bool CGRectContainsPoint(const CGRect& rect, const CGPoint& point);
 bool CGRectIntersectsRect(const CGRect& a, const CGRect& b);
 CGRect CGRectIntersection(const CGRect& a, const CGRect& b);
-CGRect CGRectUnion(const CGRect& a, const CGRect& b);
 CGRect CGRectOffset(const CGRect& rect, CGFloat dx, CGFloat dy);
 CGRect CGRectInset(const CGRect& rect, CGFloat dx, CGFloat dy);
 CGRect UIEdgeInsetsInsetRect(const CGRect& rect, const UIEdgeInsets& insets);

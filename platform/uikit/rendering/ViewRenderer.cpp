@@ -40,7 +40,7 @@ bool coversTheScreen(const UIWindow& window, const CGRect& screen) {
   const CALayer& layer = *window.layer();
   const auto& colour = layer.backgroundColor();
   return !layer.isHidden() && layer.opacity() >= 1 && colour && colour->alpha() >= 1 && layer.cornerRadius() == 0 &&
-         CATransform3DIsIdentity(layer.transform()) && !layer.changesWithTheClock() &&
+         layer.transform() == CATransform3DIdentity && !layer.changesWithTheClock() &&
          contains(window.frame(), screen);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/uikit/views/UIEvent.h"
 
-#include <algorithm>
-
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITouch.h"
 
@@ -30,15 +28,6 @@ UITouchSet UIEvent::touchesForWindow(const std::shared_ptr<UIWindow>& window) co
   UITouchSet found;
   for (const auto& touch : touches_) {
     if (window && touch->window() == window) found.insert(touch);
-  }
-  return found;
-}
-
-UITouchSet UIEvent::touchesForGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) const {
-  UITouchSet found;
-  for (const auto& touch : touches_) {
-    const auto& recognizers = touch->gestureRecognizers();
-    if (std::find(recognizers.begin(), recognizers.end(), recognizer) != recognizers.end()) found.insert(touch);
   }
   return found;
 }

@@ -6,7 +6,6 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/views/UIResponder.h"
 
-class UIGestureRecognizer;
 class UIView;
 class UIWindow;
 
@@ -28,7 +27,6 @@ class UIEvent : public NSObject {
   const UITouchSet& allTouches() const { return touches_; }
   UITouchSet touchesForView(const std::shared_ptr<UIView>& view) const;
   UITouchSet touchesForWindow(const std::shared_ptr<UIWindow>& window) const;
-  UITouchSet touchesForGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) const;
 
  private:
   UITouchSet touches_;

@@ -218,8 +218,6 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   // lastAnimationTransition() and a CATransition under "transition" on its layer.
   static void beginAnimations(std::optional<std::string> animationID, void* context);
   static void setAnimationDuration(double duration);
-  static void setAnimationDelay(double delay);
-  static void setAnimationCurve(UIViewAnimationCurve curve);
   // Held until the animation has ended.
   static void setAnimationDelegate(std::shared_ptr<NSObject> delegate);
   // Stands for the delegate's did-stop selector: called with YES when the
@@ -230,7 +228,6 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
                                      bool cache);
   static void commitAnimations();
   static void setAnimationsEnabled(bool enabled);
-  static bool areAnimationsEnabled();
 
   UIViewAnimationTransition lastAnimationTransition() const { return lastAnimationTransition_; }
 

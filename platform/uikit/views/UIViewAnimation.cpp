@@ -174,14 +174,6 @@ void UIView::setAnimationDuration(double duration) {
   if (auto group = openGroup()) group->duration = duration;
 }
 
-void UIView::setAnimationDelay(double delay) {
-  if (auto group = openGroup()) group->delay = delay;
-}
-
-void UIView::setAnimationCurve(UIViewAnimationCurve curve) {
-  if (auto group = openGroup()) group->curve = curve;
-}
-
 void UIView::setAnimationDelegate(std::shared_ptr<NSObject> delegate) {
   if (auto group = openGroup()) group->delegate = std::move(delegate);
 }
@@ -214,5 +206,3 @@ void UIView::commitAnimations() {
 }
 
 void UIView::setAnimationsEnabled(bool enabled) { state().enabled = enabled; }
-
-bool UIView::areAnimationsEnabled() { return state().enabled; }

@@ -241,16 +241,33 @@ TEST_F(RunLoopWaitSourceTest, TheLoopSleepsInTheSourceAndHandlesItsEventsOnTheMa
 
 TEST_F(RunLoopWaitSourceTest, APostOrAStopFromAnotherThreadWakesTheLoopSleepingInTheSource) {
   // run() sleeps for an hour at a time: only a wakeup through the source ends it.
+  // Should the wake not reach the source, a watchdog fails the case and ends
+  // the loop by waking the source itself, instead of letting the test hang.
   const std::function<void()> wakers[] = {[&] { loop.post([&] { loop.stop(); }); }, [&] { loop.stop(); }};
-  for (const auto& wake : wakers) {
+  for (std::size_t i = 0; i < std::size(wakers); ++i) {
     EventSource fresh;
     loop.setWaitSource(&fresh);
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool ran = false, rescued = false;
     std::thread other([&] {
       fresh.waitUntilTheLoopSleeps();
-      wake();
+      wakers[i]();
+      std::unique_lock lock(mutex);
+      if (returned.wait_for(lock, std::chrono::seconds(30), [&] { return ran; })) return;
+      rescued = true;
+      lock.unlock();
+      loop.stop();
+      fresh.wakeup();
     });
     loop.run();
+    {
+      std::lock_guard lock(mutex);
+      ran = true;
+    }
+    returned.notify_all();
     other.join();
+    EXPECT_FALSE(rescued) << "waker " << i << " left the loop asleep in the source";
     loop.setWaitSource(&source);
   }
 }

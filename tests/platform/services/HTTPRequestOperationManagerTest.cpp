@@ -12,6 +12,7 @@
 #include "platform/services/HTTPTransport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/ReplyGate.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ class HTTPRequestOperationManagerTest : public PlatformTest {
     return outcome;
   }
 
+  ReplyGate gate;  // a handler that waits on it is slower than any timeout until it opens
   LoopbackServer server;
 };
 
@@ -166,11 +168,13 @@ TEST_F(HTTPRequestOperationManagerTest, AReplyLargerThanTheLimitFailsInsteadOfFi
 
 TEST_F(HTTPRequestOperationManagerTest, ReplySlowerThanTheTimeoutFails) {
   HTTPRequestOperationManager::setTimeoutInterval(0.3);
-  server.server().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  gate.close();
+  server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+    gate.wait();
     response.set_content("{}", "application/json");
   });
   Outcome outcome = get(server.url("/slow"));
+  gate.open();
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->code, NSURLErrorTimedOut);
 }
@@ -211,7 +215,9 @@ TEST_F(HTTPRequestOperationManagerTest, PostSendsAFormBody) {
 }
 
 TEST_F(HTTPRequestOperationManagerTest, SequentialRequestsReuseOneConnection) {
-  server.server().set_keep_alive_max_count(5).set_keep_alive_timeout(5);  // generous under a loaded CI
+  // Generous under a loaded CI; the second reply closes the connection, so
+  // stopping the server does not wait for it to idle out.
+  server.server().set_keep_alive_max_count(2).set_keep_alive_timeout(5);
   server.server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("{}", "application/json");
   });

@@ -10,16 +10,10 @@
 #include "platform/services/RichTextLabel.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSAttributedString.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/UIKitTest.h"
 
 namespace {
-
-using Surface = std::shared_ptr<cairo_surface_t>;
-
-uint32_t argbAt(cairo_surface_t* surface, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-  return reinterpret_cast<const uint32_t*>(row)[x];
-}
 
 // Where a transparent picture has been drawn on.
 struct Ink {
@@ -34,7 +28,7 @@ Ink inkOf(cairo_surface_t* surface) {
   int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if ((argbAt(surface, x, y) >> 24) == 0) continue;
+      if (pixelAt(surface, x, y).alpha == 0) continue;
       if (ink.empty()) ink = {x, x, y, y};
       ink.left = std::min(ink.left, x);
       ink.right = std::max(ink.right, x);
@@ -44,16 +38,14 @@ Ink inkOf(cairo_surface_t* surface) {
   return ink;
 }
 
-// The opaque pixels whose colour is mostly `channel` (16 red, 8 green, 0 blue).
-int pixelsMostly(cairo_surface_t* surface, int shift) {
-  cairo_surface_flush(surface);
+// The opaque pixels whose colour is mostly one channel.
+int pixelsMostly(cairo_surface_t* surface, int Pixel::*channel) {
   int count = 0;
   for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
     for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-      uint32_t argb = argbAt(surface, x, y);
-      if ((argb >> 24) < 200) continue;
-      int strong = static_cast<int>((argb >> shift) & 0xff);
-      int others = static_cast<int>(((argb >> 16) & 0xff) + ((argb >> 8) & 0xff) + (argb & 0xff)) - strong;
+      Pixel pixel = pixelAt(surface, x, y);
+      if (pixel.alpha < 200) continue;
+      int strong = pixel.*channel, others = pixel.red + pixel.green + pixel.blue - strong;
       if (strong > 150 && others < 100) ++count;
     }
   }
@@ -61,13 +53,11 @@ int pixelsMostly(cairo_surface_t* surface, int shift) {
 }
 
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
-  cairo_surface_flush(a);
-  cairo_surface_flush(b);
   int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
   if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b)) return false;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (argbAt(a, x, y) != argbAt(b, x, y)) return false;
+      if (pixelAt(a, x, y) != pixelAt(b, x, y)) return false;
   return true;
 }
 
@@ -193,9 +183,9 @@ TEST_F(RichTextLabelTest, DrawsInTheTextColourAndTheMarkupsColours) {
   label->setFont(UIFont::boldSystemFontOfSize(30));
   label->setTextColor(UIColor::blueColor());
   Surface surface = render(label);
-  EXPECT_GT(pixelsMostly(surface.get(), 0), 20);
-  EXPECT_GT(pixelsMostly(surface.get(), 16), 20);
-  EXPECT_EQ(pixelsMostly(surface.get(), 8), 0);
+  EXPECT_GT(pixelsMostly(surface.get(), &Pixel::blue), 20);
+  EXPECT_GT(pixelsMostly(surface.get(), &Pixel::red), 20);
+  EXPECT_EQ(pixelsMostly(surface.get(), &Pixel::green), 0);
 }
 
 TEST_F(RichTextLabelTest, AlignsEachLineWithinTheWidth) {

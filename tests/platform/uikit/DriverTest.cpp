@@ -15,6 +15,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/TouchRecording.h"
 #include "tests/support/UIKitTest.h"
 
@@ -30,9 +31,11 @@ void watchTracking(const std::shared_ptr<UIControl>& control, const std::shared_
       {"upInside", UIControlEventTouchUpInside}, {"upOutside", UIControlEventTouchUpOutside},
       {"cancel", UIControlEventTouchCancel},     {"endOnExit", UIControlEventEditingDidEndOnExit},
   };
-  for (const auto& [name, event] : events) {
+  for (const auto& entry : events) {
+    const char* name = entry.first;
     control->addTarget(
-        target, UIControlAction(name, [names, name](const auto&, const auto&) { names->push_back(name); }), event);
+        target, UIControlAction(name, [names, name](const auto&, const auto&) { names->push_back(name); }),
+        entry.second);
   }
 }
 
@@ -64,12 +67,6 @@ class MoveRecorder : public UIView {
     moves->push_back({touch->phase(), touch->locationInView(nullptr), touch->timestamp()});
   }
 };
-
-std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
-  cairo_surface_flush(surface);
-  auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-  return reinterpret_cast<std::uint32_t*>(row)[x];
-}
 
 class DriverTest : public UIKitTest {
  protected:
@@ -329,10 +326,9 @@ TEST_F(DriverTest, PicturesShowTheKeyWindowAloneOrTheWholeScreen) {
                                           cairo_surface_destroy);
   EXPECT_EQ(cairo_image_surface_get_width(key.get()), 320);
   EXPECT_EQ(cairo_image_surface_get_height(key.get()), 568);
-  constexpr std::uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
-  EXPECT_EQ(pixelAt(key.get(), 160, 50), red);
-  EXPECT_EQ(pixelAt(screen.get(), 160, 50), blue);
-  EXPECT_EQ(pixelAt(screen.get(), 160, 300), red);
+  EXPECT_TRUE(hasColor(key.get(), 160, 50, kRed, 0));
+  EXPECT_TRUE(hasColor(screen.get(), 160, 50, kBlue, 0));
+  EXPECT_TRUE(hasColor(screen.get(), 160, 300, kRed, 0));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/QuadrantPNG.h"
 
 namespace {
 
-using Surface = std::shared_ptr<cairo_surface_t>;
 using PixelSource = std::function<uint32_t(int x, int y)>;
 
 // Opaque ARGB pixels, so premultiplication changes nothing.
@@ -34,10 +34,11 @@ Surface solid(int width, int height, uint32_t colour) {
   return makeSurface(width, height, [colour](int, int) { return colour; });
 }
 
-uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x];
+// A pixel as ARGB with straight channels, the form makeSurface takes.
+uint32_t argbAt(cairo_surface_t* surface, int x, int y) {
+  Pixel p = pixelAt(surface, x, y);
+  return static_cast<uint32_t>(p.alpha) << 24 | static_cast<uint32_t>(p.red) << 16 |
+         static_cast<uint32_t>(p.green) << 8 | static_cast<uint32_t>(p.blue);
 }
 
 std::string pngBytes(const Surface& surface) {
@@ -53,7 +54,7 @@ struct Canvas {
         context(cairo_create(surface.get()), cairo_destroy) {
     cairo_scale(context.get(), scale, scale);
   }
-  uint32_t at(int x, int y) const { return pixelAt(surface.get(), x, y); }
+  uint32_t at(int x, int y) const { return argbAt(surface.get(), x, y); }
 
   Surface surface;
   std::shared_ptr<cairo_t> context;
@@ -304,7 +305,7 @@ TEST_P(ImageWithData, DecodesPNGBytesOnly) {
   EXPECT_EQ(image->size(), *c.size);
   EXPECT_EQ(image->scale(), c.scale);
   EXPECT_EQ(image->name(), std::nullopt);
-  EXPECT_EQ(pixelAt(image->cairoSurface(), 7, 5), 0xff336699u);
+  EXPECT_EQ(argbAt(image->cairoSurface(), 7, 5), 0xff336699u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,11 +361,11 @@ TEST_P(ImageWithDataShown, KeepsNoMorePixelsThanItsPlaceShowsAndItsSizeInPoints)
   EXPECT_NEAR(image->size().width, c.width, 0.5);
   EXPECT_NEAR(image->size().height, c.height, c.height * 0.02);
   // The quadrants stay where they were, each one colour in its middle.
-  const uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+  const Pixel colours[] = {kRed, kGreen, kBlue, kWhite};
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
     int x = (quadrant % 2 * 2 + 1) * c.keptWidth / 4;
     int y = (quadrant / 2 * 2 + 1) * c.keptHeight / 4;
-    EXPECT_EQ(pixelAt(surface, x, y), colours[quadrant]) << "quadrant " << quadrant;
+    EXPECT_TRUE(hasColor(surface, x, y, colours[quadrant])) << "quadrant " << quadrant;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "tests/support/DrawnPixels.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIKitTest.h"
 
@@ -372,11 +373,7 @@ TEST_F(LabelTest, ATruncatedLineEndsInAnEllipsisAtScaleTwo) {
   auto surface = ViewRenderer::renderToSurface(label, 2);
   ASSERT_TRUE(surface);
   int width = cairo_image_surface_get_width(surface.get()), height = cairo_image_surface_get_height(surface.get());
-  auto dark = [&](int x, int y) {
-    const unsigned char* pixel =
-        cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get()) + 4 * x;
-    return pixel[1] < 128;
-  };
+  auto dark = [&](int x, int y) { return pixelAt(surface.get(), x, y).green < 128; };
   int right = -1, textTop = height, textBottom = -1;
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y)

@@ -15,6 +15,7 @@
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/text/UIFont.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
 
 namespace {
@@ -62,10 +63,8 @@ class Canvas {
   };
 
   Pixel at(int x, int y) const {
-    cairo_surface_flush(surface_);
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-    uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+    ::Pixel pixel = pixelAt(surface_, x, y);
+    return {pixel.red, pixel.green, pixel.blue};
   }
 
   // Pixels in [x0, x1) x [y0, y1) that satisfy `test`.
