@@ -47,6 +47,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/layers/CALayer.h"
 #include "platform/uikit/views/UIApplicationMain.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/VXIndexSwitchViewController.h"
@@ -134,30 +135,33 @@ ShownPage* shownPage(benchmark::State& state) {
 }
 
 void BM_WindowFrameWhileScrolling(benchmark::State& state) {
-  ShownPage* shown = shownPage(state);
-  if (!shown) return;
+  ShownPage* page = shownPage(state);
+  if (!page) return;
   SDL_Event motion{};
   motion.motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 160 * kScale;
   motion.motion.y = 350 * kScale;
   push(motion);
-  const auto& table = shown->table;
+  const auto& table = page->table;
   CGFloat step = kScrollStep;
+  std::uint64_t fillsBefore = CALayer::backgroundFillsDrawn();
   for (auto _ : state) {
     CGFloat y = table->contentOffset().y;
     CGFloat bottom = table->contentSize().height - table->bounds().size.height;
     if (y + step > bottom || y + step < -table->contentInset().top) step = -step;
-    std::uint64_t presented = shown->host.framesPresented();
+    std::uint64_t presented = page->host.framesPresented();
     SDL_Event wheel{};
     wheel.wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = static_cast<float>(-step / WindowHost::kPointsPerWheelNotch);
     wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     push(wheel);
-    if (!RunLoop::main().runUntil([&] { return shown->host.framesPresented() > presented; }, kWaitSeconds)) {
+    if (!RunLoop::main().runUntil([&] { return page->host.framesPresented() > presented; }, kWaitSeconds)) {
       state.SkipWithError("no frame was presented");
       return;
     }
   }
+  state.counters["fills"] = benchmark::Counter(static_cast<double>(CALayer::backgroundFillsDrawn() - fillsBefore),
+                                               benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowFrameWhileScrolling)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -127,6 +127,10 @@ class CALayer : public NSObject {
   // layer draws its view's tree, in a window or not. Hidden layers and layers with opacity 0 draw nothing; a
   // running animation draws its presentation values.
   void renderInContext(CGContextRef context) const;
+  // Background fills drawn so far by renderInContext, in the whole process
+  // (main thread): tests and benchmarks read the difference. A fill hidden
+  // under an opaque layer drawn after it is skipped and not counted.
+  static std::uint64_t backgroundFillsDrawn();
   // Draws this layer's own content: asks the delegate, if any.
   void drawInContext(CGContextRef context) const;
 
