@@ -8,7 +8,6 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
-#include "platform/uikit/layers/CALayerOcclusion.h"
 #include "platform/uikit/layers/CATransition.h"
 
 NS_DEFINE_CLASS(CALayer, NSObject);
@@ -37,8 +36,7 @@ const T* valueAs(const CAAnimationValue& value) {
 // (rounded by the corner radius), its contents, its own content (drawn by its
 // delegate), its sublayers in order, then its border on top, all inside a
 // group at its opacity, clipped to its rounded bounds when it masks to them.
-// A background that an opaque layer drawn later covers whole is not filled
-// (CALayerOcclusion).
+// A drawing may leave out background fills that cannot show (CALayerOcclusion).
 
 std::uint64_t backgroundFills = 0;
 
@@ -157,7 +155,7 @@ void drawOwnContent(cairo_t* context, const CALayer& model) {
 }
 
 // One layer with its whole tree. Unplaced, its bounds sit at the context's origin.
-void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayerOcclusion& occlusion) {
+void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayer::HiddenFills& hiddenFills) {
   auto presentation = model.hasAnimations() ? model.presentationLayer() : nullptr;
   const CALayer& shown = presentation ? *presentation : model;
   if (shown.isHidden() || !(shown.opacity() > 0) || (placed && isFlat(shown))) return;
@@ -166,7 +164,7 @@ void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayer
   bool grouped = shown.opacity() < 1;
   if (grouped) cairo_push_group(context);
   CGRect box{CGPointZero, shown.bounds().size};
-  if (!occlusion.hidesFill(model)) fillBackground(context, shown, box);
+  if (!hiddenFills.contains(&model)) fillBackground(context, shown, box);
   cairo_save(context);
   if (shown.masksToBounds()) {
     roundedRect(context, box, shown.cornerRadius());
@@ -176,7 +174,7 @@ void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayer
   cairo_translate(context, -shown.bounds().origin.x, -shown.bounds().origin.y);
   drawOwnContent(context, model);
   // Sublayers (a view's subviews among them) in the order they were added.
-  for (const auto& sublayer : model.sublayers()) drawNode(context, *sublayer, true, occlusion);
+  for (const auto& sublayer : model.sublayers()) drawNode(context, *sublayer, true, hiddenFills);
   cairo_restore(context);
   strokeBorder(context, shown, box);
   if (grouped) {
@@ -408,12 +406,10 @@ CAAnimationValue CALayer::presentationValueForKeyPath(const std::string& keyPath
   return presentationLayer()->valueForKeyPath(keyPath);
 }
 
-void CALayer::renderInContext(CGContextRef context) const {
-  if (!context) return;
-  cairo_t* cairo = CGContextCairo(context);
-  cairo_matrix_t deviceMatrix;
-  cairo_get_matrix(cairo, &deviceMatrix);
-  drawNode(cairo, *this, false, CALayerOcclusion(*this, deviceMatrix));
+void CALayer::renderInContext(CGContextRef context) const { renderInContext(context, HiddenFills{}); }
+
+void CALayer::renderInContext(CGContextRef context, const HiddenFills& hiddenFills) const {
+  if (context) drawNode(CGContextCairo(context), *this, false, hiddenFills);
 }
 
 std::uint64_t CALayer::backgroundFillsDrawn() { return backgroundFills; }
