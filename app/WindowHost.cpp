@@ -96,8 +96,10 @@ bool WindowHost::install() {
   installDesktopServices();
   displayObserver_ = UITurnPass::addObserver(UITurnPass::Phase::Display, [this] { display(); });
   installWakeup();
+  // The first frame (frame 0 of the grid) is due as soon as the loop runs:
+  // the launch's first picture waits for no tick.
   firstFrameNanos_ = Clock::shared().nowNanos();
-  scheduleNextFrame();
+  frameTimer_ = RunLoop::main().scheduleAt(firstFrameNanos_, [this] { frame(); });
   return true;
 }
 

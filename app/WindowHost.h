@@ -64,10 +64,14 @@ class WindowHost {
   // Frames presented so far (benchmarks wait for the next one).
   std::uint64_t framesPresented() const { return framesPresented_; }
 
+  // The renderer choice install() makes before its renderer: SDL's software
+  // renderer when the machine has no GPU render node and the person named no
+  // SDL_RENDER_DRIVER. Public so that a bare SDL window can be made alike.
+  static void preferSoftwareRenderer();
+
  private:
   bool openWindow();
   WindowFit fit() const;
-  static void preferSoftwareRenderer();
   void releaseWindow();
   void installWakeup();
   void installDesktopServices();

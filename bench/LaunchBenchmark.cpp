@@ -12,20 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "bench/ChildProcess.h"
 #include "bench/FloorRatioReporter.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/RunLoop.h"
@@ -37,8 +34,6 @@
 #include "screens/VXIndexSwitchViewController.h"
 #include "screens/shell/AppDelegate.h"
 #include "toolkit/VXNavigationController.h"
-
-extern char** environ;
 
 namespace {
 
@@ -84,33 +79,7 @@ bool showsRootContainer(const std::shared_ptr<AppDelegate>& delegate, cairo_surf
 
 // --- The parent: spawns a child and waits for it.
 
-struct ChildRun {
-  double seconds = 0;
-  double cpuSeconds = 0;  // user and system time of the child and its threads
-  std::string failure;    // empty when the child did what its mode asks
-};
-
-double secondsOf(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
-
-ChildRun runChild(const char* mode) {
-  std::vector<char*> arguments{const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag),
-                               const_cast<char*>(mode), nullptr};
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  if (int error = posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments.data(), environ); error != 0)
-    return {0, 0, std::string("cannot start a child: ") + std::strerror(error)};
-  int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0) {
-    if (errno != EINTR) return {0, 0, std::string("cannot wait for a child: ") + std::strerror(errno)};
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (WIFSIGNALED(status))
-    return {seconds, 0, std::string(mode) + " child ended by signal " + std::to_string(WTERMSIG(status))};
-  if (WEXITSTATUS(status) != 0)
-    return {seconds, 0, std::string(mode) + " child exited with " + std::to_string(WEXITSTATUS(status))};
-  return {seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime), {}};
-}
+ChildProcess::Run runChild(const char* mode) { return ChildProcess::run({kChildFlag, mode}); }
 
 // A sandbox home for the children, made once per run and removed at exit.
 class SandboxHome {
@@ -138,10 +107,10 @@ SandboxHome& sandboxHome() {
 void measureChildren(benchmark::State& state, const char* mode) {
   if (!sandboxHome().ready()) return state.SkipWithError("cannot make a temporary home");
   // The first launch makes the home's database; it also shows the child works before timing.
-  if (ChildRun first = runChild(mode); !first.failure.empty()) return state.SkipWithError(first.failure.c_str());
+  if (ChildProcess::Run first = runChild(mode); !first.failure.empty()) return state.SkipWithError(first.failure.c_str());
   double cpuSeconds = 0;
   for (auto _ : state) {
-    ChildRun run = runChild(mode);
+    ChildProcess::Run run = runChild(mode);
     if (!run.failure.empty()) return state.SkipWithError(run.failure.c_str());
     state.SetIterationTime(run.seconds);
     cpuSeconds += run.cpuSeconds;

@@ -16,6 +16,7 @@
 #include <pango/pangocairo.h>
 #include <unistd.h>
 #include "bench/BenchLoopback.h"
+#include "bench/CorpusPages.h"
 #include "bench/FloorRatioReporter.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@
 #include <exception>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,39 +59,11 @@ constexpr CGFloat kScrollStep = 12;
 constexpr int kListedHits = 100;
 const std::string keyWord = "音乐";
 
-struct Record {
-  std::string title, content, url;
-};
+using Record = CorpusPages::Record;
 
-// The sample corpus: realistic titles, descriptions and links.
-const std::vector<Record>& corpus() {
-  static const std::vector<Record> records = [] {
-    std::ifstream file(std::string(VEXLO_RESOURCES_DIR) + "/sample-corpus.json");
-    nlohmann::json parsed = nlohmann::json::parse(file);
-    std::vector<Record> loaded;
-    for (const auto& record : parsed.at("records")) {
-      loaded.push_back({record.at("title").get<std::string>(), record.at("content").get<std::string>(),
-                        record.at("url").get<std::string>()});
-    }
-    return loaded;
-  }();
-  return records;
-}
+const Record& recordAt(long long index) { return CorpusPages::shared().at(index); }
 
-const Record& recordAt(long long index) { return corpus()[static_cast<std::size_t>(index) % corpus().size()]; }
-
-// Pages of ten corpus hits for any keyword, type and start, so every type holds ten pages.
-void mountSearch(httplib::Server& server) {
-  server.Get("/uds/GwebSearch", [](const httplib::Request& request, httplib::Response& response) {
-    long long start = std::atoll(request.get_param_value("start").c_str());
-    nlohmann::json results = nlohmann::json::array();
-    for (long long n = start; n < start + 10; ++n) {
-      const Record& record = recordAt(n);
-      results.push_back({{"titleNoFormatting", record.title}, {"content", record.content}, {"url", record.url}});
-    }
-    response.set_content(nlohmann::json{{"responseData", {{"results", results}}}}.dump(), "text/javascript");
-  });
-}
+void mountSearch(httplib::Server& server) { CorpusPages::shared().mount(server); }
 
 // The search endpoint on a loopback port for the whole run, with its scratch home.
 class Loopback {
@@ -430,7 +402,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
-    corpus();  // read before the memory benchmark, whose growth is the pages' alone
+    CorpusPages::shared();  // read before the memory benchmark, whose growth is the pages' alone
     loopback();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "result_bench: %s\n", error.what());

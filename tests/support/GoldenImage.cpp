@@ -60,16 +60,26 @@ bool updateRequested() {
 
 }  // namespace
 
+std::filesystem::path GoldenImage::referencePath(const std::string& name) {
+  return std::filesystem::path(VEXLO_GOLDEN_DIR) / (name + ".png");
+}
+
 ::testing::AssertionResult GoldenImage::matches(cairo_surface_t* actual, const std::string& name) {
   if (!actual) return ::testing::AssertionFailure() << "nothing was drawn for " << name;
-  std::filesystem::path golden = std::filesystem::path(VEXLO_GOLDEN_DIR) / (name + ".png");
-  if (updateRequested() || !std::filesystem::exists(golden)) {
+  std::filesystem::path golden = referencePath(name);
+  if (updateRequested()) {
     std::error_code ignored;
     std::filesystem::create_directories(golden.parent_path(), ignored);
     if (!writePNG(actual, golden)) {
       return ::testing::AssertionFailure() << "could not write the reference picture " << golden;
     }
     return ::testing::AssertionFailure() << "wrote the reference picture " << golden << "; look at it, then commit it";
+  }
+  std::filesystem::path written = std::filesystem::temp_directory_path() / (name + "-actual.png");
+  if (!std::filesystem::exists(golden)) {
+    writePNG(actual, written);
+    return ::testing::AssertionFailure() << "there is no reference picture " << golden << "; this drawing is at "
+                                         << written << " (VEXLO_UPDATE_GOLDEN=1 takes it as the reference)";
   }
   std::shared_ptr<cairo_surface_t> expected(cairo_image_surface_create_from_png(golden.c_str()), cairo_surface_destroy);
   if (cairo_surface_status(expected.get()) != CAIRO_STATUS_SUCCESS) {
@@ -79,7 +89,6 @@ bool updateRequested() {
   if (difference.sameSize && difference.differing <= kDifferingShare * difference.total) {
     return ::testing::AssertionSuccess();
   }
-  std::filesystem::path written = std::filesystem::temp_directory_path() / (name + "-actual.png");
   writePNG(actual, written);
   auto failure = ::testing::AssertionFailure();
   if (difference.sameSize) {

@@ -36,6 +36,9 @@ const T* valueAs(const CAAnimationValue& value) {
 // (rounded by the corner radius), its contents, its own content (drawn by its
 // delegate), its sublayers in order, then its border on top, all inside a
 // group at its opacity, clipped to its rounded bounds when it masks to them.
+// A drawing may leave out background fills that cannot show (CALayerOcclusion).
+
+std::uint64_t backgroundFills = 0;
 
 void setColor(cairo_t* context, const UIColor& color) {
   cairo_set_source_rgba(context, color.red(), color.green(), color.blue(), color.alpha());
@@ -78,6 +81,7 @@ void fillBackground(cairo_t* context, const CALayer& layer, const CGRect& box) {
   roundedRect(context, box, layer.cornerRadius());
   setColor(context, *layer.backgroundColor());
   cairo_fill(context);
+  ++backgroundFills;
 }
 
 // Drawn inside the bounds, as the platform draws a layer's border.
@@ -151,7 +155,7 @@ void drawOwnContent(cairo_t* context, const CALayer& model) {
 }
 
 // One layer with its whole tree. Unplaced, its bounds sit at the context's origin.
-void drawNode(cairo_t* context, const CALayer& model, bool placed) {
+void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayer::HiddenFills& hiddenFills) {
   auto presentation = model.hasAnimations() ? model.presentationLayer() : nullptr;
   const CALayer& shown = presentation ? *presentation : model;
   if (shown.isHidden() || !(shown.opacity() > 0) || (placed && isFlat(shown))) return;
@@ -160,7 +164,7 @@ void drawNode(cairo_t* context, const CALayer& model, bool placed) {
   bool grouped = shown.opacity() < 1;
   if (grouped) cairo_push_group(context);
   CGRect box{CGPointZero, shown.bounds().size};
-  fillBackground(context, shown, box);
+  if (!hiddenFills.contains(&model)) fillBackground(context, shown, box);
   cairo_save(context);
   if (shown.masksToBounds()) {
     roundedRect(context, box, shown.cornerRadius());
@@ -170,7 +174,7 @@ void drawNode(cairo_t* context, const CALayer& model, bool placed) {
   cairo_translate(context, -shown.bounds().origin.x, -shown.bounds().origin.y);
   drawOwnContent(context, model);
   // Sublayers (a view's subviews among them) in the order they were added.
-  for (const auto& sublayer : model.sublayers()) drawNode(context, *sublayer, true);
+  for (const auto& sublayer : model.sublayers()) drawNode(context, *sublayer, true, hiddenFills);
   cairo_restore(context);
   strokeBorder(context, shown, box);
   if (grouped) {
@@ -402,9 +406,13 @@ CAAnimationValue CALayer::presentationValueForKeyPath(const std::string& keyPath
   return presentationLayer()->valueForKeyPath(keyPath);
 }
 
-void CALayer::renderInContext(CGContextRef context) const {
-  if (context) drawNode(CGContextCairo(context), *this, false);
+void CALayer::renderInContext(CGContextRef context) const { renderInContext(context, HiddenFills{}); }
+
+void CALayer::renderInContext(CGContextRef context, const HiddenFills& hiddenFills) const {
+  if (context) drawNode(CGContextCairo(context), *this, false, hiddenFills);
 }
+
+std::uint64_t CALayer::backgroundFillsDrawn() { return backgroundFills; }
 
 void CALayer::drawInContext(CGContextRef context) const {
   if (auto delegate = delegate_.lock()) delegate->drawLayer(*this, context);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/NSObject.h"
@@ -127,6 +128,15 @@ class CALayer : public NSObject {
   // layer draws its view's tree, in a window or not. Hidden layers and layers with opacity 0 draw nothing; a
   // running animation draws its presentation values.
   void renderInContext(CGContextRef context) const;
+  // Layers whose background fill a drawing leaves out: fills that cannot
+  // show (CALayerOcclusion finds them; ViewRenderer draws with it).
+  using HiddenFills = std::unordered_set<const CALayer*>;
+  // The same, without the background fills of `hiddenFills`.
+  void renderInContext(CGContextRef context, const HiddenFills& hiddenFills) const;
+  // Background fills drawn so far by renderInContext, in the whole process
+  // (main thread): tests and benchmarks read the difference. Left-out fills
+  // are not counted.
+  static std::uint64_t backgroundFillsDrawn();
   // Draws this layer's own content: asks the delegate, if any.
   void drawInContext(CGContextRef context) const;
 

@@ -6,6 +6,7 @@
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/layers/CALayer.h"
+#include "platform/uikit/layers/CALayerOcclusion.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -44,6 +45,14 @@ bool coversTheScreen(const UIWindow& window, const CGRect& screen) {
          contains(window.frame(), screen);
 }
 
+// Draws the layer's tree without the background fills nothing can show.
+void drawLayerTree(cairo_t* context, const CALayer& layer) {
+  cairo_matrix_t m;
+  cairo_get_matrix(context, &m);
+  CALayerOcclusion occlusion(layer, CGAffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
+  layer.renderInContext(CGContextFromCairo(context), occlusion.hiddenFills());
+}
+
 }  // namespace
 
 std::shared_ptr<cairo_surface_t> ViewRenderer::renderToSurface(const std::shared_ptr<UIView>& view, CGFloat scale) {
@@ -54,7 +63,7 @@ std::shared_ptr<cairo_surface_t> ViewRenderer::renderToSurface(const std::shared
   if (!surface) return nullptr;
   cairo_t* context = cairo_create(surface.get());
   cairo_scale(context, scale, scale);
-  view->layer()->renderInContext(CGContextFromCairo(context));
+  drawLayerTree(context, *view->layer());
   cairo_destroy(context);
   cairo_surface_flush(surface.get());
   return surface;
@@ -90,7 +99,7 @@ bool ViewRenderer::renderScreenInto(cairo_surface_t* surface, CGFloat scale) {
     CGPoint origin = window->frame().origin;
     cairo_save(context);
     cairo_translate(context, origin.x, origin.y);
-    window->layer()->renderInContext(CGContextFromCairo(context));
+    drawLayerTree(context, *window->layer());
     cairo_restore(context);
   }
   cairo_destroy(context);

@@ -10,7 +10,8 @@
 class UIView;
 
 // Pictures of view trees and of the screen: lays the trees out, then draws
-// their layers (CALayer::renderInContext) onto new surfaces. Scales of 0 mean
+// their layers (CALayer::renderInContext) onto new surfaces, leaving out the
+// background fills that nothing can show (CALayerOcclusion). Scales of 0 mean
 // the screen's scale.
 class ViewRenderer {
  public:

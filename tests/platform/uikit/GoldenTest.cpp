@@ -38,7 +38,7 @@ std::shared_ptr<UIImage> stretchable(const char* name, const UIEdgeInsets& caps)
 }
 
 // A small screen of the application's kind, drawn at the screen's scale and compared with a reviewed picture in
-// tests/golden (GoldenImage: a missing picture, or VEXLO_UPDATE_GOLDEN=1, writes it and fails).
+// tests/golden (GoldenImage: a missing picture fails; VEXLO_UPDATE_GOLDEN=1 writes it and fails).
 class GoldenImageTest : public UIKitTest {
  protected:
   void expectMatchesGolden(const std::shared_ptr<UIView>& view, const std::string& name) {
