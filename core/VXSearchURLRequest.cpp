@@ -33,11 +33,21 @@ std::string lowercase(std::string text) {
   return text;
 }
 
+// The "sig" of a base URL, hashed once per base: the base changes only with the search host.
+std::string signature(const std::string& base) {
+  thread_local std::string lastBase, lastSignature;
+  if (lastSignature.empty() || base != lastBase) {
+    lastSignature = lowercase(VXString::md5Encode(base));
+    lastBase = base;
+  }
+  return lastSignature;
+}
+
 std::string searchURL(std::size_t panType, const std::string& keyWord, std::int64_t start) {
   std::string nocache = nocacheValue();
   std::string gl = glValue();
   std::string url = VXSearchURLRequest::baseURL();
-  std::string sig = lowercase(VXString::md5Encode(url));
+  std::string sig = signature(url);
   url += "&nocache=" + nocache;
   url += "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(keyWord);
   url += "&start=" + std::to_string(start);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,19 +191,39 @@ bool holdsPayload(int fd, std::string_view payload) {
   return true;
 }
 
-// Renews the entry at `path` in place if it already holds `payload`: only
-// the expiry in its header and its file time change.
-bool renewIfUnchanged(const std::string& path, std::string_view payload, double expiry) {
-  int fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
-  if (fd < 0) return false;
-  bool unchanged = holdsPayload(fd, payload);
-  if (unchanged) {
-    std::array<char, 8> bytes = encodeExpiry(expiry);
-    unchanged = ::pwrite(fd, bytes.data(), bytes.size(), kExpiryOffset) == static_cast<ssize_t>(bytes.size());
-    if (unchanged) setIndexedExpiry(fd, expiry);
+// Renews the entry in the open file if it already holds `payload`: only the expiry in its
+// header and its file time change.
+bool renewIfUnchanged(int fd, std::string_view payload, double expiry) {
+  if (!holdsPayload(fd, payload)) return false;
+  std::array<char, 8> bytes = encodeExpiry(expiry);
+  if (::pwrite(fd, bytes.data(), bytes.size(), kExpiryOffset) != static_cast<ssize_t>(bytes.size())) return false;
+  setIndexedExpiry(fd, expiry);
+  return true;
+}
+
+// Writes the header and the payload (one call unless the kernel takes less), then records the
+// expiry in the file time; on failure errno tells why.
+bool writeEntry(int fd, std::string_view payload, double expiry) {
+  std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
+  iovec pieces[2] = {{header.data(), header.size()}, {const_cast<char*>(payload.data()), payload.size()}};
+  iovec* next = pieces;
+  int count = 2;
+  while (count > 0) {
+    ssize_t written = ::writev(fd, next, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    auto done = static_cast<std::size_t>(written);
+    for (; count > 0 && done >= next->iov_len; ++next, --count) done -= next->iov_len;
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + done;
+      next->iov_len -= done;
+    }
   }
-  ::close(fd);
-  return unchanged;
+  setIndexedExpiry(fd, expiry);
+  return true;
 }
 
 // A complete entry in a new temporary file beside `path`: its name, or the error.
@@ -212,12 +233,7 @@ std::error_code writeTemporary(const std::string& path, std::string_view payload
       (std::filesystem::path(path).parent_path() / (std::string(NSData::temporaryFilePrefix) + "XXXXXX")).string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
-  std::array<char, kHeaderSize> header = encodeHeader(expiry, payload.size());
-  int error = 0;
-  if (!NSData::writeFully(fd, std::string_view(header.data(), header.size())) || !NSData::writeFully(fd, payload)) {
-    error = errno;
-  }
-  if (error == 0) setIndexedExpiry(fd, expiry);
+  int error = writeEntry(fd, payload, expiry) ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
   return {error, std::generic_category()};
@@ -242,17 +258,44 @@ std::error_code replaceEntry(const std::string& path, std::string_view payload, 
   return {};
 }
 
+// Stores through one open of the entry's name, made if the key has none. An empty file (a new
+// key, as each search URL is) gets the entry written in place: there is nothing to keep, so no
+// temporary file and no rename. Reads and sweeps wait for the cache mutex that the store holds,
+// and a file cut short by a crash fails its header's length check and goes. The same payload
+// again only renews the expiry. Sets `replace` when the name holds anything else.
+std::error_code storeInPlace(const std::string& path, std::string_view payload, double expiry, bool& replace) {
+  replace = false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+  if (fd < 0) {
+    std::error_code failure(errno, std::generic_category());
+    replace = failure != std::errc::no_such_file_or_directory;  // a link or a directory is replaced whole
+    return failure;
+  }
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    if (!writeEntry(fd, payload, expiry)) {
+      error = errno;
+      ::unlink(path.c_str());
+    }
+  } else {
+    replace = !renewIfUnchanged(fd, payload, expiry);
+  }
+  if (::close(fd) != 0 && error == 0 && !replace) error = errno;
+  return {error, std::generic_category()};
+}
+
 std::error_code storeEntry(const std::string& directory, const std::string& path, std::string_view payload,
                            double expiry) {
   if (payload.size() > DiskCache::maximumPayloadSize) return std::make_error_code(std::errc::file_too_large);
-  if (renewIfUnchanged(path, payload, expiry)) return {};
-  std::error_code error = replaceEntry(path, payload, expiry);
+  bool replace = false;
+  std::error_code error = storeInPlace(path, payload, expiry, replace);
   if (error == std::errc::no_such_file_or_directory) {
     std::error_code ignored;  // a failure shows up in the retry
     std::filesystem::create_directories(directory, ignored);
-    error = replaceEntry(path, payload, expiry);
+    error = storeInPlace(path, payload, expiry, replace);
   }
-  return error;
+  return replace ? replaceEntry(path, payload, expiry) : error;
 }
 
 // 32 hex digits, either case: an MD5 digest in hex.

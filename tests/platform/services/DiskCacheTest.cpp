@@ -254,6 +254,22 @@ TEST_P(DiskCacheDamage, ReadsAsAbsentWithoutBlockingAndIsRemoved) {
   EXPECT_EQ(cache->dataForKey("key"), "payload bytes");
 }
 
+// A store opens the entry's name in place when it can: it must replace the damage, never write
+// through a link or into a FIFO.
+TEST_P(DiskCacheDamage, AStoreReplacesIt) {
+  auto cache = openCache();
+  cache->setData("payload bytes", "key");
+  intact_ = readFile(entryPath("key"));
+
+  plant();
+  cache->setData("new bytes", "key");
+  EXPECT_EQ(cache->dataForKey("key"),
+            GetParam().removable ? std::optional<std::string>("new bytes") : std::nullopt);
+  if (fs::exists(entryPath("key") + ".target")) {
+    EXPECT_EQ(readFile(entryPath("key") + ".target"), intact_);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheDamage,
                          ::testing::Values(edited("GarbageHeader", [](std::string& b) { b.replace(0, 8, "garbage!"); }),
                                            edited("OtherVersion", [](std::string& b) { b[4] = 9; }),
@@ -336,6 +352,18 @@ TEST_F(DiskCacheTest, FailedWriteKeepsThePreviousEntry) {
   }
   EXPECT_EQ(cache->dataForKey("key"), "old");
   EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("key")});  // no temporary file left
+  EXPECT_EQ(logEntries().size(), 1u);
+}
+
+TEST_F(DiskCacheTest, FailedWriteOfANewKeyLeavesNoFile) {
+  auto cache = openCache();
+  cache->setData("other", "other");
+  {
+    FileSizeLimit limit(64);
+    EXPECT_NO_THROW(cache->setData(std::string(4096, 'x'), "key"));
+  }
+  EXPECT_EQ(cache->dataForKey("key"), std::nullopt);
+  EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("other")});
   EXPECT_EQ(logEntries().size(), 1u);
 }
 
