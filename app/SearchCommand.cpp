@@ -7,7 +7,7 @@
 #include "app/HeadlessDriver.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/NSIndexPath.h"
-#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/network/HTTPRequestOperationManager.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -20,6 +20,7 @@
 #include "screens/VXResultView.h"
 #include "screens/VXResultViewController.h"
 #include "screens/shell/AppDelegate.h"
+#include "screens/shell/WindowToast.h"
 #include "toolkit/DragListView.h"
 #include "toolkit/LoadMoreTableFooterView.h"
 
@@ -249,9 +250,9 @@ int SearchCommand::run(std::ostream& out, std::ostream& err) {
   ScreenSearch search(options_, limits_, out, err);
   // Toasts still show on the screen (and in the shot) besides being printed.
   VXFunction::ToastPresenter previous = VXFunction::toastPresenter();
-  VXFunction::setToastPresenter([&search, previous](const std::string& text) {
+  VXFunction::setToastPresenter([&search](const std::string& text) {
     search.toastShown(text);
-    if (previous) previous(text);
+    WindowToast::present(text);
   });
   double previousTimeout = HTTPRequestOperationManager::timeoutInterval();
   HTTPRequestOperationManager::setTimeoutInterval(limits_.requestTimeout);

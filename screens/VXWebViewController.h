@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/foundation/NSURLRequest.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 #include "platform/services/UIWebViewDelegate.h"
 #include "toolkit/VXBaseViewController.h"
 

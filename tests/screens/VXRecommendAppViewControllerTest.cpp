@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSLog.h"
+#include "platform/network/ImageDownloadQueue.h"
 #include "platform/services/AnalyticsClient.h"
-#include "platform/services/ImageDownloadQueue.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/drawing/UIImage.h"

@@ -19,6 +19,7 @@ import sys
 # Bottom first. Units on one line are peers: neither may include the other.
 LADDER = [
     ["platform/foundation"],
+    ["platform/network"],
     ["platform/uikit/geometry"],
     ["platform/uikit/drawing"],
     ["platform/uikit/text"],

@@ -1,4 +1,4 @@
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 
 #include <dirent.h>
 #include <fcntl.h>

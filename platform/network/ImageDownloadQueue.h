@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 
 // Picture downloads through the HTTP transport, at most maximumPerHost at once
 // for each host (scheme, name and port); the others wait their turn in the

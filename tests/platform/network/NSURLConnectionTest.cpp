@@ -1,4 +1,4 @@
-#include "platform/services/NSURLConnection.h"
+#include "platform/network/NSURLConnection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 

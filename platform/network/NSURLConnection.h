@@ -7,7 +7,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/NSURLResponse.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 
 // Loads a request on the calling thread and blocks until it has ended: for
 // worker threads. http and https go through libcurl with the HTTP client's

@@ -1,3 +1,5 @@
+#include "screens/shell/WindowToast.h"
+
 #include <cmath>
 
 #include "core/VXFunction.h"
@@ -10,10 +12,11 @@
 
 namespace {
 
-class ToastTest : public UIKitTest {
+class WindowToastTest : public UIKitTest {
  protected:
   void SetUp() override {
     UIKitTest::SetUp();
+    WindowToast::install();
     window = makeKeyScreenWindow();
   }
 
@@ -25,7 +28,7 @@ class ToastTest : public UIKitTest {
   std::shared_ptr<UIWindow> window;
 };
 
-TEST_F(ToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
+TEST_F(WindowToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
   auto earlier = alloc<UIView>();
   earlier->init();
   window->addSubview(earlier);
@@ -45,7 +48,7 @@ TEST_F(ToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
   EXPECT_TRUE(label->clipsToBounds());
 }
 
-TEST_F(ToastTest, FadesOverThreeSecondsOnTheClockThenLeavesTheWindow) {
+TEST_F(WindowToastTest, FadesOverThreeSecondsOnTheClockThenLeavesTheWindow) {
   showToast("查无结果");
   auto label = toast();
   ASSERT_TRUE(label);
@@ -61,7 +64,7 @@ TEST_F(ToastTest, FadesOverThreeSecondsOnTheClockThenLeavesTheWindow) {
   EXPECT_TRUE(window->subviews().empty());
 }
 
-TEST_F(ToastTest, ALongMessageWrapsWithinTheWindowWidth) {
+TEST_F(WindowToastTest, ALongMessageWrapsWithinTheWindowWidth) {
   std::string message(120, 'x');
   for (std::size_t i = 10; i < message.size(); i += 11) message[i] = ' ';
   showToast(message);
@@ -74,7 +77,7 @@ TEST_F(ToastTest, ALongMessageWrapsWithinTheWindowWidth) {
   EXPECT_EQ(label->frame().size, CGSizeMake(text.width + 20, text.height + 20));
 }
 
-TEST_F(ToastTest, GoesOnTheFirstWindowOnlyAndNeedsOne) {
+TEST_F(WindowToastTest, GoesOnTheFirstWindowOnlyAndNeedsOne) {
   auto overlay = makeKeyScreenWindow();
   overlay->setWindowLevel(1000);
   showToast("查无结果");
@@ -88,7 +91,7 @@ TEST_F(ToastTest, GoesOnTheFirstWindowOnlyAndNeedsOne) {
   RunLoop::main().advance(3);
 }
 
-TEST_F(ToastTest, AWindowThatGoesAwayMidFadeIsNotKeptAlive) {
+TEST_F(WindowToastTest, AWindowThatGoesAwayMidFadeIsNotKeptAlive) {
   showToast("查无结果");
   std::weak_ptr<UIWindow> gone = window;
   UIApplication::sharedApplication()->reset();

@@ -1,4 +1,4 @@
-#include "platform/services/HTMLPageText.h"
+#include "platform/network/HTMLPageText.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/encoding.h>

@@ -1,4 +1,4 @@
-#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/network/HTTPRequestOperationManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 
 NS_DEFINE_CLASS(HTTPRequestOperationManager, NSObject);
 

@@ -1,4 +1,4 @@
-#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/network/HTTPRequestOperationManager.h"
 
 #include <curl/curl.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/ReplyGate.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 
 // Key/value data kept on disk across launches: one file per key in a
 // directory, each entry with its own expiry time. Failures never throw; a

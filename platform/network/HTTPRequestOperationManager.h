@@ -10,7 +10,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
-#include "platform/services/HTTPRequestOperation.h"
+#include "platform/network/HTTPRequestOperation.h"
 
 // The HTTP client's request manager: GET and POST with parameter dictionaries
 // and JSON replies. Completion handlers always run later on the main queue. A

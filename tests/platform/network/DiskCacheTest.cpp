@@ -1,4 +1,4 @@
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "platform/services/NSURLConnection.h"
+#include "platform/network/NSURLConnection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/services/ImageDownloadQueue.h"
+#include "platform/network/ImageDownloadQueue.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 
 #include <curl/curl.h>
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "platform/services/HTTPRequestOperation.h"
+#include "platform/network/HTTPRequestOperation.h"
 
 #include "platform/foundation/NSClassRegistry.h"
 
