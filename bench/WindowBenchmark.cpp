@@ -30,10 +30,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/VXResultView.h"
-#include "screens/VXResultViewController.h"
-#include "toolkit/DragListView.h"
-#include "toolkit/VXNavigationController.h"
+#include "screens/results/VXResultView.h"
+#include "screens/results/VXResultViewController.h"
+#include "toolkit/controllers/VXNavigationController.h"
+#include "toolkit/pull-table/DragListView.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {
