@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/VXFunction.h"
 #include "core/VXSettingRecode.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -23,6 +24,7 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIApplicationMain.h"
+#include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/common/VXAnalyticsKeys.h"
 #include "screens/root/VXIndexSwitchViewController.h"
@@ -283,6 +285,17 @@ TEST_F(AppDelegateTest, TheEntryFunctionLaunchesTheDelegateAndReturnsWhenTheLoop
   auto delegate = std::dynamic_pointer_cast<AppDelegate>(application->delegate());
   ASSERT_NE(delegate, nullptr);
   EXPECT_EQ(UIWindow::keyWindow(), delegate->window());
+}
+
+TEST_F(AppDelegateTest, TheEntryFunctionInstallsTheWindowToast) {
+  RunLoop::main().post([] { RunLoop::main().stop(); });
+  char name[] = "vexlo";
+  char* argv[] = {name, nullptr};
+  ASSERT_EQ(VXMain(1, argv), 0);
+  showToast("查无结果");
+  auto toast = std::dynamic_pointer_cast<UILabel>(application->windows().front()->subviews().back());
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->text(), "查无结果");
 }
 
 }  // namespace
