@@ -7,21 +7,22 @@
 #include "app/HeadlessDriver.h"
 #include "core/VXFunction.h"
 #include "platform/foundation/NSIndexPath.h"
-#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/network/HTTPRequestOperationManager.h"
 #include "platform/services/StatusOverlay.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/views/UIApplicationMain.h"
 #include "platform/uikit/views/UIResponder.h"
-#include "screens/VXIndexSwitchViewController.h"
-#include "screens/VXIndexView.h"
-#include "screens/VXIndexViewController.h"
-#include "screens/VXResultSwitchViewController.h"
-#include "screens/VXResultView.h"
-#include "screens/VXResultViewController.h"
+#include "screens/home/VXIndexView.h"
+#include "screens/home/VXIndexViewController.h"
+#include "screens/results/VXResultSwitchViewController.h"
+#include "screens/results/VXResultView.h"
+#include "screens/results/VXResultViewController.h"
+#include "screens/root/VXIndexSwitchViewController.h"
 #include "screens/shell/AppDelegate.h"
-#include "toolkit/DragListView.h"
-#include "toolkit/LoadMoreTableFooterView.h"
+#include "screens/shell/WindowToast.h"
+#include "toolkit/pull-table/DragListView.h"
+#include "toolkit/pull-table/LoadMoreTableFooterView.h"
 
 namespace {
 
@@ -249,9 +250,9 @@ int SearchCommand::run(std::ostream& out, std::ostream& err) {
   ScreenSearch search(options_, limits_, out, err);
   // Toasts still show on the screen (and in the shot) besides being printed.
   VXFunction::ToastPresenter previous = VXFunction::toastPresenter();
-  VXFunction::setToastPresenter([&search, previous](const std::string& text) {
+  VXFunction::setToastPresenter([&search](const std::string& text) {
     search.toastShown(text);
-    if (previous) previous(text);
+    WindowToast::present(text);
   });
   double previousTimeout = HTTPRequestOperationManager::timeoutInterval();
   HTTPRequestOperationManager::setTimeoutInterval(limits_.requestTimeout);

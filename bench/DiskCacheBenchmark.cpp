@@ -16,7 +16,7 @@
 
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSLog.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include "platform/uikit/views/UIApplicationMain.h"
 #include "platform/uikit/views/UITurnPass.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/VXIndexSwitchViewController.h"
+#include "screens/root/VXIndexSwitchViewController.h"
 #include "screens/shell/AppDelegate.h"
-#include "toolkit/VXNavigationController.h"
+#include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
 

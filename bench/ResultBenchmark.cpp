@@ -42,12 +42,12 @@
 #include "platform/uikit/text/FontConfiguration.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/VXResultCell.h"
-#include "screens/VXResultView.h"
-#include "screens/VXResultViewController.h"
-#include "toolkit/DragListView.h"
-#include "toolkit/KeloRefreshTableHeaderView.h"
-#include "toolkit/VXNavigationController.h"
+#include "screens/results/VXResultCell.h"
+#include "screens/results/VXResultView.h"
+#include "screens/results/VXResultViewController.h"
+#include "toolkit/controllers/VXNavigationController.h"
+#include "toolkit/pull-table/DragListView.h"
+#include "toolkit/pull-table/KeloRefreshTableHeaderView.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 #include "tools/sample-endpoint/SampleEndpoint.h"
 
 namespace {

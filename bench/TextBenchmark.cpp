@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/VXString.h"
-#include "platform/services/HTMLPageText.h"
+#include "platform/network/HTMLPageText.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 
 #include "platform/foundation/NSObject.h"
 
-// Shows a short message on the application's first window, fading out over
-// three seconds; returns at once. Nothing is shown without a window.
+// Shows a short message through the toast presenter; returns at once.
 void showToast(const std::string& text);
 
 // Where showToast's messages go. Every message is recorded in order and handed
-// to the presenter: by default the toast on the first window; the command line
-// prints it instead.
+// to the presenter, if any: the shell installs the window's toast at launch
+// (screens/shell/WindowToast), and the headless search prints it as well.
 class VXFunction : public NSObject {
  public:
   using ToastPresenter = std::function<void(const std::string& text)>;
@@ -23,7 +22,7 @@ class VXFunction : public NSObject {
   // The messages shown since the last reset, oldest first.
   static const std::vector<std::string>& shownToasts();
 
-  // Forgets the shown messages and restores the window toast (test isolation).
+  // Forgets the shown messages and the presenter (test isolation).
   static void reset();
 
   NS_DECLARE_CLASS(VXFunction)

@@ -6,7 +6,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSString.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 
 NS_DEFINE_CLASS(VXHTTPRequestOperationManager, HTTPRequestOperationManager);
 

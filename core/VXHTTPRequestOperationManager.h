@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/HTTPRequestOperationManager.h"
+#include "platform/network/HTTPRequestOperationManager.h"
 
 // Where an answer may come from.
 enum class CacheMethod {

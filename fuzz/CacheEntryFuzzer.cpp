@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/foundation/NSString.h"
-#include "platform/services/HTMLPageText.h"
+#include "platform/network/HTMLPageText.h"
 
 namespace {
 

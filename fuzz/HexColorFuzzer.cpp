@@ -10,7 +10,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NSString.h"
-#include "toolkit/VXColor.h"
+#include "toolkit/quick-setup/VXColor.h"
 
 namespace {
 

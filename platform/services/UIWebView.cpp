@@ -17,7 +17,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/text/UIFont.h"

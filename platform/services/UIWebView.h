@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/foundation/NSURLRequest.h"
-#include "platform/services/HTMLPageText.h"
-#include "platform/services/HTTPTransport.h"
-#include "platform/services/NSURLConnection.h"
+#include "platform/network/HTMLPageText.h"
+#include "platform/network/HTTPTransport.h"
+#include "platform/network/NSURLConnection.h"
 #include "platform/services/UIWebViewDelegate.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/text/NSAttributedString.h"

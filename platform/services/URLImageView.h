@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/ImageDownloadQueue.h"
+#include "platform/network/ImageDownloadQueue.h"
 #include "platform/uikit/views/UIImageView.h"
 
 // An image view that shows a placeholder, then a picture fetched over HTTP

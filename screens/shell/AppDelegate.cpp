@@ -12,12 +12,12 @@
 #include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
-#include "screens/VXIndexSwitchViewController.h"
-#include "screens/VXWebViewController.h"
+#include "screens/common/VXAnalyticsKeys.h"
+#include "screens/root/VXIndexSwitchViewController.h"
 #include "screens/shell/VXAdsController.h"
-#include "screens/shell/VXAnalyticsKeys.h"
-#include "toolkit/VXColor.h"
-#include "toolkit/VXNavigationController.h"
+#include "screens/web/VXWebViewController.h"
+#include "toolkit/controllers/VXNavigationController.h"
+#include "toolkit/quick-setup/VXColor.h"
 
 NS_DEFINE_CLASS(AppDelegate, UIResponder);
 

@@ -8,7 +8,7 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/shell/VXAnalyticsKeys.h"
+#include "screens/common/VXAnalyticsKeys.h"
 
 NS_DEFINE_CLASS(VXAdsController, NSObject);
 

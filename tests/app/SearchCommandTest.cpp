@@ -19,7 +19,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/VXResultSwitchViewController.h"
+#include "screens/results/VXResultSwitchViewController.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/PlatformTest.h"
 

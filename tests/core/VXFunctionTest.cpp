@@ -30,15 +30,16 @@ TEST_F(VXFunctionTest, APresenterMayReplaceItselfWhileItRuns) {
   EXPECT_EQ(VXFunction::shownToasts().size(), 2u);
 }
 
-TEST_F(VXFunctionTest, ResetForgetsTheToastsAndRestoresTheWindowToast) {
+TEST_F(VXFunctionTest, ResetForgetsTheToastsAndThePresenter) {
   int calls = 0;
   VXFunction::setToastPresenter([&](const std::string&) { ++calls; });
   showToast("a");
   VXFunction::reset();
   EXPECT_TRUE(VXFunction::shownToasts().empty());
-  EXPECT_TRUE(VXFunction::toastPresenter());
+  EXPECT_FALSE(VXFunction::toastPresenter());
   showToast("b");
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(VXFunction::shownToasts(), std::vector<std::string>{"b"});
 }
 
 }  // namespace

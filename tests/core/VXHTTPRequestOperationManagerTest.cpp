@@ -7,7 +7,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 

@@ -8,7 +8,7 @@
 #include "core/VXString.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/DiskCache.h"
+#include "platform/network/DiskCache.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 

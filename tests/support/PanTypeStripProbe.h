@@ -8,8 +8,8 @@
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/scrolling/UICollectionView.h"
 #include "platform/uikit/views/UILabel.h"
-#include "screens/VXPanTypeSelectCell.h"
-#include "toolkit/VXColor.h"
+#include "screens/results/VXPanTypeSelectCell.h"
+#include "toolkit/quick-setup/VXColor.h"
 
 // What a person sees of the type strip's selection: among the shown items
 // exactly `selected` has a white title, every other one grey.

@@ -3,7 +3,8 @@
 
 Every source file belongs to a unit (a layer, or a rung of the interface
 stand-ins). A file may include its own unit and the units below it, never a
-unit above it or a peer on the same rung. Components (a header with its
+unit above it or a peer on the same rung. The toolkit and the screens are made
+of folders by concern, which may include each other. Components (a header with its
 source) must not include each other in a cycle, even inside one unit. Cairo
 and Pango stay behind the drawing, text and rendering rungs (and the layer
 rung's sources, which draw the layer tree); above them, drawing goes through
@@ -19,6 +20,7 @@ import sys
 # Bottom first. Units on one line are peers: neither may include the other.
 LADDER = [
     ["platform/foundation"],
+    ["platform/network"],
     ["platform/uikit/geometry"],
     ["platform/uikit/drawing"],
     ["platform/uikit/text"],
@@ -33,6 +35,12 @@ LADDER = [
     ["screens"],
     ["app"],
 ]
+# A layer made of folders by concern: each file lives in one of them. The
+# folders of one layer are its units and may include each other.
+FOLDERS = {
+    "toolkit": ["pager", "pull-table", "share-sheet", "controls", "quick-setup", "controllers"],
+    "screens": ["home", "results", "web", "apps", "more", "root", "common", "shell"],
+}
 # Folders that sit on top of everything and are not checked for direction.
 TOP = ("tests/", "bench/", "fuzz/", "tools/")
 SOURCES = (".h", ".cpp")
@@ -88,6 +96,12 @@ def check_graphics(path, included, problems):
         problems.append(f"{path}: includes <{included}>; drawing goes through the context type of platform/uikit/drawing")
 
 
+def check_folder(path, problems):
+    layer, _, rest = path.partition("/")
+    if layer in FOLDERS and rest.split("/")[0] not in FOLDERS[layer]:
+        problems.append(f"{path}: outside the folders of {layer} ({', '.join(FOLDERS[layer])})")
+
+
 def component(path):
     """A header with its source. A mutable class belongs with its immutable base
     (NSMutableAttributedString with NSAttributedString), as the platform pairs
@@ -136,6 +150,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.getcwd()
     problems, edges = [], {}
     for path in sorted(source_files(root)):
+        check_folder(path, problems)
         with open(os.path.join(root, path), encoding="utf-8") as text:
             includes = INCLUDE.findall(text.read())
         for kind, included in includes:

@@ -281,7 +281,8 @@ std::shared_ptr<UIImage> UIImage::imageWithData(std::string_view bytes, CGFloat 
   if (!scaled) return nullptr;
   // The scale that keeps the size in points the full picture had.
   CGFloat pointWidth = width / (scale > 0 ? scale : 1);
-  return make(std::move(scaled), cairo_image_surface_get_width(scaled.get()) / pointWidth, std::nullopt);
+  CGFloat keptScale = cairo_image_surface_get_width(scaled.get()) / pointWidth;
+  return make(std::move(scaled), keptScale, std::nullopt);
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithSurface(cairo_surface_t* surface, CGFloat scale) {

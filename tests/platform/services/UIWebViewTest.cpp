@@ -13,7 +13,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/services/HTTPTransport.h"
+#include "platform/network/HTTPTransport.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ImageDownloadQueue.h"
+#include "platform/network/ImageDownloadQueue.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "tests/support/LoopbackServer.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/uikit/views/UIView.h"
+#include "toolkit/pull-table/DragListView.h"
+
+// The more page's main view: one pull table, without header or footer,
+// filling it.
+class VXSettingView : public UIView {
+ public:
+  NS_DECLARE_CLASS(VXSettingView)
+
+  // Space above the first row.
+  static constexpr CGFloat tableTopInset = 34;
+
+  void initWithFrame(const CGRect& frame) override;
+  virtual void loadSetting();
+  virtual void loadUI();
+
+  // Made with detailTableViewRect on first use and kept.
+  const std::shared_ptr<DragListView>& detailTableView();
+  const CGRect& detailTableViewRect() const { return detailTableViewRect_; }
+
+ private:
+  CGRect detailTableViewRect_ = CGRectZero;
+  std::shared_ptr<DragListView> detailTableView_;
+};

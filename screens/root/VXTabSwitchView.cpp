@@ -1,0 +1,84 @@
+#include "screens/root/VXTabSwitchView.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "toolkit/quick-setup/VXButton.h"
+#include "toolkit/quick-setup/VXColor.h"
+#include "toolkit/quick-setup/VXView.h"
+
+NS_DEFINE_CLASS(VXTabSwitchView, UIView);
+
+namespace {
+
+constexpr CGFloat boxWidth = 120;
+constexpr CGFloat boxHeight = 30;
+constexpr CGFloat boxTop = 7;
+constexpr CGFloat tabWidth = boxWidth / 2;
+constexpr const char* frameHex = "cccccc";
+constexpr const char* markedHex = "313746";
+
+}  // namespace
+
+void VXTabSwitchView::initWithFrame(const CGRect& frame) {
+  UIView::initWithFrame(frame);
+  loadSetting();
+  loadUI();
+}
+
+void VXTabSwitchView::loadSetting() {
+  CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
+  backgroundViewRect_ = CGRectMake((screenWidth - boxWidth) * 0.5, boxTop, boxWidth, boxHeight);
+  lineViewRect_ = CGRectMake(tabWidth, 0, 0.5, backgroundViewRect_.size.height);
+  indexBtnRect_ = CGRectMake(0, 0, tabWidth, boxHeight);
+  settingBtnRect_ = CGRectMake(tabWidth, 0, tabWidth, boxHeight);
+}
+
+void VXTabSwitchView::loadUI() {
+  addSubview(backgroundView());
+  backgroundView()->addSubview(lineView());
+  backgroundView()->addSubview(indexBtn());
+  backgroundView()->addSubview(settingBtn());
+}
+
+const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
+  if (!backgroundView_) {
+    backgroundView_ = alloc<UIView>();
+    backgroundView_->initWithFrame(backgroundViewRect_);
+    VXView::setBackgroundColorHex(backgroundView_, "F8F8F8");
+    backgroundView_->layer()->setBorderWidth(1.0);
+    backgroundView_->layer()->setBorderColor(VXColor::colorWithHex(frameHex));
+    backgroundView_->layer()->setCornerRadius(4.0);
+    backgroundView_->setClipsToBounds(false);
+  }
+  return backgroundView_;
+}
+
+const std::shared_ptr<UIView>& VXTabSwitchView::lineView() {
+  if (!lineView_) {
+    lineView_ = alloc<UIView>();
+    lineView_->initWithFrame(lineViewRect_);
+    VXView::setBackgroundColorHex(lineView_, frameHex);
+  }
+  return lineView_;
+}
+
+const std::shared_ptr<UIButton>& VXTabSwitchView::indexBtn() {
+  if (!indexBtn_) indexBtn_ = makeTabButton(indexBtnRect_, "主页");
+  return indexBtn_;
+}
+
+const std::shared_ptr<UIButton>& VXTabSwitchView::settingBtn() {
+  if (!settingBtn_) settingBtn_ = makeTabButton(settingBtnRect_, "更多");
+  return settingBtn_;
+}
+
+std::shared_ptr<UIButton> VXTabSwitchView::makeTabButton(const CGRect& frame, const char* title) {
+  auto button = UIButton::buttonWithType<UIButton>(UIButtonType::Custom);
+  button->setFrame(frame);
+  VXButton::quicklySetFontPoint(button, 14, 1, title);
+  VXButton::quicklySetNormalTextColorHex(button, frameHex, markedHex, markedHex);
+  // A finger on the marked tab would otherwise fall back to the normal grey
+  // and flash the mark away.
+  button->setTitleColor(VXColor::colorWithHex(markedHex), UIControlStateSelected | UIControlStateHighlighted);
+  return button;
+}

@@ -1,5 +1,0 @@
-#include "toolkit/VXSwitchCell.h"
-
-#include "platform/foundation/NSClassRegistry.h"
-
-NS_DEFINE_CLASS(VXSwitchCell, UICollectionViewCell);

@@ -1,0 +1,10 @@
+#include "toolkit/pager/HorizontalFlowLayout.h"
+
+std::shared_ptr<UICollectionViewFlowLayout> makeHorizontalFlowLayout() {
+  auto layout = alloc<UICollectionViewFlowLayout>();
+  layout->init();
+  layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
+  layout->setMinimumLineSpacing(0);
+  layout->setMinimumInteritemSpacing(0);
+  return layout;
+}

@@ -1,0 +1,5 @@
+#include "toolkit/pager/VXSwitchCell.h"
+
+#include "platform/foundation/NSClassRegistry.h"
+
+NS_DEFINE_CLASS(VXSwitchCell, UICollectionViewCell);
