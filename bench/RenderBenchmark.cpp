@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <pango/pangocairo.h>
+#include "bench/BareFrame.h"
 #include "bench/FloorRatioReporter.h"
 
 #include <array>
@@ -183,25 +184,6 @@ void bareDrawText(cairo_t* context, PangoLayout* layout, CGFloat x, CGFloat y, b
 
 // --- (a) and (b): drawing at scale 2.
 
-// A new white surface the size of the window at scale 2, and a context drawing on it in points.
-cairo_t* newFrame() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWindowWidth * kScale),
-                                                        static_cast<int>(kWindowHeight * kScale));
-  cairo_t* cr = cairo_create(surface);
-  cairo_surface_destroy(surface);  // the context holds it
-  cairo_scale(cr, kScale, kScale);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  return cr;
-}
-
-void endFrame(cairo_t* cr) {
-  cairo_surface_t* surface = cairo_get_target(cr);
-  cairo_surface_flush(surface);
-  benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-  cairo_destroy(cr);
-}
-
 void drawRows(cairo_t* cr, const std::vector<std::pair<PangoLayout*, PangoLayout*>>& layouts, bool release) {
   std::shared_ptr<UIImage> image = icon();
   for (int row = 0; row < kRows; ++row) {
@@ -225,10 +207,10 @@ std::vector<std::pair<PangoLayout*, PangoLayout*>> pageLayouts(PangoContext* con
 void BM_FloorDrawBareCairoPango(benchmark::State& state) {
   PangoContext* context = bareFonts().context;
   for (auto _ : state) {
-    cairo_t* cr = newFrame();
+    cairo_t* cr = newBareFrame(kWindowWidth, kWindowHeight, kScale);
     pango_cairo_update_context(cr, context);
     drawRows(cr, pageLayouts(context, pages()[0]), true);
-    endFrame(cr);
+    endBareFrame(cr);
   }
 }
 BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -238,18 +220,18 @@ BENCHMARK(BM_FloorDrawBareCairoPango)->Unit(benchmark::kMillisecond)->UseRealTim
 // pango_cairo_update_context does, whatever changed) would lay every kept layout out again.
 void BM_FloorDrawBareKeptLayouts(benchmark::State& state) {
   PangoContext* context = FontConfiguration::shared().createContext();
-  cairo_t* setup = newFrame();
+  cairo_t* setup = newBareFrame(kWindowWidth, kWindowHeight, kScale);
   pango_cairo_update_context(setup, context);
-  endFrame(setup);
+  endBareFrame(setup);
   auto layouts = pageLayouts(context, pages()[0]);
   for (auto& [title, description] : layouts) {
     pango_layout_get_line_count(title);  // laid out before timing
     pango_layout_get_line_count(description);
   }
   for (auto _ : state) {
-    cairo_t* cr = newFrame();
+    cairo_t* cr = newBareFrame(kWindowWidth, kWindowHeight, kScale);
     drawRows(cr, layouts, false);
-    endFrame(cr);
+    endBareFrame(cr);
   }
   for (auto& [title, description] : layouts) {
     g_object_unref(title);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include "bench/BenchLoopback.h"
 #include "bench/CorpusPages.h"
+#include "bench/BareFrame.h"
 #include "bench/FloorRatioReporter.h"
 
 #include <algorithm>
@@ -191,24 +192,6 @@ void bareText(cairo_t* cr, const std::string& text, const std::shared_ptr<UIFont
   g_object_unref(layout);
 }
 
-cairo_t* newFrame() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
-                                                        static_cast<int>(kHeight * kScale));
-  cairo_t* cr = cairo_create(surface);
-  cairo_surface_destroy(surface);  // the context holds it
-  cairo_scale(cr, kScale, kScale);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  return cr;
-}
-
-void endFrame(cairo_t* cr) {
-  cairo_surface_t* surface = cairo_get_target(cr);
-  cairo_surface_flush(surface);
-  benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-  cairo_destroy(cr);
-}
-
 // A row's three texts, laid out once while the row stays in view.
 struct KeptRow {
   PangoLayout* title;
@@ -250,9 +233,9 @@ void drawKeptRow(cairo_t* cr, const KeptRow& row, CGFloat top) {
 void scrollBareKeptLayouts(benchmark::State& state, CGFloat step) {
   const CGFloat rowHeight = VXResultCell::cellHeight();
   PangoContext* context = FontConfiguration::shared().createContext();
-  cairo_t* setup = newFrame();
+  cairo_t* setup = newBareFrame(kWidth, kHeight, kScale);
   pango_cairo_update_context(setup, context);
-  endFrame(setup);
+  endBareFrame(setup);
   std::map<long long, KeptRow> inView;
   const CGFloat top = -kTopInset, bottom = kListedHits * rowHeight - kHeight;
   CGFloat offset = top;
@@ -266,13 +249,13 @@ void scrollBareKeptLayouts(benchmark::State& state, CGFloat step) {
       release(it->second);
       it = inView.erase(it);
     }
-    cairo_t* cr = newFrame();
+    cairo_t* cr = newBareFrame(kWidth, kHeight, kScale);
     for (long long row = first; row <= last; ++row) {
       auto found = inView.find(row);
       if (found == inView.end()) found = inView.emplace(row, keptRow(context, row)).first;
       drawKeptRow(cr, found->second, row * rowHeight - offset);
     }
-    endFrame(cr);
+    endBareFrame(cr);
   }
   for (const auto& [index, row] : inView) release(row);
   g_object_unref(context);
