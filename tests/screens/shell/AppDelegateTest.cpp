@@ -31,7 +31,7 @@
 #include "screens/shell/VXAdsController.h"
 #include "screens/shell/VXMain.h"
 #include "screens/web/VXWebViewController.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/quick-setup/VXColor.h"
 
@@ -77,7 +77,7 @@ void recordNewSteps(Steps& record) {
   }
 }
 
-class AppDelegateTest : public UIKitTest {
+class AppDelegateTest : public PlatformTest {
  protected:
   std::shared_ptr<AppDelegate> launch(const nlohmann::json& options = nlohmann::json::object()) {
     return std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch("AppDelegate", options));

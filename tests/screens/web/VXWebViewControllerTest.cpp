@@ -32,12 +32,12 @@
 #include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/ShownSheet.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
@@ -62,10 +62,10 @@ namespace {
 
 const std::string pageHTML = "<title>Shared files</title><p>Found on a public cloud drive.</p>";
 
-class VXWebViewControllerTest : public UIKitTest {
+class VXWebViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     heldGate.close();
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& reply) {
       reply.set_content(pageHTML, "text/html; charset=utf-8");
@@ -83,7 +83,7 @@ class VXWebViewControllerTest : public UIKitTest {
   void TearDown() override {
     heldGate.open();
     server.stop();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void makeWindow(CGFloat width = 320, CGFloat height = 568) {
