@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/services/AdBannerView.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/RatingPrompt.h"
+#include "platform/services/RecordWatch.h"
 #include "platform/services/SharingClient.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -90,22 +92,64 @@ class AppDelegateTest : public PlatformTest {
   std::shared_ptr<UIApplication> application = UIApplication::sharedApplication();
 };
 
-TEST_F(AppDelegateTest, StartUpTakesItsStepsInTheirFixedOrder) {
-  Steps record;
-  // The one moment inside the sequence that can be watched: the window
-  // becoming key. Everything before it must be there, nothing after it.
-  auto observer = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
-                                                                    [&](const NSNotification&) {
-                                                                      recordNewSteps(record);
-                                                                      record.push_back("-- became key");
+// The start-up's record, taken at each moment inside the sequence that can
+// be watched: the settings database first opened, every record a service
+// stand-in takes, and the window becoming key. Each look appends what is new.
+class StartUpRecord {
+ public:
+  StartUpRecord() {
+    current = this;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
+    RecordWatch::setWatcher([this] { look(); });
+    keyObserver = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
+                                                                    [this](const NSNotification&) {
+                                                                      look();
+                                                                      steps.push_back("-- became key");
                                                                     });
+  }
+  ~StartUpRecord() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
+    RecordWatch::setWatcher(nullptr);
+    current = nullptr;
+  }
+  StartUpRecord(const StartUpRecord&) = delete;
+  StartUpRecord& operator=(const StartUpRecord&) = delete;
+
+  // Looking opens the database itself: a look inside a look sees nothing new.
+  void look() {
+    if (looking) return;
+    looking = true;
+    recordNewSteps(steps);
+    looking = false;
+  }
+
+  Steps steps;
+
+ private:
+  static int databaseOpened(sqlite3* /*database*/, char** /*error*/, const sqlite3_api_routines* /*api*/) {
+    if (current && !current->looking && !current->opened) {
+      current->look();
+      current->opened = true;
+      current->steps.push_back("-- database opened");
+    }
+    return SQLITE_OK;
+  }
+
+  static inline StartUpRecord* current = nullptr;
+  bool looking = false;
+  bool opened = false;
+  NSNotificationObserver keyObserver;
+};
+
+TEST_F(AppDelegateTest, StartUpTakesItsStepsInTheirFixedOrder) {
+  StartUpRecord record;
   ASSERT_NE(launch(), nullptr);
-  recordNewSteps(record);
+  record.look();
 
   const std::string analytics = std::string("analytics ") + VXAnalyticsKeys::appKey;
-  EXPECT_EQ(record, (Steps{"agent default", "settings table", analytics, "window key and visible", "-- became key",
-                           "sharing app", "sharing WeChat", "sharing QQ", "banner", "rating com.vexlo.app", "rating 5",
-                           "rating 3"}));
+  EXPECT_EQ(record.steps, (Steps{"agent default", "-- database opened", "settings table", analytics,
+                                 "window key and visible", "-- became key", "sharing app", "sharing WeChat",
+                                 "sharing QQ", "banner", "rating com.vexlo.app", "rating 5", "rating 3"}));
 }
 
 TEST_F(AppDelegateTest, TheWindowShowsTheNavigationControllerOverTheRootContainerWithTheBannerOnTop) {
