@@ -1,5 +1,6 @@
 #include "screens/shell/AppDelegate.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -98,47 +98,47 @@ class AppDelegateTest : public PlatformTest {
 class StartUpRecord {
  public:
   StartUpRecord() {
-    current = this;
+    current_ = this;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
     RecordWatch::setWatcher([this] { look(); });
-    keyObserver = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
-                                                                    [this](const NSNotification&) {
-                                                                      look();
-                                                                      steps.push_back("-- became key");
-                                                                    });
+    keyObserver_ = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
+                                                                     [this](const NSNotification&) {
+                                                                       look();
+                                                                       steps.push_back("-- became key");
+                                                                     });
   }
   ~StartUpRecord() {
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
     RecordWatch::setWatcher(nullptr);
-    current = nullptr;
+    current_ = nullptr;
   }
   StartUpRecord(const StartUpRecord&) = delete;
   StartUpRecord& operator=(const StartUpRecord&) = delete;
 
   // Looking opens the database itself: a look inside a look sees nothing new.
   void look() {
-    if (looking) return;
-    looking = true;
+    if (looking_) return;
+    looking_ = true;
     recordNewSteps(steps);
-    looking = false;
+    looking_ = false;
   }
 
   Steps steps;
 
  private:
   static int databaseOpened(sqlite3* /*database*/, char** /*error*/, const sqlite3_api_routines* /*api*/) {
-    if (current && !current->looking && !current->opened) {
-      current->look();
-      current->opened = true;
-      current->steps.push_back("-- database opened");
+    if (current_ && !current_->looking_ && !current_->opened_) {
+      current_->look();
+      current_->opened_ = true;
+      current_->steps.push_back("-- database opened");
     }
     return SQLITE_OK;
   }
 
-  static inline StartUpRecord* current = nullptr;
-  bool looking = false;
-  bool opened = false;
-  NSNotificationObserver keyObserver;
+  static inline StartUpRecord* current_ = nullptr;
+  bool looking_ = false;
+  bool opened_ = false;
+  NSNotificationObserver keyObserver_;
 };
 
 TEST_F(AppDelegateTest, StartUpTakesItsStepsInTheirFixedOrder) {

@@ -304,14 +304,14 @@ const LateFailureCase lateFailures[] = {
 class LateFailureTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<LateFailureCase> {};
 
 TEST_P(LateFailureTest, OnceTheLoadingDisplayIsGoneOnlyTheOwnAddressFailingShowsTheError) {
-  server.server().Get("/once", [served = std::make_shared<std::atomic<int>>(0)](const httplib::Request&,
-                                                                               httplib::Response& reply) {
-    if ((*served)++ == 0) {
-      reply.set_content(pageHTML, "text/html; charset=utf-8");
-    } else {
-      reply.status = 404;
-    }
-  });
+  server.server().Get(
+      "/once", [served = std::make_shared<std::atomic<int>>(0)](const httplib::Request&, httplib::Response& reply) {
+        if ((*served)++ == 0) {
+          reply.set_content(pageHTML, "text/html; charset=utf-8");
+        } else {
+          reply.status = 404;
+        }
+      });
   auto page = push(server.url("/once"));
   ASSERT_TRUE(loadEnded(page));
   page->webView()->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(server.url(GetParam().failing))));
