@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/services/RecordWatch.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
@@ -62,6 +63,7 @@ void AdBannerView::initWithAppKey(const std::string& appKey, AdBannerAdType adTy
   positionType_ = positionType;
   delegate_ = delegate;
   record().constructions.push_back({appKey, adType, positionType, self<AdBannerView>()});
+  RecordWatch::recorded();
 }
 
 const std::vector<AdBannerView::Construction>& AdBannerView::constructions() { return record().constructions; }
@@ -112,6 +114,7 @@ std::optional<bool> AdBannerView::report(AdBannerRole role) {
     }
   }
   record().reports.push_back({role, banner, answer});
+  RecordWatch::recorded();
   return answer;
 }
 

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/RecordWatch.h"
+
 // The last `capacity` entries a stand-in recorded, oldest first, so a long
 // session holds a bounded record. Past the capacity each new entry drops the
 // oldest; moving a few hundred entries along costs less than the call did.
+// Each entry is shown to RecordWatch once added.
 template <typename Entry>
 class CallRecord {
  public:
@@ -15,6 +18,7 @@ class CallRecord {
   void add(Entry entry) {
     if (entries_.size() == capacity) entries_.erase(entries_.begin());
     entries_.push_back(std::move(entry));
+    RecordWatch::recorded();
   }
   const std::vector<Entry>& entries() const { return entries_; }
   void clear() { entries_.clear(); }

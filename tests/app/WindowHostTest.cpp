@@ -24,10 +24,11 @@
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIActivityIndicatorView.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
-#include "tests/support/UIKitTest.h"
 
 // SDL opens the display's libraries (X11, EGL, D-Bus) with dlopen and closes
 // them when it quits; what they keep for the process is then reported from
@@ -83,10 +84,10 @@ class Presses : public NSObject {
 
 // The host in SDL's offscreen driver, which takes events pushed into SDL's
 // queue as a desktop's; the frames run on the virtual clock.
-class WindowHostTest : public UIKitTest {
+class WindowHostTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     shotPath = home() + "/shot.png";
     shot.emplace(WindowHost::shotVariable, shotPath.c_str());
     window = makeKeyScreenWindow();

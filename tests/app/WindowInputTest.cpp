@@ -12,9 +12,10 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ std::shared_ptr<UIScrollView> makeScrollView(const CGRect& frame, const CGSize& 
   return scrollView;
 }
 
-class WindowInputTest : public UIKitTest {
+class WindowInputTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
   }
 

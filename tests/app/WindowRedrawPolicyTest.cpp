@@ -8,13 +8,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/layers/CABasicAnimation.h"
 #include "platform/uikit/views/UIActivityIndicatorView.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
-class WindowRedrawPolicyTest : public UIKitTest {
+class WindowRedrawPolicyTest : public PlatformTest {
  protected:
   // One frame as the host runs it: the frame task is work on the loop too.
   void frame() {

@@ -7,11 +7,11 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIView.h"
 #include "tests/support/PixelProbe.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
-// UIKitTest with a 100 x 100 white view to draw on, rendered at scale 1 so
+// PlatformTest with a 100 x 100 white view to draw on, rendered at scale 1 so
 // that pixels are points, and quick ways to add coloured views to it.
-class RenderTest : public UIKitTest {
+class RenderTest : public PlatformTest {
  protected:
   static std::shared_ptr<UIView> makeView(const CGRect& frame, const std::shared_ptr<UIColor>& background = nullptr) {
     auto view = alloc<UIView>();

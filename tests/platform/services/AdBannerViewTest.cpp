@@ -11,9 +11,9 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ class HearingDelegate : public AdBannerViewDelegate {
   std::optional<bool> shouldShowDownloadAlert(const std::shared_ptr<AdBannerView>&) override { return false; }
 };
 
-class AdBannerViewTest : public UIKitTest {
+class AdBannerViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     banner = alloc<AdBannerView>();
     banner->initWithAppKey("0123456789abcdef0123456789abcdef", AdBannerAdType::Banner, delegate,

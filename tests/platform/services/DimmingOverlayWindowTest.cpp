@@ -8,10 +8,11 @@
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
 }
 
 // An application window, key and visible, under the overlay.
-class OverlayTest : public UIKitTest {
+class OverlayTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     appWindow = makeKeyScreenWindow();
   }
 

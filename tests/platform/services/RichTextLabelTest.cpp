@@ -11,7 +11,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "tests/support/PixelProbe.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ std::shared_ptr<UIColor> colorAt(const NSAttributedString& text, std::size_t ind
   return NSAttributeValueAs<UIColor>(text.attributesAtIndex(index), NSForegroundColorAttributeName);
 }
 
-class RichTextLabelTest : public UIKitTest {};
+class RichTextLabelTest : public PlatformTest {};
 
 TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
   auto label = makeLabel(std::nullopt);

@@ -11,11 +11,12 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ using Kind = StatusOverlay::Call::Kind;
 
 // The application's window, white, with a tappable "button" across its top
 // (under where the navigation bar would be) and one in the middle.
-class StatusOverlayTest : public UIKitTest {
+class StatusOverlayTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     appWindow = makeKeyScreenWindow();
     appWindow->setBackgroundColor(UIColor::colorWithWhite(1, 1));
     addButton(CGRectMake(0, 20, 320, 44));

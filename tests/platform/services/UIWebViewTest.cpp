@@ -17,9 +17,9 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ const char* const kPage =
     "<p>Everything here was found on a public cloud drive.</p>"
     "<p>Links can stop working at any time.</p></body></html>";
 
-class UIWebViewTest : public UIKitTest {
+class UIWebViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     webView = alloc<UIWebView>();
     webView->initWithFrame(CGRectMake(0, 0, 320, 568));
     webView->setDelegate(delegate);
@@ -90,7 +90,7 @@ class UIWebViewTest : public UIKitTest {
 
   void TearDown() override {
     releaseHeld();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void releaseHeld() {

@@ -7,14 +7,14 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UILabel.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class VXRecommendAppCellTest : public UIKitTest {
+class VXRecommendAppCellTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     cell = alloc<VXRecommendAppCell>();
     cell->initWithStyle(UITableViewCellStyle::Default, "cellId");
   }

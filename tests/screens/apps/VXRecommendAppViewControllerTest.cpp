@@ -21,6 +21,7 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/apps/VXRecommendAppCell.h"
 #include "tests/support/AnalyticsRecordProbe.h"
@@ -29,13 +30,13 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/OpenSockets.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/SolidImage.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/pull-table/DragListView.h"
 
@@ -71,10 +72,10 @@ std::shared_ptr<DragListView> findTable(const std::shared_ptr<UIView>& view) {
   return nullptr;
 }
 
-class VXRecommendAppViewControllerTest : public UIKitTest {
+class VXRecommendAppViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     setenv("VEXLO_APPS_HOST", server.hostAndPort().c_str(), 1);
     server.server().Get("/myAppList.php", [this](const httplib::Request&, httplib::Response& reply) {
       listGate.wait();
@@ -93,7 +94,7 @@ class VXRecommendAppViewControllerTest : public UIKitTest {
     iconsGate.open();
     server.stop();
     unsetenv("VEXLO_APPS_HOST");
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   // `count` apps: "应用 k" with icon k (on `iconServer`, by default the

@@ -37,10 +37,10 @@
 #include "screens/shell/AppDelegate.h"
 #include "screens/web/VXWebViewController.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/RedRanges.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/controls/VXSearchBar.h"
 #include "toolkit/pull-table/DragListView.h"
@@ -92,10 +92,10 @@ void PrintTo(SearchBy by, std::ostream* out) { *out << (by == SearchBy::Button ?
 // loopback. Replies wait while the gate is closed, so a test can look at a
 // search that is on its way. Other hosts go to a proxy where nothing
 // listens, so a web page fails at once instead of reaching the Internet.
-class SearchRoadTest : public UIKitTest {
+class SearchRoadTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
       gate.wait();
       auto start = SampleEndpoint::parseStart(request.get_param_value("start"));
@@ -113,7 +113,7 @@ class SearchRoadTest : public UIKitTest {
   void TearDown() override {
     gate.open();
     server.stop();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   std::vector<SearchRequest> searchRequests() const {

@@ -14,15 +14,16 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/home/VXIndexView.h"
 #include "screens/results/VXResultSwitchViewController.h"
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/pager/VXSwitchViewController.h"
 
@@ -60,7 +61,7 @@ NS_DEFINE_CLASS(HomeHost, VXSwitchViewController);
 
 enum class SearchBy { Button, SearchKey };
 
-class VXIndexViewControllerTest : public UIKitTest {
+class VXIndexViewControllerTest : public PlatformTest {
  protected:
   void showHome(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));

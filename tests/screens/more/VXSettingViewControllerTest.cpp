@@ -26,10 +26,10 @@
 #include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/ShownSheet.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/quick-setup/VXColor.h"
 
@@ -49,10 +49,10 @@ constexpr NSIndexPath disclaimerRow{1, 0};
 constexpr NSIndexPath rateRow{1, 1};
 constexpr NSIndexPath shareRow{1, 2};
 
-class VXSettingViewControllerTest : public UIKitTest {
+class VXSettingViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, 568));
   }
 

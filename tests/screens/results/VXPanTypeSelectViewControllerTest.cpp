@@ -15,9 +15,9 @@
 #include "screens/results/VXPanTypeSelectCell.h"
 #include "tests/support/PanTypeStripProbe.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ class RecordingDelegate : public VXPanTypeSelectViewControllerDelegate {
 };
 
 // The strip alone in the key window of a 320-point-wide screen.
-class VXPanTypeSelectViewControllerTest : public UIKitTest {
+class VXPanTypeSelectViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, 568));
     strip = alloc<VXPanTypeSelectViewController>();
     strip->init();

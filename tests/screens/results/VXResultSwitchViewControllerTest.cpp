@@ -13,15 +13,16 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/results/VXPanTypeSelectCell.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/PanTypeStripProbe.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
@@ -34,10 +35,10 @@ constexpr CGFloat centredOffsets[] = {0, 0, 0, 50, 110, 170, 230, 280, 280, 280}
 
 // A navigation controller in the key window with a home screen at its root,
 // and the search endpoint on loopback, so the pages' own work stays local.
-class VXResultSwitchViewControllerTest : public UIKitTest {
+class VXResultSwitchViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, screenWidth, screenHeight));
     auto home = alloc<UIViewController>();
     home->init();

@@ -24,12 +24,12 @@
 #include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/RedRanges.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/pull-table/DragListView.h"
 
@@ -89,10 +89,10 @@ bool onlyRedOrOwnColour(const UILabel& label) {
 
 // A result page pushed over a plain home screen in the application's
 // navigation controller, searching a loopback search endpoint.
-class VXResultViewControllerTest : public UIKitTest {
+class VXResultViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     setenv("VEXLO_SEARCH_HOST", server.hostAndPort().c_str(), 1);
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request.get_param_value("q"), std::stoll(request.get_param_value("start")), response);
@@ -109,7 +109,7 @@ class VXResultViewControllerTest : public UIKitTest {
     gate.open();
     server.stop();
     unsetenv("VEXLO_SEARCH_HOST");
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void serve(const std::string& keyWord, long long start, httplib::Response& response) {

@@ -23,9 +23,9 @@
 #include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
@@ -64,7 +64,7 @@ bool sameImage(cairo_surface_t* a, cairo_surface_t* b) {
 }
 
 // The container as the root of a navigation controller in the key window.
-class VXIndexSwitchViewControllerTest : public UIKitTest {
+class VXIndexSwitchViewControllerTest : public PlatformTest {
  protected:
   void show(CGFloat screenHeight = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, screenHeight));

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
 
-class VXTabSwitchViewTest : public UIKitTest {
+class VXTabSwitchViewTest : public PlatformTest {
  protected:
   static std::shared_ptr<VXTabSwitchView> makeTabs(const CGRect& frame) {
     auto tabs = alloc<VXTabSwitchView>();

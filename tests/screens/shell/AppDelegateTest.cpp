@@ -1,5 +1,6 @@
 #include "screens/shell/AppDelegate.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/services/AdBannerView.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/RatingPrompt.h"
+#include "platform/services/RecordWatch.h"
 #include "platform/services/SharingClient.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
@@ -31,7 +33,7 @@
 #include "screens/shell/VXAdsController.h"
 #include "screens/shell/VXMain.h"
 #include "screens/web/VXWebViewController.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/quick-setup/VXColor.h"
 
@@ -77,7 +79,7 @@ void recordNewSteps(Steps& record) {
   }
 }
 
-class AppDelegateTest : public UIKitTest {
+class AppDelegateTest : public PlatformTest {
  protected:
   std::shared_ptr<AppDelegate> launch(const nlohmann::json& options = nlohmann::json::object()) {
     return std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch("AppDelegate", options));
@@ -90,22 +92,64 @@ class AppDelegateTest : public UIKitTest {
   std::shared_ptr<UIApplication> application = UIApplication::sharedApplication();
 };
 
+// The start-up's record, taken at each moment inside the sequence that can
+// be watched: the settings database first opened, every record a service
+// stand-in takes, and the window becoming key. Each look appends what is new.
+class StartUpRecord {
+ public:
+  StartUpRecord() {
+    current_ = this;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
+    RecordWatch::setWatcher([this] { look(); });
+    keyObserver_ = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
+                                                                     [this](const NSNotification&) {
+                                                                       look();
+                                                                       steps.push_back("-- became key");
+                                                                     });
+  }
+  ~StartUpRecord() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&databaseOpened));
+    RecordWatch::setWatcher(nullptr);
+    current_ = nullptr;
+  }
+  StartUpRecord(const StartUpRecord&) = delete;
+  StartUpRecord& operator=(const StartUpRecord&) = delete;
+
+  // Looking opens the database itself: a look inside a look sees nothing new.
+  void look() {
+    if (looking_) return;
+    looking_ = true;
+    recordNewSteps(steps);
+    looking_ = false;
+  }
+
+  Steps steps;
+
+ private:
+  static int databaseOpened(sqlite3* /*database*/, char** /*error*/, const sqlite3_api_routines* /*api*/) {
+    if (current_ && !current_->looking_ && !current_->opened_) {
+      current_->look();
+      current_->opened_ = true;
+      current_->steps.push_back("-- database opened");
+    }
+    return SQLITE_OK;
+  }
+
+  static inline StartUpRecord* current_ = nullptr;
+  bool looking_ = false;
+  bool opened_ = false;
+  NSNotificationObserver keyObserver_;
+};
+
 TEST_F(AppDelegateTest, StartUpTakesItsStepsInTheirFixedOrder) {
-  Steps record;
-  // The one moment inside the sequence that can be watched: the window
-  // becoming key. Everything before it must be there, nothing after it.
-  auto observer = NSNotificationCenter::defaultCenter().addObserver(UIWindowDidBecomeKeyNotification, nullptr,
-                                                                    [&](const NSNotification&) {
-                                                                      recordNewSteps(record);
-                                                                      record.push_back("-- became key");
-                                                                    });
+  StartUpRecord record;
   ASSERT_NE(launch(), nullptr);
-  recordNewSteps(record);
+  record.look();
 
   const std::string analytics = std::string("analytics ") + VXAnalyticsKeys::appKey;
-  EXPECT_EQ(record, (Steps{"agent default", "settings table", analytics, "window key and visible", "-- became key",
-                           "sharing app", "sharing WeChat", "sharing QQ", "banner", "rating com.vexlo.app", "rating 5",
-                           "rating 3"}));
+  EXPECT_EQ(record.steps, (Steps{"agent default", "-- database opened", "settings table", analytics,
+                                 "window key and visible", "-- became key", "sharing app", "sharing WeChat",
+                                 "sharing QQ", "banner", "rating com.vexlo.app", "rating 5", "rating 3"}));
 }
 
 TEST_F(AppDelegateTest, TheWindowShowsTheNavigationControllerOverTheRootContainerWithTheBannerOnTop) {

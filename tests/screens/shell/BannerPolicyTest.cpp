@@ -29,8 +29,8 @@
 #include "screens/web/VXWebViewController.h"
 #include "tests/support/BannerProbe.h"
 #include "tests/support/LocalSampleEndpoint.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/controls/VXSearchBar.h"
 #include "toolkit/pull-table/DragListView.h"
@@ -47,10 +47,10 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 
 // The application launched on a screen of the scenario's height, with both
 // endpoints on loopback; other hosts go to a proxy where nothing listens.
-class BannerPolicyTest : public UIKitTest, public ::testing::WithParamInterface<Scenario> {
+class BannerPolicyTest : public PlatformTest, public ::testing::WithParamInterface<Scenario> {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, GetParam().screenHeight));
   }
 

@@ -13,13 +13,14 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "screens/common/VXAnalyticsKeys.h"
 #include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/BannerProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ struct LoggedLine {
   bool operator==(const LoggedLine&) const = default;
 };
 
-class VXAdsControllerTest : public UIKitTest {
+class VXAdsControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     NSLogSetSink([this](const std::string& entry) { logged.push_back({entry, analyticsEvents().size()}); });
   }
 

@@ -5,17 +5,19 @@
 #include "core/VXFunction.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
-class WindowToastTest : public UIKitTest {
+class WindowToastTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     WindowToast::install();
     window = makeKeyScreenWindow();
   }

@@ -32,12 +32,12 @@
 #include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ReplyGate.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/ShownSheet.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
@@ -62,10 +62,10 @@ namespace {
 
 const std::string pageHTML = "<title>Shared files</title><p>Found on a public cloud drive.</p>";
 
-class VXWebViewControllerTest : public UIKitTest {
+class VXWebViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     heldGate.close();
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& reply) {
       reply.set_content(pageHTML, "text/html; charset=utf-8");
@@ -83,7 +83,7 @@ class VXWebViewControllerTest : public UIKitTest {
   void TearDown() override {
     heldGate.open();
     server.stop();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void makeWindow(CGFloat width = 320, CGFloat height = 568) {
@@ -289,6 +289,41 @@ TEST_P(FailureTest, AFailureNeverLeavesTheLoadingDisplayUp) {
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(failures),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
+struct LateFailureCase {
+  std::string name;
+  std::string failing;  // the server path that fails once the page has loaded
+  std::vector<Call> calls;
+};
+
+// The page's own address answers once, then fails.
+const LateFailureCase lateFailures[] = {
+    {"another address", "/missing", {loadingShown, dismissed}},
+    {"the page's own address", "/once", {loadingShown, dismissed, blockingError}},
+};
+
+class LateFailureTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<LateFailureCase> {};
+
+TEST_P(LateFailureTest, OnceTheLoadingDisplayIsGoneOnlyTheOwnAddressFailingShowsTheError) {
+  server.server().Get(
+      "/once", [served = std::make_shared<std::atomic<int>>(0)](const httplib::Request&, httplib::Response& reply) {
+        if ((*served)++ == 0) {
+          reply.set_content(pageHTML, "text/html; charset=utf-8");
+        } else {
+          reply.status = 404;
+        }
+      });
+  auto page = push(server.url("/once"));
+  ASSERT_TRUE(loadEnded(page));
+  page->webView()->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(server.url(GetParam().failing))));
+  ASSERT_TRUE(runUntil([&] { return server.requestCount() == 2 && !page->webView()->isLoading(); }));
+  driver.runPendingWork();
+  EXPECT_EQ(StatusOverlay::calls(), GetParam().calls);
+  EXPECT_EQ(StatusOverlay::sharedInstance()->blocksTouches(), GetParam().calls.back() == blockingError);
+}
+
+INSTANTIATE_TEST_SUITE_P(LateFailures, LateFailureTest, ::testing::ValuesIn(lateFailures),
+                         [](const auto& testCase) { return testNameOf(testCase.param.name); });
+
 struct LocalFileCase {
   std::string name;
   std::string address;  // "secret" and "bundle" name the files below, "redirect" a server path to the secret
@@ -457,9 +492,11 @@ struct BannerCase {
   CGFloat height;
   std::size_t bannersOnPage;
   std::size_t bannersAfterPop;
+  std::vector<std::size_t> bannersAtPageRecords;  // when "资源页" begins and ends
 };
 
-const BannerCase banners[] = {{480, 1, 1}, {568, 0, 1}};
+// The banner goes before the page begins and is back before it ends.
+const BannerCase banners[] = {{480, 1, 1, {1, 1}}, {568, 0, 1, {0, 1}}};
 
 class BannerTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<BannerCase> {};
 
@@ -467,6 +504,7 @@ TEST_P(BannerTest, ThePageTakesTheBannerAwayExceptOnA480PointScreen) {
   makeWindow(320, GetParam().height);
   VXAdsController::showAdsBanner();
   auto first = VXAdsController::shareController()->bannerView();
+  auto bannersAtRecord = countAtEachAnalyticsRecord([this] { return bannersOn(window).size(); });
   auto page = push(server.url("/page"));
   EXPECT_EQ(bannersOn(window).size(), GetParam().bannersOnPage);
   navigation->popViewControllerAnimated(false);
@@ -476,6 +514,13 @@ TEST_P(BannerTest, ThePageTakesTheBannerAwayExceptOnA480PointScreen) {
       << "a removed banner is made anew";
   EXPECT_EQ(analyticsPageCalls(), (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::BeginPage, "资源页"},
                                                                       {AnalyticsClient::Kind::EndPage, "资源页"}}));
+  std::vector<std::size_t> atPageRecords;
+  const auto& calls = AnalyticsClient::calls();
+  ASSERT_EQ(bannersAtRecord->size(), calls.size());
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].text == "资源页") atPageRecords.push_back((*bannersAtRecord)[i]);
+  }
+  EXPECT_EQ(atPageRecords, GetParam().bannersAtPageRecords);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerTest, ::testing::ValuesIn(banners));

@@ -7,11 +7,12 @@
 
 #include "platform/foundation/NSClass.h"
 #include "platform/foundation/NSClassRegistry.h"
-#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UIView.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class VXBaseViewControllerTest : public UIKitTest {};
+class VXBaseViewControllerTest : public PlatformTest {};
 
 class ProbeView : public UIView {
  public:

@@ -7,13 +7,13 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
-class VXNavigationControllerTest : public UIKitTest {
+class VXNavigationControllerTest : public PlatformTest {
  protected:
   static std::shared_ptr<UIViewController> makeScreen(const std::optional<std::string>& title) {
     auto screen = alloc<UIViewController>();

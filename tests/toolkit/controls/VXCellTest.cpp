@@ -9,9 +9,9 @@
 #include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class MixedRows : public UITableViewDataSource {
   }
 };
 
-class VXCellTest : public UIKitTest {};
+class VXCellTest : public PlatformTest {};
 
 TEST_F(VXCellTest, TheInheritedInitialiserRunsThenHighlightAndBackgroundAreOff) {
   auto cell = NSClassFromString("VXCell")->alloc<UITableViewCell>();

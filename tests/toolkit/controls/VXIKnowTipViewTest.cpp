@@ -10,12 +10,13 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 #include "toolkit/quick-setup/VXLabel.h"
 
@@ -28,10 +29,10 @@ CGFloat titleWidth(const std::string& title) {
   return NSString::sizeWithFont(title, UIFont::systemFontOfSize(14)).width;
 }
 
-class VXIKnowTipViewTest : public UIKitTest {
+class VXIKnowTipViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
   }

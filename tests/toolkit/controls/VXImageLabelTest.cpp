@@ -12,10 +12,11 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/SolidImage.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -46,7 +47,7 @@ CGSize oneLine(const std::shared_ptr<UILabel>& label) { return NSString::sizeWit
 
 ImagePosition positionOf(int value) { return static_cast<ImagePosition>(value); }
 
-class VXImageLabelTest : public UIKitTest {};
+class VXImageLabelTest : public PlatformTest {};
 
 TEST_F(VXImageLabelTest, StartsWithClearZeroPartsTheImageAboveTheLabel) {
   auto control = makeImageLabel();
@@ -374,7 +375,7 @@ TEST_F(VXImageLabelTest, AReleasedControlEndsItsObservationsAndItsPartsLiveOn) {
 
 // Image labels in the four positions, drawn at the screen's scale and compared
 // with a reviewed picture.
-using VXImageLabelRenderTest = UIKitTest;
+using VXImageLabelRenderTest = PlatformTest;
 
 TEST_F(VXImageLabelRenderTest, FourPositions) {
   auto window = alloc<UIWindow>();

@@ -11,9 +11,9 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/ExpectRect.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -28,10 +28,10 @@ class RefusingDelegate : public UITextFieldDelegate {
   }
 };
 
-class VXSearchBarTest : public UIKitTest {
+class VXSearchBarTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     window->setBackgroundColor(VXColor::colorWithHex("f2f2f2"));
     bar = alloc<VXSearchBar>();

@@ -9,8 +9,9 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIView.h"
 #include "tests/support/ExpectRect.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -21,10 +22,10 @@ std::shared_ptr<UIView> viewOfWidth(CGFloat width) {
   return view;
 }
 
-class VXTextFieldTest : public UIKitTest {
+class VXTextFieldTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     field = alloc<VXTextField>();
     field->initWithFrame(CGRectMake(0, 0, 200, 40));
   }

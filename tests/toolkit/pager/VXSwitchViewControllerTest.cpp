@@ -13,13 +13,14 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoggingViewController.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/controllers/VXNavigationController.h"
 
 namespace {
@@ -76,7 +77,7 @@ class DragRecordingPager : public TestPager {
 NS_DEFINE_CLASS(DragRecordingPager, TestPager);
 
 // A navigation controller in the key window whose root is a pager.
-class VXSwitchViewControllerTest : public UIKitTest {
+class VXSwitchViewControllerTest : public PlatformTest {
  protected:
   template <class Pager = TestPager>
   std::shared_ptr<Pager> showPager(std::size_t pageCount) {

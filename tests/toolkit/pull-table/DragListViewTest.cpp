@@ -11,9 +11,9 @@
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -108,17 +108,17 @@ class OwnerDelegate : public UITableViewDelegate {
 
 // A screen-sized pull table in a screen-sized window, with its data source,
 // the owner's table delegate and the pull delegate.
-class DragListViewTest : public UIKitTest {
+class DragListViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
   }
 
   void TearDown() override {
     if (table) table->removeFromSuperview();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void show(bool loadMoreSwitch = true, bool refreshSwitch = true) {

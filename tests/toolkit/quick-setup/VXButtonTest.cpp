@@ -5,7 +5,7 @@
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct FontCase {
 
 const std::optional<std::string> dark = "313746";
 
-class ButtonFontSetups : public UIKitTest, public ::testing::WithParamInterface<FontCase> {};
+class ButtonFontSetups : public PlatformTest, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(ButtonFontSetups, SetFontColourAlignmentAndTitleForNormalOnly) {
   const FontCase& c = GetParam();
@@ -63,7 +63,7 @@ struct AlignmentCase {
   UIControlContentHorizontalAlignment alignment;
 };
 
-class ButtonAlignmentCodes : public UIKitTest, public ::testing::WithParamInterface<AlignmentCase> {};
+class ButtonAlignmentCodes : public PlatformTest, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(ButtonAlignmentCodes, MapOntoContentAlignment) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ButtonAlignmentCodes,
                                            AlignmentCase{3, UIControlContentHorizontalAlignment::Fill},
                                            AlignmentCase{-1, UIControlContentHorizontalAlignment::Fill}));
 
-class VXButtonTest : public UIKitTest {};
+class VXButtonTest : public PlatformTest {};
 
 TEST_F(VXButtonTest, TitleSetForNormalShowsInHighlightedAndSelectedByFallback) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);

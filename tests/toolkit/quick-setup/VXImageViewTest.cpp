@@ -1,10 +1,10 @@
 #include "toolkit/quick-setup/VXImageView.h"
 
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class VXImageViewTest : public UIKitTest {};
+class VXImageViewTest : public PlatformTest {};
 
 TEST_F(VXImageViewTest, BackgroundImageNameSetsAStretchableImageNotTheBackground) {
   auto imageView = alloc<UIImageView>();

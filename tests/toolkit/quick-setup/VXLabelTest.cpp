@@ -5,7 +5,7 @@
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/UIFont.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::shared_ptr<UIColor> colourAt(const std::shared_ptr<NSAttributedString>& tex
   return found == attributes.end() ? nullptr : std::get<std::shared_ptr<UIColor>>(found->second);
 }
 
-class LabelSetups : public UIKitTest, public ::testing::WithParamInterface<LabelCase> {};
+class LabelSetups : public PlatformTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(LabelSetups, SetBackgroundFontColourAlignmentModeAndLines) {
   const LabelCase& c = GetParam();
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
             true, NSLineBreakMode::ByWordWrapping, 3, "旧"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-class VXLabelTest : public UIKitTest {};
+class VXLabelTest : public PlatformTest {};
 
 TEST_F(VXLabelTest, AlignmentCodesGoThroughUnchanged) {
   auto label = makeLabel();
@@ -148,7 +148,7 @@ struct RichAlignmentCase {
   RichTextLabelAlignment alignment;
 };
 
-class RichTextLabelAlignmentCodes : public UIKitTest, public ::testing::WithParamInterface<RichAlignmentCase> {};
+class RichTextLabelAlignmentCodes : public PlatformTest, public ::testing::WithParamInterface<RichAlignmentCase> {};
 
 TEST_P(RichTextLabelAlignmentCodes, MapOntoTheLabelsOwnNumbering) {
   auto label = alloc<RichTextLabel>();

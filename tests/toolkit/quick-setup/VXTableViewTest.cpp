@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ class ButtonRows : public UITableViewDataSource {
 
 // A table 240 x 200 at (0, 50) of a screen-sized window, so that there is
 // room beside and above it.
-class VXTableViewTest : public UIKitTest {
+class VXTableViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     table = alloc<UITableView>();
     table->initWithFrame(CGRectMake(0, 50, 240, 200));

@@ -2,15 +2,15 @@
 
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/text/UIFont.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
 
-class VXTextFieldQuickSetupTest : public UIKitTest {
+class VXTextFieldQuickSetupTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     field = alloc<UITextField>();
     field->initWithFrame(CGRectMake(0, 0, 200, 30));
     field->setBackgroundColor(UIColor::redColor());

@@ -2,12 +2,13 @@
 
 #include "platform/foundation/NSException.h"
 #include "platform/uikit/text/UIFont.h"
-#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UIView.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
 
-class VXTextViewTest : public UIKitTest {
+class VXTextViewTest : public PlatformTest {
  protected:
   std::shared_ptr<UITextView> makeTextView(CGRect frame = CGRectMake(0, 0, 200, 100)) {
     auto textView = alloc<UITextView>();

@@ -6,12 +6,12 @@
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
 
-class VXViewControllerTest : public UIKitTest {};
+class VXViewControllerTest : public PlatformTest {};
 
 // Counts its share button's taps.
 class ShareController : public UIViewController {

@@ -13,11 +13,12 @@
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
   return view;
 }
 
-using VXViewTest = UIKitTest;
+using VXViewTest = PlatformTest;
 
 TEST_F(VXViewTest, AHexBackgroundIsSetButNeverReadBackAndABadOneRaisesAndKeepsTheOldColour) {
   auto view = makeView(CGRectMake(0, 0, 10, 10));

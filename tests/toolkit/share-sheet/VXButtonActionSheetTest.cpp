@@ -16,11 +16,12 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/UIFont.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 #include "toolkit/quick-setup/VXColor.h"
 
 namespace {
@@ -90,10 +91,10 @@ CGPoint screenCentre(const std::shared_ptr<UIView>& view) {
 }
 
 // An application window, key and visible, under the sheets.
-class SheetTest : public UIKitTest {
+class SheetTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     openAppWindow();
   }
 

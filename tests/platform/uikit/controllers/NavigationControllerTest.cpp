@@ -9,11 +9,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/LoggingViewController.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ using Log = LoggingViewController::Log;
 
 // A navigation controller in the key window whose root is a container
 // showing one page, a child whose view is in the container's view.
-class NavigationControllerTest : public UIKitTest {
+class NavigationControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     container = LoggingViewController::make("container", log);
     page = LoggingViewController::make("page", log);
     detail = LoggingViewController::make("detail", log);

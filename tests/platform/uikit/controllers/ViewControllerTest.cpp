@@ -9,13 +9,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIApplication.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/LoggingViewController.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class ViewControllerTest : public UIKitTest {};
+class ViewControllerTest : public PlatformTest {};
 
 // Writes down what it hears of its view's windows.
 class RecordingController : public UIViewController {

@@ -9,9 +9,10 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/text/NSStringDrawing.h"
+#include "platform/uikit/views/UIView.h"
 #include "tests/support/DrawnPixels.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/SolidImage.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CheckBoxButton : public UIButton {
 };
 NS_DEFINE_CLASS(CheckBoxButton, UIButton);
 
-class ButtonTest : public UIKitTest {};
+class ButtonTest : public PlatformTest {};
 
 TEST_F(ButtonTest, CustomButtonsStartWithAWhiteTitleInTheSystemFont15Centred) {
   auto button = makeButton();

@@ -7,10 +7,11 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class TouchCountingView : public UIView {
   void touchesEnded(const UITouchSet&, const std::shared_ptr<UIEvent>&) override { ++touchesSeen; }
 };
 
-class ControlTest : public UIKitTest {};
+class ControlTest : public PlatformTest {};
 
 // State
 
@@ -60,7 +61,7 @@ struct StateCase {
   UIControlState expected;
 };
 
-class ControlStateTest : public UIKitTest, public ::testing::WithParamInterface<StateCase> {};
+class ControlStateTest : public PlatformTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(ControlStateTest, StateIsTheBitmaskOfTheFlags) {
   auto control = makeControl();
@@ -160,7 +161,7 @@ struct RemoveCase {
   std::vector<std::string> expectedOnDown;
 };
 
-class ControlRemoveTest : public UIKitTest, public ::testing::WithParamInterface<RemoveCase> {};
+class ControlRemoveTest : public PlatformTest, public ::testing::WithParamInterface<RemoveCase> {};
 
 // Target a has "first" for up-inside and down, target b has "second" for up-inside.
 TEST_P(ControlRemoveTest, RemovingTakesOnlyWhatMatches) {
@@ -222,10 +223,10 @@ struct TrackingCase {
   std::vector<std::string> expected;
 };
 
-class ControlTrackingTest : public UIKitTest, public ::testing::WithParamInterface<TrackingCase> {
+class ControlTrackingTest : public PlatformTest, public ::testing::WithParamInterface<TrackingCase> {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     background = alloc<TouchCountingView>();
     background->initWithFrame(window->bounds());

@@ -15,9 +15,9 @@
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/DrawnPixels.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -56,10 +56,10 @@ void press(UITextField& field, const std::string& key) {
   }
 }
 
-class TextFieldEditingTest : public UIKitTest {
+class TextFieldEditingTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     field = alloc<UITextField>();
     field->initWithFrame(CGRectMake(10, 100, 200, 40));

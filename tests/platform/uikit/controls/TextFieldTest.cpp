@@ -11,12 +11,13 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/drawing/UIGraphics.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/DrawnPixels.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/SolidImage.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
   return view;
 }
 
-class TextFieldTest : public UIKitTest {
+class TextFieldTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
   }
 

@@ -11,8 +11,8 @@
 #include "platform/uikit/layers/CATransition.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::shared_ptr<CABasicAnimation> spin(double duration, const std::shared_ptr<CA
   return animation;
 }
 
-class AnimationTest : public UIKitTest {
+class AnimationTest : public PlatformTest {
  protected:
   RunLoop& loop = RunLoop::main();
   std::shared_ptr<UIView> view = makeView(CGRectMake(0, 0, 100, 100));

@@ -7,11 +7,11 @@
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIView.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class FrameClockTest : public UIKitTest {};
+class FrameClockTest : public PlatformTest {};
 
 constexpr double kOneNanosecond = 1e-9;
 

@@ -16,7 +16,7 @@
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::shared_ptr<UIImage> stretchable(const char* name, const UIEdgeInsets& caps)
 
 // A small screen of the application's kind, drawn at the screen's scale and compared with a reviewed picture in
 // tests/golden (GoldenImage: a missing picture fails; VEXLO_UPDATE_GOLDEN=1 writes it and fails).
-class GoldenImageTest : public UIKitTest {
+class GoldenImageTest : public PlatformTest {
  protected:
   void expectMatchesGolden(const std::shared_ptr<UIView>& view, const std::string& name) {
     auto actual = ViewRenderer::renderToSurface(view);

@@ -13,16 +13,18 @@
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/scrolling/UICollectionViewDelegateFlowLayout.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -141,10 +143,10 @@ std::vector<std::int64_t> visibleItems(const UICollectionView& view) {
   return items;
 }
 
-class CollectionViewTest : public UIKitTest {
+class CollectionViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     window->setBackgroundColor(UIColor::whiteColor());
   }

@@ -12,11 +12,12 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/TouchRecording.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -104,17 +105,17 @@ const std::vector<std::string> kDragThenSettle{
     "willBeginDecelerating", "scroll", "didEndDecelerating"};
 
 // A 320 x 400 scroll view over 2000 points of content at the top of a window.
-class ScrollDragTest : public UIKitTest {
+class ScrollDragTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     scrollView = makeScrollView(CGRectMake(0, 0, 320, 400), {320, 2000}, recorder);
     window->addSubview(scrollView);
   }
   void TearDown() override {
     forgetRecordedTouches();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   static std::shared_ptr<AskingScrollView> makeScrollView(const CGRect& frame, const CGSize& contentSize,

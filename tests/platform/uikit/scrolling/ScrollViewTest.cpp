@@ -6,7 +6,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIView.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ class ScrollRecorder : public UIScrollViewDelegate {
   void scrollViewDidEndScrollingAnimation(const std::shared_ptr<UIScrollView>&) override { ++animationEnds; }
 };
 
-class ScrollViewTest : public UIKitTest {
+class ScrollViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     scrollView = alloc<UIScrollView>();
     scrollView->initWithFrame(CGRectMake(0, 0, 320, 100));
     scrollView->setContentSize({320, 1000});

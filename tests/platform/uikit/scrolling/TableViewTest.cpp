@@ -15,11 +15,12 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/views/UILabel.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -124,10 +125,10 @@ class Rows : public UITableViewDataSource, public UITableViewDelegate {
 };
 
 // A table 320 x 200 at (0, 20) of a screen-sized key window.
-class TableViewTest : public UIKitTest {
+class TableViewTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     table = alloc<UITableView>();
     table->initWithFrame(CGRectMake(0, 20, 320, 200));

@@ -7,7 +7,7 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ CGFloat expectedContentHeight(const std::string& text, const std::shared_ptr<UIF
   return NSString::sizeWithFont(text, font, {width - 10, 1e6}, NSLineBreakMode::ByWordWrapping).height + 16;
 }
 
-class TextViewTest : public UIKitTest {};
+class TextViewTest : public PlatformTest {};
 
 TEST_F(TextViewTest, TheTextIsNeverAbsent) {
   auto view = makeTextView();

@@ -5,7 +5,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool samePixels(const DrawnPixels& a, const DrawnPixels& b) {
   return true;
 }
 
-class ActivityIndicatorTest : public UIKitTest {};
+class ActivityIndicatorTest : public PlatformTest {};
 
 TEST_F(ActivityIndicatorTest, TheGrayStyleIsTwentyPointsAndHiddenWhileStopped) {
   auto indicator = makeIndicator(UIActivityIndicatorViewStyle::Gray);

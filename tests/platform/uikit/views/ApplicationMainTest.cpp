@@ -8,7 +8,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIApplicationMain.h"
-#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UIView.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ class StoppingAppDelegate : public UIResponder, public UIApplicationDelegate {
 };
 NS_DEFINE_CLASS(StoppingAppDelegate, UIResponder);
 
-class ApplicationMainTest : public UIKitTest {
+class ApplicationMainTest : public PlatformTest {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     delegateCalls.clear();
     RecordingAppDelegate::launchAnswer = true;
   }

@@ -5,11 +5,11 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIView.h"
 #include "tests/support/PixelProbe.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class DrawOrderTest : public UIKitTest {};
+class DrawOrderTest : public PlatformTest {};
 
 std::shared_ptr<UIView> coloredView(CGRect frame, std::shared_ptr<UIColor> color) {
   auto view = alloc<UIView>();

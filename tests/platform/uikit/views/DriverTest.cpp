@@ -13,11 +13,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/TouchRecording.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -68,11 +71,11 @@ class MoveRecorder : public UIView {
   }
 };
 
-class DriverTest : public UIKitTest {
+class DriverTest : public PlatformTest {
  protected:
   void TearDown() override {
     forgetRecordedTouches();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   std::shared_ptr<UIWindow> makeWindow(const CGRect& frame, UIWindowLevel level = UIWindowLevelNormal) {

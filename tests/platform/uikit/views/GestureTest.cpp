@@ -10,10 +10,11 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/TouchRecording.h"
 #include "tests/support/UIDriver.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -75,15 +76,15 @@ class SwipeRecognizer : public UIGestureRecognizer {
 NS_DEFINE_CLASS(SwipeRecognizer, UIGestureRecognizer);
 
 // A window filled by a container; a 100 x 50 "button" view at (100, 100) in it.
-class GestureTest : public UIKitTest {
+class GestureTest : public PlatformTest {
  protected:
   void TearDown() override {
     forgetRecordedTouches();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     window = make<RecordingWindow>("window", CGRectMake(0, 0, 320, 568));
     window->makeKeyAndVisible();
     container = make<RecordingView>("container", CGRectMake(0, 0, 320, 568));

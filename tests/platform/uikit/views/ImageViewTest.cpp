@@ -8,7 +8,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSKeyValueObserving.h"
 #include "tests/support/DrawnPixels.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::shared_ptr<UIImageView> makeImageView(const CGRect& frame) {
   return view;
 }
 
-class ImageViewTest : public UIKitTest {};
+class ImageViewTest : public PlatformTest {};
 
 TEST_F(ImageViewTest, InitWithImageTakesTheImagesSizeInPoints) {
   auto view = alloc<UIImageView>();

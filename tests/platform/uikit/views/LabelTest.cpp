@@ -16,8 +16,8 @@
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "tests/support/DrawnPixels.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/TestNames.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void showWrappedText(UILabel& label) {
   label.setText("Shared files on cloud drives 网盘分享的文件, found by keyword");
 }
 
-class LabelTest : public UIKitTest {};
+class LabelTest : public PlatformTest {};
 
 TEST_F(LabelTest, StartsWithoutTextInBlackSystem17OnOneTruncatedLineWithoutInteraction) {
   auto label = makeLabel();

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/ProcessLauncher.h"
 #include "platform/uikit/views/UIApplication.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ struct HandOverCase {
 
 const std::string kMetacharacters = "https://pan.example/s/1?q=$(touch%20pwned)&x=';rm%20-rf%20~;'&y=a*b#!$HOME";
 
-class OpenURLHandOver : public UIKitTest, public ::testing::WithParamInterface<HandOverCase> {
+class OpenURLHandOver : public PlatformTest, public ::testing::WithParamInterface<HandOverCase> {
  protected:
   void SetUp() override {
-    UIKitTest::SetUp();
+    PlatformTest::SetUp();
     UIApplication::sharedApplication()->setLauncher(launcher);
   }
   std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"Empty", "", false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_F(UIKitTest, OpenURLAnswersWhetherTheOpenerStartedAndTheResetRestoresTheStandIn) {
+TEST_F(PlatformTest, OpenURLAnswersWhetherTheOpenerStartedAndTheResetRestoresTheStandIn) {
   auto application = UIApplication::sharedApplication();
   auto launcher = std::make_shared<RecordingLauncher>();
   launcher->starts = false;

@@ -11,9 +11,10 @@
 #include "platform/uikit/views/UIEvent.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
 #include "platform/uikit/views/UITouch.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/TouchRecording.h"
-#include "tests/support/UIKitTest.h"
 
 namespace {
 
@@ -39,11 +40,11 @@ struct OverlayCase {
 
 void PrintTo(const OverlayCase& value, std::ostream* out) { *out << value.name; }
 
-class TouchTest : public UIKitTest {
+class TouchTest : public PlatformTest {
  protected:
   void TearDown() override {
     forgetRecordedTouches();
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
 
   std::shared_ptr<Log> log = std::make_shared<Log>();

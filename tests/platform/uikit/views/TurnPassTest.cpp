@@ -5,16 +5,17 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/views/UITurnPass.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
-class TurnPassTest : public UIKitTest {
+class TurnPassTest : public PlatformTest {
  protected:
   void TearDown() override {
     for (auto id : added) UITurnPass::removeObserver(id);
-    UIKitTest::TearDown();
+    PlatformTest::TearDown();
   }
   UITurnPass::ObserverID add(UITurnPass::Phase phase, std::function<void()> work) {
     added.push_back(UITurnPass::addObserver(phase, std::move(work)));

@@ -11,7 +11,7 @@
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::shared_ptr<UIView> tagged(long tag, const CGRect& frame = CGRectZero) {
   return view;
 }
 
-class ViewTest : public UIKitTest {};
+class ViewTest : public PlatformTest {};
 
 // Geometry
 

@@ -5,9 +5,10 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/LoggingViewController.h"
-#include "tests/support/UIKitTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class RootController : public LoggingViewController {
   }
 };
 
-class WindowRootViewControllerTest : public UIKitTest {
+class WindowRootViewControllerTest : public PlatformTest {
  protected:
   std::shared_ptr<UIWindow> makeWindow() {
     auto window = alloc<UIWindow>();

@@ -9,7 +9,8 @@
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UITouch.h"
-#include "tests/support/UIKitTest.h"
+#include "platform/uikit/views/UIView.h"
+#include "tests/support/PlatformTest.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class FocusableView : public UIView {
   bool canBecomeFirstResponder() const override { return true; }
 };
 
-class WindowTest : public UIKitTest {
+class WindowTest : public PlatformTest {
  protected:
   std::shared_ptr<UIApplication> application = UIApplication::sharedApplication();
 };
