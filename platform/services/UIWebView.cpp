@@ -98,8 +98,8 @@ std::shared_ptr<UIFont> blockFont(HTMLPageText::BlockKind kind) {
   }
 }
 
-// The page's blocks as one text, each after a blank line, links coloured as
-// links.
+// The page's blocks as one text, each after a blank line, links coloured and
+// underlined as links.
 PageText pageText(const HTMLPageText& page, const std::string& base) {
   std::string whole;
   struct Piece {
@@ -142,6 +142,7 @@ PageText pageText(const HTMLPageText& page, const std::string& base) {
                             : link.location + link.length);
       NSRange range = NSMakeRange(units(linkStart), units(linkEnd) - units(linkStart));
       text->addAttribute(NSForegroundColorAttributeName, linkColor(), range);
+      text->addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, range);
       shown.links.push_back({range, *target});
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/uikit/text/NSAttributedString.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSException.h"
@@ -17,6 +18,7 @@ bool NSAttributeValueEqual(const NSAttributeValue& a, const NSAttributeValue& b)
   if (auto* color = std::get_if<std::shared_ptr<UIColor>>(&a)) {
     return UIColorEqual(*color, std::get<std::shared_ptr<UIColor>>(b));
   }
+  if (auto* style = std::get_if<NSUnderlineStyle>(&a)) return *style == std::get<NSUnderlineStyle>(b);
   const auto& style = std::get<std::shared_ptr<NSParagraphStyle>>(a);
   const auto& otherStyle = std::get<std::shared_ptr<NSParagraphStyle>>(b);
   if (!style || !otherStyle) return !style && !otherStyle;
@@ -117,7 +119,15 @@ void NSAttributedString::checkRange(NSRange range, const char* method) const {
 
 void NSAttributedString::checkValues(const NSAttributes& attributes) {
   for (const auto& [name, value] : attributes) {
-    bool absent = std::visit([](const auto& pointer) { return pointer == nullptr; }, value);
+    bool absent = std::visit(
+        [](const auto& held) {
+          if constexpr (std::is_arithmetic_v<std::decay_t<decltype(held)>>) {
+            return false;  // a number is always there
+          } else {
+            return held == nullptr;
+          }
+        },
+        value);
     if (absent) throw NSException(NSInvalidArgumentException, "absent value for attribute " + name);
   }
 }

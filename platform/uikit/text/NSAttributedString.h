@@ -20,12 +20,18 @@ inline constexpr char NSFontAttributeName[] = "NSFont";
 inline constexpr char NSForegroundColorAttributeName[] = "NSColor";
 inline constexpr char NSBackgroundColorAttributeName[] = "NSBackgroundColor";
 inline constexpr char NSParagraphStyleAttributeName[] = "NSParagraphStyle";
+// Its value is an NSUnderlineStyle; any style other than none draws one line in the text's colour.
+inline constexpr char NSUnderlineStyleAttributeName[] = "NSUnderline";
 
-using NSAttributeValue =
-    std::variant<std::shared_ptr<UIFont>, std::shared_ptr<UIColor>, std::shared_ptr<NSParagraphStyle>>;
+using NSUnderlineStyle = long;
+inline constexpr NSUnderlineStyle NSUnderlineStyleNone = 0x00;
+inline constexpr NSUnderlineStyle NSUnderlineStyleSingle = 0x01;
+
+using NSAttributeValue = std::variant<std::shared_ptr<UIFont>, std::shared_ptr<UIColor>,
+                                      std::shared_ptr<NSParagraphStyle>, NSUnderlineStyle>;
 using NSAttributes = std::map<std::string, NSAttributeValue, std::less<>>;
 
-// Values compare by content: equal fonts, colours or paragraph styles.
+// Values compare by content: equal fonts, colours, paragraph styles or numbers.
 bool NSAttributeValueEqual(const NSAttributeValue& a, const NSAttributeValue& b);
 bool NSAttributesEqual(const NSAttributes& a, const NSAttributes& b);
 

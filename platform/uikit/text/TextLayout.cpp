@@ -57,6 +57,11 @@ void insertAttributes(PangoAttrList* list, const NSAttributes& attributes, std::
   if (auto color = NSAttributeValueAs<UIColor>(attributes, NSBackgroundColorAttributeName)) {
     insertColor(list, *color, true, start, end);
   }
+  auto underline = attributes.find(NSUnderlineStyleAttributeName);
+  auto* style = underline == attributes.end() ? nullptr : std::get_if<NSUnderlineStyle>(&underline->second);
+  if (style && *style != NSUnderlineStyleNone) {
+    insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+  }
 }
 
 PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {

@@ -1,7 +1,11 @@
 #include "platform/services/UIWebView.h"
 
+#include <pango/pangocairo.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,9 +18,13 @@
 #include "platform/foundation/NSMutableURLRequest.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/network/HTTPTransport.h"
+#include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/NSMutableAttributedString.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/ScreenWindow.h"
 #include "tests/support/UIDriver.h"
@@ -350,6 +358,106 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p style=\"display:none\">n</p><p>Body</p>",
                   "Body",
                   {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct UnderlineCase {
+  const char* name;
+  std::string html;
+};
+
+class UIWebViewUnderlines : public UIWebViewTest, public ::testing::WithParamInterface<UnderlineCase> {};
+
+// The page's text drawn at the label's width on white.
+Surface drawnText(const TextLayout& layout) {
+  CGSize size = layout.size();
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, static_cast<int>(std::ceil(size.height)) + 4),
+                  cairo_surface_destroy);
+  cairo_t* context = cairo_create(surface.get());
+  cairo_set_source_rgb(context, 1, 1, 1);
+  cairo_paint(context);
+  layout.drawAtPoint(CGContextFromCairo(context), {0, 0});
+  cairo_destroy(context);
+  return surface;
+}
+
+// The link colour (0, 0, 238) blended with white: red and green fall together, blue stays high. A black
+// or grey line would keep the three equal.
+bool isLinkTinted(const Pixel& p, int least = 1) {
+  return p.blue - p.red >= least && std::abs(p.red - p.green) <= 2;
+}
+
+// Each link carries a single underline over exactly its range, drawn as a
+// line in the link colour under its characters and nowhere else.
+TEST_P(UIWebViewUnderlines, ALinkIsUnderlinedAndNothingElse) {
+  webView->loadHTMLString(GetParam().html, NSURL::URLWithString(std::string("https://example.com/dir/page.html")));
+  ASSERT_TRUE(runUntil([&] { return delegate->ended(); }));
+  auto text = webView->displayedText();
+  ASSERT_TRUE(text);
+  ASSERT_FALSE(webView->links().empty());
+  for (std::size_t at = 0; at < text->length(); ++at) {
+    bool inLink = std::any_of(webView->links().begin(), webView->links().end(),
+                              [&](const UIWebView::Link& link) { return NSLocationInRange(at, link.range); });
+    auto value = text->attribute(NSUnderlineStyleAttributeName, at);
+    EXPECT_EQ(value.has_value(), inLink) << "at " << at;
+    if (value) EXPECT_EQ(std::get<NSUnderlineStyle>(*value), NSUnderlineStyleSingle);
+  }
+
+  auto plain = text->mutableCopy();
+  plain->removeAttribute(NSUnderlineStyleAttributeName, NSMakeRange(0, plain->length()));
+  TextLayout underlinedLayout(*text, UIFont::systemFontOfSize(15)), plainLayout(*plain, UIFont::systemFontOfSize(15));
+  underlinedLayout.setMaxSize({296, TextLayout::kUnlimited});
+  plainLayout.setMaxSize({296, TextLayout::kUnlimited});
+  Surface underlined = drawnText(underlinedLayout), without = drawnText(plainLayout);
+
+  // Each link's box in pixels: its characters' columns, the lower half of its line.
+  struct Box {
+    int left, right, top, bottom;
+  };
+  std::vector<Box> boxes;
+  for (const auto& link : webView->links()) {
+    auto bytes = [&](std::size_t units) { return text->attributedSubstringFromRange({0, units})->string().size(); };
+    PangoRectangle first, last;
+    pango_layout_index_to_pos(underlinedLayout.pangoLayout(), static_cast<int>(bytes(link.range.location)), &first);
+    pango_layout_index_to_pos(underlinedLayout.pangoLayout(), static_cast<int>(bytes(NSMaxRange(link.range)) - 1),
+                              &last);
+    ASSERT_EQ(first.y, last.y) << "a link on one line";
+    boxes.push_back({first.x / PANGO_SCALE, (last.x + last.width) / PANGO_SCALE,
+                     (first.y + first.height / 2) / PANGO_SCALE, (first.y + first.height) / PANGO_SCALE + 2});
+  }
+  int height = cairo_image_surface_get_height(underlined.get());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (pixelAt(underlined.get(), x, y) == pixelAt(without.get(), x, y)) continue;
+      bool underLink = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+        return x >= b.left - 1 && x <= b.right + 1 && y >= b.top && y <= b.bottom;
+      });
+      EXPECT_TRUE(underLink) << "changed pixel (" << x << ", " << y << ") away from any link";
+      EXPECT_TRUE(isLinkTinted(pixelAt(underlined.get(), x, y))) << describe(pixelAt(underlined.get(), x, y));
+    }
+  }
+  for (const Box& b : boxes) {
+    bool lineFound = false;
+    // The line may fall between two pixel rows; the nearer one is at least half covered.
+    for (int y = b.top; y <= b.bottom && !lineFound; ++y) {
+      int tinted = 0, newlyTinted = 0;
+      for (int x = b.left + 1; x < b.right - 1; ++x) {
+        tinted += isLinkTinted(pixelAt(underlined.get(), x, y), 100);
+        newlyTinted += !isLinkTinted(pixelAt(without.get(), x, y));
+      }
+      lineFound = tinted == b.right - b.left - 2 && newlyTinted > (b.right - b.left) / 2;
+    }
+    EXPECT_TRUE(lineFound) << "no blue line under the link at x " << b.left << "-" << b.right;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UIWebViewUnderlines,
+    ::testing::Values(
+        UnderlineCase{"InAParagraph", "<p>See <a href=\"/files/a.mkv\">the file</a> now.</p>"},
+        UnderlineCase{"Chinese", "<p>\xe7\x99\xbe\xe5\xba\xa6<a href=\"/s/1\">\xe7\xbd\x91\xe7\x9b\x98</a></p>"},
+        UnderlineCase{"TwoSideBySide", "<p><a href=\"a\">one</a><a href=\"b\">two</a> three</p>"},
+        UnderlineCase{"ListItemSecondLine", "<ul><li>one<br><a href=\"x\">two</a></li><li>three</li></ul>"},
+        UnderlineCase{"Heading", "<h2>Files <a href=\"/f\">here</a></h2><p>text</p>"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct TapCase {

@@ -456,12 +456,12 @@ TEST_F(VXWebViewControllerTest, ALateBackgroundResultAfterThePageWasPoppedIsDrop
   // The reply is held until the page has left the stack; the test keeps the
   // page alive, so only the stack tells the late result to stay away.
   auto page = push(server.url("/held?pan.baidu.com"));
+  ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
   navigation->popViewControllerAnimated(false);
   driver.runPendingWork();
   std::weak_ptr<VXWebViewController> popped = page;
   heldGate.open();
   drainGlobalQueue();
-  EXPECT_EQ(server.requestCount(), 1u);
   EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
   EXPECT_FALSE(page->webView()->request());
   page.reset();
