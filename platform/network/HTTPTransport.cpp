@@ -1,4 +1,5 @@
 #include "platform/network/HTTPTransport.h"
+#include "platform/foundation/NoDestructor.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -156,7 +157,7 @@ HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request)
 }
 
 HTTPTransport& HTTPTransport::shared() {
-  static HTTPTransport* transport = new HTTPTransport();
+  static NoDestructor<HTTPTransport> transport;
   return *transport;
 }
 
