@@ -279,9 +279,8 @@ void WindowHost::draw() {
   redrawPolicy_.redrawn();
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
   if (!presented_ || cairo_image_surface_get_data(presented_.get()) != pixels) {
-    presented_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                                         textureWidth_, textureHeight_, pitch),
-                     cairo_surface_destroy);
+    presented_ = adoptCairo(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                CAIRO_FORMAT_ARGB32, textureWidth_, textureHeight_, pitch));
   }
   bool drawn = ViewRenderer::renderScreenInto(presented_.get());
   SDL_UnlockTexture(texture_);
@@ -313,12 +312,11 @@ void WindowHost::close() {
 bool WindowHost::saveShot(const std::string& path) const {
   if (!presented_) return false;
   // The same pixels read as RGB: premultiplied colour over black, as shown.
-  std::shared_ptr<cairo_surface_t> opaque(
+  CairoSurfacePtr opaque = adoptCairo(
       cairo_image_surface_create_for_data(cairo_image_surface_get_data(presented_.get()), CAIRO_FORMAT_RGB24,
                                           cairo_image_surface_get_width(presented_.get()),
                                           cairo_image_surface_get_height(presented_.get()),
-                                          cairo_image_surface_get_stride(presented_.get())),
-      cairo_surface_destroy);
+                                          cairo_image_surface_get_stride(presented_.get())));
   std::string partial = path + ".partial";
   if (cairo_surface_write_to_png(opaque.get(), partial.c_str()) != CAIRO_STATUS_SUCCESS) {
     std::cerr << "vexlo: cannot write the window's picture to " << partial << "\n";

@@ -10,6 +10,7 @@
 #include "app/WindowRedrawPolicy.h"
 #include "app/WindowWakeup.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UITurnPass.h"
 
@@ -116,7 +117,7 @@ class WindowHost {
   CGPoint pointer_;
   bool pointerMovePending_ = false;
   std::weak_ptr<UITextField> textInputField_;
-  std::shared_ptr<cairo_surface_t> presented_;
+  CairoSurfacePtr presented_;
   std::shared_ptr<PasteboardBackend> clipboard_;
   std::shared_ptr<ProcessLauncher> launcher_;
 };

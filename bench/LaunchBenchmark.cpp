@@ -26,6 +26,7 @@
 
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplicationMain.h"
@@ -68,7 +69,7 @@ bool showsRootContainer(const std::shared_ptr<AppDelegate>& delegate, cairo_surf
   NSLogSetSink([](const std::string&) {});
   auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch(AppDelegate::staticClass()->name()));
   if (!delegate || !delegate->window()) exitChild(ChildExit::NoDelegate);
-  std::shared_ptr<cairo_surface_t> frame;
+  CairoSurfacePtr frame;
   UITurnPass::addObserver(UITurnPass::Phase::Display, [&frame] {
     if (!frame) frame = ViewRenderer::renderScreen(kScale);
   });

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/ProcessState.h"
 
 namespace {
@@ -17,10 +18,9 @@ struct Registry {
 // Made during static initialisation and never destroyed, so that classes may
 // be declared from any translation unit in any order.
 Registry& registry() {
-  static Registry* instance = [] {
-    ProcessState::addResetHook(ResetStage::Classes, NSClassRegistry::removeRegisteredClasses);
-    return new Registry();
-  }();
+  static NoDestructor<Registry> instance;
+  [[maybe_unused]] static const bool resets =
+      ProcessState::addResetHook(ResetStage::Classes, NSClassRegistry::removeRegisteredClasses);
   return *instance;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/NSNotificationCenter.h"
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/ProcessState.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ bool NSNotificationObserver::isActive() const { return !entry_.expired(); }
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter() {
   // Never destroyed: tokens held by static objects may outlive any exit order.
-  static NSNotificationCenter* center = new NSNotificationCenter();
+  static NoDestructor<NSNotificationCenter> center;
   [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { center->reset(); });
   return *center;
 }

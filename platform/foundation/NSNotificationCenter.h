@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/NoDestructor.h"
 
 struct NSNotification {
   std::string name;
@@ -57,6 +58,7 @@ class NSNotificationCenter {
 
  private:
   friend class NSNotificationObserver;
+  friend class NoDestructor<NSNotificationCenter>;
   NSNotificationCenter() = default;
 
   void remove(const NSNotificationObserver::Entry* entry);

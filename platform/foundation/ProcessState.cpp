@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Hooks {
 
 // Never destroyed: hooks are added during static initialisation too.
 Hooks& hooks() {
-  static Hooks* instance = new Hooks();
+  static NoDestructor<Hooks> instance;
   return *instance;
 }
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NoDestructor.h"
 
 RunLoop& RunLoop::main() {
   // Never destroyed: worker threads may still post while the process exits.
-  static RunLoop* loop = new RunLoop();
+  static NoDestructor<RunLoop> loop;
   return *loop;
 }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/NoDestructor.h"
+
 // The main thread's run loop: a main queue that any thread may post to, and
 // delayed work on the shared Clock. One turn runs the tasks queued at its start,
 // then the wait source's work, then the delayed work that is due, then the
@@ -93,6 +95,7 @@ class RunLoop {
   void reset();
 
  private:
+  friend class NoDestructor<RunLoop>;
   RunLoop();
 
   struct Observer {

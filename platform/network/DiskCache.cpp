@@ -25,6 +25,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/ProcessState.h"
 #include "platform/foundation/WorkerPool.h"
 
@@ -398,12 +399,11 @@ std::string sharedDirectory() {
 }  // namespace
 
 DiskCache& DiskCache::sharedCache() {
-  static DiskCache* cache = [] {
-    auto* shared = new DiskCache(sharedDirectory());
-    shared->followsHome_ = true;
-    return shared;
+  static NoDestructor<DiskCache> cache(sharedDirectory());
+  [[maybe_unused]] static const bool resets = [] {
+    cache->followsHome_ = true;
+    return ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
   }();
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
   return *cache;
 }
 

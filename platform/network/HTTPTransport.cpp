@@ -1,4 +1,5 @@
 #include "platform/network/HTTPTransport.h"
+#include "platform/foundation/NoDestructor.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -28,6 +29,11 @@ struct HTTPTransport::Transfer {
   Response response;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
+  // curl keeps pointers into the transfer (the sink, the error buffer) and
+  // owns the handle and header list it frees: one copy only, never moved.
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
@@ -156,7 +162,7 @@ HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request)
 }
 
 HTTPTransport& HTTPTransport::shared() {
-  static HTTPTransport* transport = new HTTPTransport();
+  static NoDestructor<HTTPTransport> transport;
   return *transport;
 }
 

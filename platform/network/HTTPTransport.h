@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 
 // The HTTP client's engine: one libcurl multi handle, so that transfers reuse
 // their connections, driven by the main run loop: the loop sleeps in
 // curl_multi_poll and transfers progress in its turns. Nothing blocks there:
 // sockets are non-blocking and libcurl resolves names on threads of its own.
-class HTTPTransport : private RunLoop::WaitSource {
+class HTTPTransport final : private RunLoop::WaitSource {
  public:
   // Replies larger than this fail instead of filling memory.
   static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
@@ -77,6 +78,7 @@ class HTTPTransport : private RunLoop::WaitSource {
  private:
   struct Transfer;
 
+  friend class NoDestructor<HTTPTransport>;
   HTTPTransport();
   ~HTTPTransport() = delete;
 

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/ProcessState.h"
 
 ImageDownloadQueue& ImageDownloadQueue::shared() {
-  static ImageDownloadQueue* queue = new ImageDownloadQueue();
+  static NoDestructor<ImageDownloadQueue> queue;
   [[maybe_unused]] static const bool resets =
       ProcessState::addResetHook(ResetStage::Shared, [] { queue->cancelAll(); });
   return *queue;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/network/HTTPTransport.h"
 
 // Picture downloads through the HTTP transport, at most maximumPerHost at once
@@ -46,6 +47,7 @@ class ImageDownloadQueue {
     HTTPTransport::TransferID transfer = 0;
   };
 
+  friend class NoDestructor<ImageDownloadQueue>;
   ImageDownloadQueue() = default;
   ~ImageDownloadQueue() = delete;
 

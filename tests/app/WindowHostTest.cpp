@@ -19,6 +19,7 @@
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
@@ -264,7 +265,7 @@ TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
   frame();
   frame();
   ASSERT_TRUE(host.saveShot(shotPath));
-  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr saved = adoptCairo(cairo_image_surface_create_from_png(shotPath.c_str()));
   EXPECT_TRUE(hasColor(saved.get(), 20, 420, kRed));
 
   // A spinning indicator changes with the clock alone: a frame each 1/60 s.
@@ -298,7 +299,7 @@ TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   // The signal wakes the idle window, whose next frame saves the shot.
   std::raise(SIGUSR1);
   ASSERT_TRUE(RunLoop::main().runUntil([this] { return std::filesystem::exists(shotPath); }, 10));
-  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr saved = adoptCairo(cairo_image_surface_create_from_png(shotPath.c_str()));
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(saved.get()), 640);
   EXPECT_EQ(cairo_image_surface_get_height(saved.get()), 1136);
@@ -347,7 +348,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesThe
   EXPECT_EQ(delegate->terminations, 1);
   EXPECT_TRUE(delegate->frameSavedFirst) << "the delegate's call is the last thing before the loop stops";
 
-  Surface saved(cairo_image_surface_create_from_png(shotPath.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr saved = adoptCairo(cairo_image_surface_create_from_png(shotPath.c_str()));
   ASSERT_EQ(cairo_surface_status(saved.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_TRUE(hasColor(saved.get(), 20, 20, kRed)) << "what changed before the close is drawn first";
 }

@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
-
-using Surface = std::shared_ptr<cairo_surface_t>;
 
 constexpr const char* kDefaultGolden = "window-demo";
 constexpr std::size_t kHeaderFields = 25;
@@ -58,7 +57,7 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
 
 // A 32-bit ZPixmap dump, as xwd writes a true-colour window; nullptr for
 // anything else or a dump cut short.
-Surface loadXWD(const std::string& path, std::string& problem) {
+CairoSurfacePtr loadXWD(const std::string& path, std::string& problem) {
   std::ifstream file(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (bytes.size() < kHeaderFields * 4) {
@@ -78,7 +77,7 @@ Surface loadXWD(const std::string& path, std::string& problem) {
     problem = "the xwd dump is cut short: " + path;
     return nullptr;
   }
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
+  CairoSurfacePtr surface = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {
@@ -94,7 +93,7 @@ Surface loadXWD(const std::string& path, std::string& problem) {
   return surface;
 }
 
-bool check(const Surface& surface, const std::string& golden, const std::string& what, const std::string& problem) {
+bool check(const CairoSurfacePtr& surface, const std::string& golden, const std::string& what, const std::string& problem) {
   if (!surface) {
     std::cerr << what << ": " << problem << "\n";
     return false;
@@ -112,10 +111,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string golden = argc == 4 ? argv[3] : kDefaultGolden;
-  Surface shot(cairo_image_surface_create_from_png(argv[1]), cairo_surface_destroy);
+  CairoSurfacePtr shot = adoptCairo(cairo_image_surface_create_from_png(argv[1]));
   bool shotRead = cairo_surface_status(shot.get()) == CAIRO_STATUS_SUCCESS;
   std::string xwdProblem;
-  Surface window = loadXWD(argv[2], xwdProblem);
+  CairoSurfacePtr window = loadXWD(argv[2], xwdProblem);
   bool shotMatches = check(shotRead ? shot : nullptr, golden, "the saved frame", std::string("cannot read ") + argv[1]);
   bool windowMatches = check(window, golden, "the window on the X server", xwdProblem);
   return shotMatches && windowMatches ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/views/UIView.h"
 
 // A view's own content (drawContentInContext, not its background or
@@ -19,9 +20,8 @@ class DrawnPixels {
   };
 
   explicit DrawnPixels(UIView& view)
-      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(view.bounds().size.width),
-                                            static_cast<int>(view.bounds().size.height)),
-                 cairo_surface_destroy) {
+      : surface_(adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(view.bounds().size.width),
+                                                       static_cast<int>(view.bounds().size.height)))) {
     cairo_t* context = cairo_create(surface_.get());
     cairo_translate(context, -view.bounds().origin.x, -view.bounds().origin.y);
     cairo_set_source_rgb(context, 0, 0, 0);
@@ -72,5 +72,5 @@ class DrawnPixels {
   }
 
  private:
-  std::shared_ptr<cairo_surface_t> surface_;
+  CairoSurfacePtr surface_;
 };

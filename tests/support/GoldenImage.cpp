@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/drawing/CairoHandle.h"
+
 namespace {
 
 constexpr int kChannelTolerance = 8;
@@ -81,7 +83,7 @@ std::filesystem::path GoldenImage::referencePath(const std::string& name) {
     return ::testing::AssertionFailure() << "there is no reference picture " << golden << "; this drawing is at "
                                          << written << " (VEXLO_UPDATE_GOLDEN=1 takes it as the reference)";
   }
-  std::shared_ptr<cairo_surface_t> expected(cairo_image_surface_create_from_png(golden.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr expected = adoptCairo(cairo_image_surface_create_from_png(golden.c_str()));
   if (cairo_surface_status(expected.get()) != CAIRO_STATUS_SUCCESS) {
     return ::testing::AssertionFailure() << "could not read " << golden;
   }

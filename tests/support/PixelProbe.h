@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-// Reading colours back from rendered Cairo image surfaces.
+#include "platform/uikit/drawing/CairoHandle.h"
 
-using Surface = std::shared_ptr<cairo_surface_t>;
+// Reading colours back from rendered Cairo image surfaces.
 
 // Straight (not premultiplied) 8-bit channels.
 struct Pixel {
@@ -66,9 +66,9 @@ inline ::testing::AssertionResult hasColor(cairo_surface_t* surface, int x, int 
 }
 
 // A copy of the top `height` pixel rows of an image surface.
-inline Surface topRows(cairo_surface_t* image, int height) {
+inline CairoSurfacePtr topRows(cairo_surface_t* image, int height) {
   int width = cairo_image_surface_get_width(image);
-  Surface top(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  CairoSurfacePtr top = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   cairo_t* context = cairo_create(top.get());
   cairo_set_source_surface(context, image, 0, 0);
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);

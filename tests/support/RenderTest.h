@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIView.h"
@@ -34,10 +35,10 @@ class RenderTest : public PlatformTest {
 
   std::shared_ptr<UIView> canvas = makeView(CGRectMake(0, 0, 100, 100), white());
 
-  Surface render(CGFloat scale = 1) { return ViewRenderer::renderToSurface(canvas, scale); }
+  CairoSurfacePtr render(CGFloat scale = 1) { return ViewRenderer::renderToSurface(canvas, scale); }
 
   void expectProbes(const std::vector<Probe>& probes, CGFloat scale = 1) {
-    Surface surface = render(scale);
+    CairoSurfacePtr surface = render(scale);
     ASSERT_TRUE(surface);
     for (const Probe& probe : probes) EXPECT_TRUE(hasColor(surface.get(), probe.x, probe.y, probe.expected));
   }

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/ProcessState.h"
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/geometry/UIScreen.h"
@@ -12,8 +13,8 @@ namespace {
 
 // The pixels and context of one bitmap context.
 struct ImageContext {
-  std::shared_ptr<cairo_surface_t> surface;
-  std::shared_ptr<cairo_t> context;
+  CairoSurfacePtr surface;
+  CairoContextPtr context;
   CGFloat scale = 1;
 };
 
@@ -50,8 +51,8 @@ std::shared_ptr<ImageContext> makeImageContext(CGSize size, bool opaque, CGFloat
   int width = pixels(size.width, scale), height = pixels(size.height, scale);
   if (width == 0 || height == 0) return nullptr;
   auto image = std::make_shared<ImageContext>();
-  image->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-  image->context.reset(cairo_create(image->surface.get()), cairo_destroy);
+  image->surface = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  image->context = adoptCairo(cairo_create(image->surface.get()));
   image->scale = scale;
   if (opaque) {
     cairo_set_source_rgb(image->context.get(), 0, 0, 0);
@@ -63,12 +64,10 @@ std::shared_ptr<ImageContext> makeImageContext(CGSize size, bool opaque, CGFloat
 }
 
 // Later drawing into the context must not change an image already taken.
-std::shared_ptr<cairo_surface_t> copyOf(cairo_surface_t* surface) {
+CairoSurfacePtr copyOf(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
-  std::shared_ptr<cairo_surface_t> copy(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                 cairo_image_surface_get_height(surface)),
-      cairo_surface_destroy);
+  CairoSurfacePtr copy = adoptCairo(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)));
   cairo_t* context = cairo_create(copy.get());
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(context, surface, 0, 0);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 
 NS_DEFINE_CLASS(UIImage, NSObject);
 
@@ -22,12 +23,11 @@ namespace {
 // The main screen's scale. UIScreen is not in the tree yet; it answers 2 by default.
 CGFloat screenScale() { return 2; }
 
-std::shared_ptr<cairo_surface_t> adopt(cairo_surface_t* surface) {
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  return {surface, cairo_surface_destroy};
+// The surface, or nullptr when Cairo could not make it.
+CairoSurfacePtr adopt(cairo_surface_t* surface) {
+  CairoSurfacePtr owned = adoptCairo(surface);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return owned;
 }
 
 struct ByteReader {
@@ -61,7 +61,7 @@ bool isPNGWithinBounds(std::string_view bytes) {
          width * height <= UIImage::maximumDataPixels;
 }
 
-std::shared_ptr<cairo_surface_t> decodePNG(std::string_view bytes) {
+CairoSurfacePtr decodePNG(std::string_view bytes) {
   if (!isPNGWithinBounds(bytes)) return nullptr;
   ByteReader reader{bytes};
   return adopt(cairo_image_surface_create_from_png_stream(readBytes, &reader));
@@ -73,7 +73,7 @@ double coveringFactor(int width, int height, CGSize shownPixels) {
   return std::min(1.0, std::max(shownPixels.width / width, shownPixels.height / height));
 }
 
-std::shared_ptr<cairo_surface_t> scaledDown(std::shared_ptr<cairo_surface_t> surface, double factor) {
+CairoSurfacePtr scaledDown(CairoSurfacePtr surface, double factor) {
   int width = cairo_image_surface_get_width(surface.get());
   int height = cairo_image_surface_get_height(surface.get());
   int scaledWidth = std::max(1, static_cast<int>(std::ceil(width * factor)));
@@ -228,7 +228,7 @@ void fillSlice(cairo_t* context, cairo_surface_t* surface, const Slice& slice) {
 
 }  // namespace
 
-std::shared_ptr<UIImage> UIImage::make(std::shared_ptr<cairo_surface_t> surface, CGFloat scale,
+std::shared_ptr<UIImage> UIImage::make(CairoSurfacePtr surface, CGFloat scale,
                                        std::optional<std::string> name) {
   if (!surface) return nullptr;
   auto image = alloc<UIImage>();

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/drawing/CGContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 
 // A decoded picture: premultiplied ARGB pixels, a scale (pixels per point) and,
@@ -57,7 +58,7 @@ class UIImage : public NSObject {
   cairo_surface_t* cairoSurface() const { return surface_.get(); }
 
  private:
-  static std::shared_ptr<UIImage> make(std::shared_ptr<cairo_surface_t> surface, CGFloat scale,
+  static std::shared_ptr<UIImage> make(CairoSurfacePtr surface, CGFloat scale,
                                        std::optional<std::string> name);
   static void clipTo(cairo_t* context, const CGRect& area);
   void drawTranslucent(cairo_t* context, const CGRect& area, CGFloat alpha) const;
@@ -65,7 +66,7 @@ class UIImage : public NSObject {
   void drawStretched(cairo_t* context, const CGRect& rect) const;
   void drawSlices(cairo_t* context, const CGRect& rect) const;
 
-  std::shared_ptr<cairo_surface_t> surface_;
+  CairoSurfacePtr surface_;
   CGFloat scale_ = 1;
   std::optional<std::string> name_;
   UIEdgeInsets capInsets_;

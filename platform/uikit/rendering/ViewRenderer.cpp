@@ -13,8 +13,6 @@
 
 namespace {
 
-using Surface = std::shared_ptr<cairo_surface_t>;
-
 CGFloat effectiveScale(CGFloat scale) { return scale > 0 ? scale : UIScreen::mainScreen().scale(); }
 
 int pixels(CGFloat points, CGFloat scale) {
@@ -23,10 +21,10 @@ int pixels(CGFloat points, CGFloat scale) {
 }
 
 // A transparent surface of `size` points drawn `scale` pixels per point, or nullptr without pixels.
-Surface makeSurface(CGSize size, CGFloat scale) {
+CairoSurfacePtr makeSurface(CGSize size, CGFloat scale) {
   int width = pixels(size.width, scale), height = pixels(size.height, scale);
   if (width == 0 || height == 0) return nullptr;
-  return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  return adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
 bool contains(const CGRect& outer, const CGRect& inner) {
@@ -55,11 +53,11 @@ void drawLayerTree(cairo_t* context, const CALayer& layer) {
 
 }  // namespace
 
-std::shared_ptr<cairo_surface_t> ViewRenderer::renderToSurface(const std::shared_ptr<UIView>& view, CGFloat scale) {
+CairoSurfacePtr ViewRenderer::renderToSurface(const std::shared_ptr<UIView>& view, CGFloat scale) {
   if (!view) return nullptr;
   view->layoutIfNeeded();
   scale = effectiveScale(scale);
-  Surface surface = makeSurface(view->bounds().size, scale);
+  CairoSurfacePtr surface = makeSurface(view->bounds().size, scale);
   if (!surface) return nullptr;
   cairo_t* context = cairo_create(surface.get());
   cairo_scale(context, scale, scale);
@@ -69,9 +67,9 @@ std::shared_ptr<cairo_surface_t> ViewRenderer::renderToSurface(const std::shared
   return surface;
 }
 
-std::shared_ptr<cairo_surface_t> ViewRenderer::renderScreen(CGFloat scale) {
+CairoSurfacePtr ViewRenderer::renderScreen(CGFloat scale) {
   scale = effectiveScale(scale);
-  Surface surface = makeSurface(UIScreen::mainScreen().bounds().size, scale);
+  CairoSurfacePtr surface = makeSurface(UIScreen::mainScreen().bounds().size, scale);
   if (!surface || !renderScreenInto(surface.get(), scale)) return nullptr;
   return surface;
 }
@@ -108,7 +106,7 @@ bool ViewRenderer::renderScreenInto(cairo_surface_t* surface, CGFloat scale) {
 }
 
 bool ViewRenderer::renderPNG(const std::shared_ptr<UIView>& view, const std::string& path, CGFloat scale) {
-  Surface surface = renderToSurface(view, scale);
+  CairoSurfacePtr surface = renderToSurface(view, scale);
   return surface && writePNG(surface.get(), path);
 }
 

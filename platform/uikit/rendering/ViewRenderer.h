@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 
 class UIView;
@@ -18,10 +19,10 @@ class ViewRenderer {
   // A transparent ARGB surface of the view's bounds size times `scale`
   // holding the view's picture; nullptr when it would have no pixels. Like
   // the screen, it lays the tree out first.
-  static std::shared_ptr<cairo_surface_t> renderToSurface(const std::shared_ptr<UIView>& view, CGFloat scale = 0);
+  static CairoSurfacePtr renderToSurface(const std::shared_ptr<UIView>& view, CGFloat scale = 0);
   // The windows that are not hidden, by level, each laid out and drawn at its
   // frame on the screen's bounds.
-  static std::shared_ptr<cairo_surface_t> renderScreen(CGFloat scale = 0);
+  static CairoSurfacePtr renderScreen(CGFloat scale = 0);
   // The same onto `surface`, cleared first, so that a host drawing frame
   // after frame keeps one surface; false unless it is an ARGB image surface
   // of the screen's pixel size.

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSException.h"
+#include "platform/foundation/NoDestructor.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 FontConfiguration& FontConfiguration::shared() {
   // Never destroyed: fonts and layouts may outlive static destruction order.
-  static FontConfiguration* configuration = new FontConfiguration();
+  static NoDestructor<FontConfiguration> configuration;
   return *configuration;
 }
 

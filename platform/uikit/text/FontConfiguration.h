@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 
+#include "platform/foundation/NoDestructor.h"
+
 // The fonts every text is measured and drawn with: the bundle's fonts.conf, loaded once into its own
 // fontconfig configuration (nothing from the machine's or the user's), one Pango font map on it, 72 dpi
 // so a point is a unit, and unhinted metrics so sizes are the same on every machine and at every scale.
@@ -25,6 +27,7 @@ class FontConfiguration {
   PangoContext* measuringContext() const { return measuringContext_; }
 
  private:
+  friend class NoDestructor<FontConfiguration>;
   FontConfiguration();
 
   FcConfig* config_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/services/RichTextLabel.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "tests/support/PixelProbe.h"
@@ -69,7 +70,7 @@ std::shared_ptr<RichTextLabel> makeLabel(const std::optional<std::string>& text,
   return label;
 }
 
-Surface render(const std::shared_ptr<RichTextLabel>& label) { return ViewRenderer::renderToSurface(label, 1); }
+CairoSurfacePtr render(const std::shared_ptr<RichTextLabel>& label) { return ViewRenderer::renderToSurface(label, 1); }
 
 std::shared_ptr<UIFont> fontAt(const NSAttributedString& text, std::size_t index) {
   return NSAttributeValueAs<UIFont>(text.attributesAtIndex(index), NSFontAttributeName);
@@ -171,8 +172,8 @@ TEST_F(RichTextLabelTest, BoldMarkupDrawsWiderThanPlainText) {
 
 TEST_F(RichTextLabelTest, BrokenMarkupDrawsTheLiteralText) {
   // Escaped markup shows exactly these characters, so both must draw the same pixels.
-  Surface broken = render(makeLabel("<b>bold?"));
-  Surface escaped = render(makeLabel("&lt;b&gt;bold?"));
+  CairoSurfacePtr broken = render(makeLabel("<b>bold?"));
+  CairoSurfacePtr escaped = render(makeLabel("&lt;b&gt;bold?"));
   EXPECT_FALSE(inkOf(broken.get()).empty());
   EXPECT_TRUE(samePixels(broken.get(), escaped.get()));
   EXPECT_FALSE(samePixels(broken.get(), render(makeLabel("bold?")).get()));
@@ -182,7 +183,7 @@ TEST_F(RichTextLabelTest, DrawsInTheTextColourAndTheMarkupsColours) {
   auto label = makeLabel("BLUE <span foreground=\"red\">RED</span>");
   label->setFont(UIFont::boldSystemFontOfSize(30));
   label->setTextColor(UIColor::blueColor());
-  Surface surface = render(label);
+  CairoSurfacePtr surface = render(label);
   EXPECT_GT(pixelsMostly(surface.get(), &Pixel::blue), 20);
   EXPECT_GT(pixelsMostly(surface.get(), &Pixel::red), 20);
   EXPECT_EQ(pixelsMostly(surface.get(), &Pixel::green), 0);

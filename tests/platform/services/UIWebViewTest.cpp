@@ -19,6 +19,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/network/HTTPTransport.h"
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/TextLayout.h"
@@ -368,10 +369,10 @@ struct UnderlineCase {
 class UIWebViewUnderlines : public UIWebViewTest, public ::testing::WithParamInterface<UnderlineCase> {};
 
 // The page's text drawn at the label's width on white.
-Surface drawnText(const TextLayout& layout) {
+CairoSurfacePtr drawnText(const TextLayout& layout) {
   CGSize size = layout.size();
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, static_cast<int>(std::ceil(size.height)) + 4),
-                  cairo_surface_destroy);
+  CairoSurfacePtr surface =
+      adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, static_cast<int>(std::ceil(size.height)) + 4));
   cairo_t* context = cairo_create(surface.get());
   cairo_set_source_rgb(context, 1, 1, 1);
   cairo_paint(context);
@@ -407,7 +408,7 @@ TEST_P(UIWebViewUnderlines, ALinkIsUnderlinedAndNothingElse) {
   TextLayout underlinedLayout(*text, UIFont::systemFontOfSize(15)), plainLayout(*plain, UIFont::systemFontOfSize(15));
   underlinedLayout.setMaxSize({296, TextLayout::kUnlimited});
   plainLayout.setMaxSize({296, TextLayout::kUnlimited});
-  Surface underlined = drawnText(underlinedLayout), without = drawnText(plainLayout);
+  CairoSurfacePtr underlined = drawnText(underlinedLayout), without = drawnText(plainLayout);
 
   // Each link's box in pixels: its characters' columns, the lower half of its line.
   struct Box {

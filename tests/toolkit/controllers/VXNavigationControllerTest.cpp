@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
@@ -78,7 +79,7 @@ TEST_F(VXNavigationControllerTest, TheBarShowsTheChevronAloneInItsTint) {
 
   std::string path = ::testing::TempDir() + "vx-navigation-back.png";
   ASSERT_TRUE(driver.renderPNG(path, 1));
-  Surface screen = ViewRenderer::renderToSurface(window, 1);
+  CairoSurfacePtr screen = ViewRenderer::renderToSurface(window, 1);
   ASSERT_TRUE(screen);
   const Pixel tint{0, 122, 255, 255};
   // The chevron's point and its two arms, in the bar's blue.

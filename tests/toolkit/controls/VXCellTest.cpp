@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIWindow.h"
 #include "tests/support/PixelProbe.h"
@@ -65,7 +66,7 @@ TEST_F(VXCellTest, ASelectedVXCellShowsNoHighlight) {
     EXPECT_TRUE(table->cellForRowAtIndexPath(tapped)->isSelected()) << "selection works as for every cell";
     std::string path = home() + "/cells.png";
     ASSERT_TRUE(driver.renderPNG(path, 1));
-    Surface shot(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+    CairoSurfacePtr shot = adoptCairo(cairo_image_surface_create_from_png(path.c_str()));
     ASSERT_EQ(cairo_surface_status(shot.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_TRUE(hasColor(shot.get(), 160, 22, c.vxRow)) << "row " << c.tappedRow << " tapped";
     EXPECT_TRUE(hasColor(shot.get(), 160, 66, c.plainRow)) << "row " << c.tappedRow << " tapped";

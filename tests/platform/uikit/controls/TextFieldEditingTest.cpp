@@ -10,6 +10,7 @@
 #include "platform/foundation/PasteboardBackend.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -377,7 +378,7 @@ TEST_F(TextFieldEditingTest, LooksLikeTheGolden) {
   auto compositionPicture = ViewRenderer::renderToSurface(composition, 2);
 
   // The three side by side in one picture.
-  std::shared_ptr<cairo_surface_t> sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 216), cairo_surface_destroy);
+  CairoSurfacePtr sheet = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 216));
   cairo_t* context = cairo_create(sheet.get());
   int y = 0;
   for (const auto& picture : {caretPicture, selectionPicture, compositionPicture}) {

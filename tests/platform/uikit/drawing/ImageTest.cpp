@@ -9,6 +9,7 @@
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "tests/support/PixelProbe.h"
 #include "tests/support/PlatformTest.h"
@@ -19,8 +20,8 @@ namespace {
 using PixelSource = std::function<uint32_t(int x, int y)>;
 
 // Opaque ARGB pixels, so premultiplication changes nothing.
-Surface makeSurface(int width, int height, const PixelSource& pixel) {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+CairoSurfacePtr makeSurface(int width, int height, const PixelSource& pixel) {
+  CairoSurfacePtr surface = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   cairo_surface_flush(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
@@ -30,7 +31,7 @@ Surface makeSurface(int width, int height, const PixelSource& pixel) {
   return surface;
 }
 
-Surface solid(int width, int height, uint32_t colour) {
+CairoSurfacePtr solid(int width, int height, uint32_t colour) {
   return makeSurface(width, height, [colour](int, int) { return colour; });
 }
 
@@ -41,7 +42,7 @@ uint32_t argbAt(cairo_surface_t* surface, int x, int y) {
          static_cast<uint32_t>(p.green) << 8 | static_cast<uint32_t>(p.blue);
 }
 
-std::string pngBytes(const Surface& surface) {
+std::string pngBytes(const CairoSurfacePtr& surface) {
   return UIImagePNGRepresentation(UIImage::imageWithSurface(surface.get()));
 }
 
@@ -50,14 +51,14 @@ void writeFile(const std::string& path, const std::string& bytes) { std::ofstrea
 // A transparent device of `width` x `height` pixels drawing `scale` pixels per point.
 struct Canvas {
   Canvas(int width, int height, double scale)
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy),
-        context(cairo_create(surface.get()), cairo_destroy) {
+      : surface(adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))),
+        context(adoptCairo(cairo_create(surface.get()))) {
     cairo_scale(context.get(), scale, scale);
   }
   uint32_t at(int x, int y) const { return argbAt(surface.get(), x, y); }
 
-  Surface surface;
-  std::shared_ptr<cairo_t> context;
+  CairoSurfacePtr surface;
+  CairoContextPtr context;
 };
 
 // A bundle of small pictures in the sandbox, in place of the application's own.
@@ -178,7 +179,7 @@ class NineSlices : public ::testing::TestWithParam<double> {};
 
 TEST_P(NineSlices, KeepCornersStretchEdgesAndTileTheMiddle) {
   double scale = GetParam();
-  Surface source = makeSurface(6, 6, sliced);
+  CairoSurfacePtr source = makeSurface(6, 6, sliced);
   auto image = UIImage::imageWithSurface(source.get(), scale)
                    ->resizableImageWithCapInsets({2 / scale, 2 / scale, 2 / scale, 2 / scale});
   const int left = 3, top = 2, width = 21, height = 13;
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(DeviceScales, NineSlices, ::testing::Values(1.0, 2.0));
 
 TEST(NineSlicesOfOnePixel, StretchTheMiddlePixel) {
   // 5 x 5 with 2-pixel caps: the middle is the single pixel at (2, 2).
-  Surface source = makeSurface(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 0xff123456u : 0xff000000u; });
+  CairoSurfacePtr source = makeSurface(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 0xff123456u : 0xff000000u; });
   auto image = UIImage::imageWithSurface(source.get())->resizableImageWithCapInsets({2, 2, 2, 2});
   Canvas canvas(12, 12, 1);
   image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(0, 0, 12, 12));
@@ -224,7 +225,7 @@ class DrawingCoverage : public ::testing::TestWithParam<CoverageCase> {};
 // spill out of the rectangle. Pixels the rectangle's edge cuts are not checked.
 TEST_P(DrawingCoverage, FillsExactlyTheRectangle) {
   const CoverageCase& c = GetParam();
-  Surface source = solid(c.imageWidth, c.imageHeight, 0xff808080);
+  CairoSurfacePtr source = solid(c.imageWidth, c.imageHeight, 0xff808080);
   auto image = UIImage::imageWithSurface(source.get());
   if (c.caps) image = image->resizableImageWithCapInsets(*c.caps);
   Canvas canvas(40, 40, 1);
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NineSlicesInASmallRect, ShrinkTheCapsTogether) {
   uint32_t corners[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
-  Surface source = makeSurface(10, 10, [&](int x, int y) { return corners[(y / 5) * 2 + x / 5]; });
+  CairoSurfacePtr source = makeSurface(10, 10, [&](int x, int y) { return corners[(y / 5) * 2 + x / 5]; });
   auto image = UIImage::imageWithSurface(source.get())->resizableImageWithCapInsets({5, 5, 5, 5});
   Canvas canvas(4, 4, 1);
   image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(0, 0, 4, 4));
@@ -270,7 +271,7 @@ TEST(NineSlicesInASmallRect, ShrinkTheCapsTogether) {
 
 TEST(PlainDrawing, ScalesToFillAndAppliesAlpha) {
   uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
-  Surface source = makeSurface(2, 2, [&](int x, int y) { return colours[y * 2 + x]; });
+  CairoSurfacePtr source = makeSurface(2, 2, [&](int x, int y) { return colours[y * 2 + x]; });
   auto image = UIImage::imageWithSurface(source.get());
   Canvas canvas(12, 12, 1);
   image->drawInRect(CGContextFromCairo(canvas.context.get()), CGRectMake(1, 1, 8, 8));

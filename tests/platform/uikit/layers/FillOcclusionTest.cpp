@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/layers/CALayer.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/SolidImage.h"
@@ -34,13 +35,13 @@ struct Case {
 class FillOcclusionTest : public RenderTest, public ::testing::WithParamInterface<Case> {
  protected:
   struct Drawn {
-    Surface picture;
+    CairoSurfacePtr picture;
     std::uint64_t fills;
   };
 
   Drawn draw() {
     std::uint64_t before = CALayer::backgroundFillsDrawn();
-    Surface picture = render();
+    CairoSurfacePtr picture = render();
     return {picture, CALayer::backgroundFillsDrawn() - before};
   }
 

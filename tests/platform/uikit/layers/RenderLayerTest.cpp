@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/layers/CALayer.h"
 #include "tests/support/PixelProbe.h"
@@ -12,7 +13,7 @@ namespace {
 
 // A picture of `width` x `height` pixels: red on the left half, blue on the right.
 std::shared_ptr<UIImage> halvesImage(int width, int height) {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  CairoSurfacePtr surface = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   cairo_t* context = cairo_create(surface.get());
   cairo_set_source_rgb(context, 1, 0, 0);
   cairo_rectangle(context, 0, 0, width / 2.0, height);
@@ -48,7 +49,7 @@ TEST_F(RenderTest, SublayerContentsFollowTheirGravity) {
     layer->setContents(halvesImage(4, 2));
     layer->setContentsGravity(c.gravity);
     host->layer()->addSublayer(layer);
-    Surface surface = render();
+    CairoSurfacePtr surface = render();
     for (const Probe& probe : c.probes) {
       EXPECT_TRUE(hasColor(surface.get(), 20 + probe.x, 20 + probe.y, probe.expected));
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"
 
@@ -33,7 +34,7 @@ class NoGoldenUpdate {
 TEST(GoldenReferenceTest, AMissingReferenceFailsWithTheDrawingsPathAndWritesNoReference) {
   NoGoldenUpdate noUpdate;
   std::string name = "no-such-reference-" + std::to_string(getpid());
-  Surface drawing(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3), cairo_surface_destroy);
+  CairoSurfacePtr drawing = adoptCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3));
   cairo_t* context = cairo_create(drawing.get());
   cairo_set_source_rgb(context, 1, 0, 0);
   cairo_paint(context);
@@ -45,7 +46,7 @@ TEST(GoldenReferenceTest, AMissingReferenceFailsWithTheDrawingsPathAndWritesNoRe
   EXPECT_FALSE(std::filesystem::exists(GoldenImage::referencePath(name)));
   std::filesystem::path candidate = std::filesystem::temp_directory_path() / (name + "-actual.png");
   EXPECT_NE(std::string(result.message()).find(candidate.string()), std::string::npos) << result.message();
-  Surface written(cairo_image_surface_create_from_png(candidate.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr written = adoptCairo(cairo_image_surface_create_from_png(candidate.c_str()));
   ASSERT_EQ(cairo_surface_status(written.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(written.get()), 4);
   EXPECT_TRUE(hasColor(written.get(), 3, 2, kRed));

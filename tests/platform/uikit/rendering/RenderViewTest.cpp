@@ -8,6 +8,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/geometry/UIScreen.h"
@@ -37,7 +38,7 @@ class FillingView : public UIView {
 TEST_F(RenderTest, SurfaceIsTheBoundsTimesTheScale) {
   canvas->setBounds(CGRectMake(0, 0, 30.5, 20));
   for (CGFloat scale : {1.0, 2.0, 3.0}) {
-    Surface surface = render(scale);
+    CairoSurfacePtr surface = render(scale);
     ASSERT_TRUE(surface);
     EXPECT_EQ(cairo_image_surface_get_width(surface.get()), static_cast<int>(std::ceil(30.5 * scale)));
     EXPECT_EQ(cairo_image_surface_get_height(surface.get()), static_cast<int>(20 * scale));
@@ -190,7 +191,7 @@ TEST_F(RenderTest, AnAnimationAddedWithoutAKeyDrawsToo) {
 TEST_F(RenderTest, ScreenDrawsAgainOntoAKeptSurfaceClearedFirst) {
   auto window = makeKeyScreenWindow();
   window->setBackgroundColor(blue());
-  Surface kept = ViewRenderer::renderScreen(1);
+  CairoSurfacePtr kept = ViewRenderer::renderScreen(1);
   ASSERT_TRUE(kept);
   window->setHidden(true);
   ASSERT_TRUE(ViewRenderer::renderScreenInto(kept.get(), 1));
@@ -199,7 +200,7 @@ TEST_F(RenderTest, ScreenDrawsAgainOntoAKeptSurfaceClearedFirst) {
   window->setBackgroundColor(red());
   ASSERT_TRUE(ViewRenderer::renderScreenInto(kept.get(), 1));
   EXPECT_TRUE(hasColor(kept.get(), 10, 10, kRed));
-  Surface larger = ViewRenderer::renderScreen(2);
+  CairoSurfacePtr larger = ViewRenderer::renderScreen(2);
   EXPECT_FALSE(ViewRenderer::renderScreenInto(larger.get(), 1)) << "a surface of another size";
   EXPECT_FALSE(ViewRenderer::renderScreenInto(nullptr, 1));
 }
@@ -215,7 +216,7 @@ TEST_F(RenderTest, ScreenShowsVisibleWindowsByLevel) {
   hidden->initWithFrame(UIScreen::mainScreen().bounds());
   hidden->setBackgroundColor(green());
 
-  Surface screen = ViewRenderer::renderScreen(1);
+  CairoSurfacePtr screen = ViewRenderer::renderScreen(1);
   ASSERT_TRUE(screen);
   EXPECT_EQ(cairo_image_surface_get_width(screen.get()), 320);
   EXPECT_EQ(cairo_image_surface_get_height(screen.get()), 568);
@@ -231,7 +232,7 @@ TEST_F(RenderTest, RenderPNGWritesThePicture) {
   addView(canvas, CGRectMake(0, 0, 50, 100), red());
   std::string path = home() + "/shot.png";
   ASSERT_TRUE(ViewRenderer::renderPNG(canvas, path, 2));
-  Surface read(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr read = adoptCairo(cairo_image_surface_create_from_png(path.c_str()));
   ASSERT_EQ(cairo_surface_status(read.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(read.get()), 200);
   EXPECT_TRUE(hasColor(read.get(), 10, 10, kRed));

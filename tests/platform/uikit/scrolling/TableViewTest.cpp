@@ -14,6 +14,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/views/UILabel.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -453,7 +454,7 @@ TEST_F(TableViewTest, RowsDrawSeparatorsBetweenThemAChevronAndTheSelectedRowsHig
 
   std::string path = home() + "/table.png";
   ASSERT_TRUE(driver.renderPNG(path, 1));
-  Surface shot(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+  CairoSurfacePtr shot = adoptCairo(cairo_image_surface_create_from_png(path.c_str()));
   ASSERT_EQ(cairo_surface_status(shot.get()), CAIRO_STATUS_SUCCESS);
   const Pixel separator{199, 199, 204, 255}, highlight{217, 217, 217, 255};
   // The table starts at y 20 of the window; rows are 44 high.

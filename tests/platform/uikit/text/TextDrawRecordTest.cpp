@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/drawing/UIImage.h"
@@ -76,7 +77,7 @@ TEST_F(TextDrawRecordTest, ViewsDrawingTextInDrawRectAreRecordedWhenRendered) {
   auto caption = alloc<CaptionView>();
   caption->initWithFrame(CGRectMake(10, 10, 80, 20));
   canvas->addSubview(caption);
-  Surface surface = render();
+  CairoSurfacePtr surface = render();
   const auto& records = UIGraphicsTextDrawRecords();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].text, "caption");

@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/drawing/CairoHandle.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UITapGestureRecognizer.h"
@@ -324,9 +325,8 @@ TEST_F(DriverTest, PicturesShowTheKeyWindowAloneOrTheWholeScreen) {
   ASSERT_TRUE(driver.renderScreenPNG(screenPath, 1));
   EXPECT_FALSE(driver.renderPNG(home() + "/missing/directory.png"));
 
-  std::shared_ptr<cairo_surface_t> key(cairo_image_surface_create_from_png(keyPath.c_str()), cairo_surface_destroy);
-  std::shared_ptr<cairo_surface_t> screen(cairo_image_surface_create_from_png(screenPath.c_str()),
-                                          cairo_surface_destroy);
+  CairoSurfacePtr key = adoptCairo(cairo_image_surface_create_from_png(keyPath.c_str()));
+  CairoSurfacePtr screen = adoptCairo(cairo_image_surface_create_from_png(screenPath.c_str()));
   EXPECT_EQ(cairo_image_surface_get_width(key.get()), 320);
   EXPECT_EQ(cairo_image_surface_get_height(key.get()), 568);
   EXPECT_TRUE(hasColor(key.get(), 160, 50, kRed, 0));
