@@ -35,21 +35,24 @@ bool UIDriver::type(const std::string& text) {
   auto field = focusedTextField();
   if (!field) return false;
   field->insertText(text);
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 bool UIDriver::deleteBackward() {
   auto field = focusedTextField();
   if (!field) return false;
   field->deleteBackward();
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 bool UIDriver::pressReturn() {
   auto field = focusedTextField();
   if (!field) return false;
   field->pressReturn();
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 std::shared_ptr<UITextField> UIDriver::focusedTextField() const {
@@ -71,11 +74,6 @@ bool UIDriver::renderScreenPNG(const std::string& path, CGFloat scale) const {
 void UIDriver::advance(double seconds) { RunLoop::main().advance(seconds); }
 
 void UIDriver::runPendingWork() { TouchDriver::runPendingWork(); }
-
-bool UIDriver::afterSending(bool sent) {
-  if (sent) runPendingWork();
-  return sent;
-}
 
 std::optional<CGPoint> UIDriver::middleOnScreen(const std::shared_ptr<UIView>& view) {
   auto window = view ? view->window() : nullptr;

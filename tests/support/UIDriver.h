@@ -94,8 +94,5 @@ class UIDriver {
   bool tapBackButton();
 
  private:
-  // Runs the pending work when something was sent; gives `sent` back.
-  bool afterSending(bool sent);
-
   TouchDriver finger_;
 };
