@@ -6,10 +6,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UITextField.h"
-#include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
-#include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIResponder.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -27,13 +25,6 @@ bool isShown(const std::shared_ptr<UIView>& view) {
   return window && !window->isHidden();
 }
 
-// Whether the finger that is down landed on `view` or inside it.
-bool landedOn(const UITouchSource& touches, const std::shared_ptr<UIView>& view) {
-  auto touch = touches.touch();
-  auto touched = touch ? touch->view() : nullptr;
-  return touched && touched->isDescendantOfView(view);
-}
-
 // The part of the view's bounds that lies on its window.
 CGRect visiblePart(const std::shared_ptr<UIView>& view) {
   auto window = view->window();
@@ -43,9 +34,9 @@ CGRect visiblePart(const std::shared_ptr<UIView>& view) {
 // Room kept between a stroke's finger and the edge of the view.
 constexpr CGFloat kStrokeMargin = 20;
 
-void runPendingWork() { RunLoop::main().runUntilIdle(); }
-
 }  // namespace
+
+HeadlessDriver::HeadlessDriver() : finger_(&HeadlessDriver::pass) {}
 
 bool HeadlessDriver::tap(const std::shared_ptr<UIView>& view) {
   if (!isShown(view)) return false;
@@ -55,15 +46,8 @@ bool HeadlessDriver::tap(const std::shared_ptr<UIView>& view) {
   }
   if (CGRectIsEmpty(shown)) return false;
   CGPoint point = onScreen(view, CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown)));
-  if (!touches_.begin(point)) return false;
-  runPendingWork();
-  if (!landedOn(touches_, view)) {
-    touches_.cancel();
-    runPendingWork();
-    return false;
-  }
-  touches_.end(point);
-  runPendingWork();
+  if (!finger_.touchDownOn(view, point)) return false;
+  finger_.touchUp(point);
   return true;
 }
 
@@ -73,7 +57,7 @@ bool HeadlessDriver::type(const std::string& text) {
   // Checked here too, since the field refuses such text without a word.
   if (!field || !keyWindow || field->window() != keyWindow || !NSString::isValidUTF8(text)) return false;
   field->insertText(text);
-  runPendingWork();
+  TouchDriver::runPendingWork();
   return true;
 }
 
@@ -83,34 +67,7 @@ bool HeadlessDriver::drag(const std::shared_ptr<UIScrollView>& scrollView, const
   if (CGRectIsEmpty(shown)) return false;
   // From the middle, clear of bars and banners along the edges.
   CGPoint from = onScreen(scrollView, CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown)));
-  if (!touches_.begin(from)) return false;
-  runPendingWork();
-  if (!landedOn(touches_, scrollView)) {
-    touches_.cancel();
-    runPendingWork();
-    return false;
-  }
-  // A drag begins only past the threshold; a shorter way goes beyond first.
-  constexpr CGFloat kDetour = 2 * UIScrollViewPanGestureRecognizer::kDragThreshold;
-  bool horizontal = std::abs(translation.x) > std::abs(translation.y);
-  CGFloat along = horizontal ? translation.x : translation.y;
-  if (std::abs(along) <= UIScrollViewPanGestureRecognizer::kDragThreshold) {
-    CGFloat detour = along < 0 ? -kDetour : kDetour;
-    pass(CADisplayLink::kFrameInterval);
-    touches_.move(CGPointMake(from.x + translation.x + (horizontal ? detour : 0),
-                              from.y + translation.y + (horizontal ? 0 : detour)));
-  }
-  constexpr int kSteps = 10;
-  for (int step = 1; step <= kSteps; ++step) {
-    pass(CADisplayLink::kFrameInterval);
-    touches_.move(CGPointMake(from.x + translation.x * step / kSteps, from.y + translation.y * step / kSteps));
-  }
-  CGPoint to = CGPointMake(from.x + translation.x, from.y + translation.y);
-  pass(CADisplayLink::kFrameInterval);
-  touches_.move(to);  // held still: no speed at release
-  touches_.end(to);
-  runPendingWork();
-  return true;
+  return finger_.stroke(scrollView, from, translation);
 }
 
 bool HeadlessDriver::scrollBy(const std::shared_ptr<UIScrollView>& scrollView, const CGPoint& translation,

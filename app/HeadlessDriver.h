@@ -5,16 +5,19 @@
 #include <string>
 
 #include "platform/uikit/geometry/CGGeometry.h"
-#include "platform/uikit/views/UITouchSource.h"
+#include "platform/uikit/scrolling/TouchDriver.h"
 
 class UIScrollView;
 class UIView;
 
 // Drives the screens without a window, as a person would, on real time:
-// one finger through a UITouchSource, the keyboard of the focused text field,
-// and the main run loop turned between steps. Every wait is bounded.
+// one finger through a TouchDriver whose frames pass on the real clock, the
+// keyboard of the focused text field, and the main run loop turned between
+// steps. Every wait is bounded.
 class HeadlessDriver {
  public:
+  HeadlessDriver();
+
   // Down and up at the middle of the part of `view` inside its window; false
   // when the view is not in a visible window or another view takes the touch.
   bool tap(const std::shared_ptr<UIView>& view);
@@ -48,5 +51,5 @@ class HeadlessDriver {
   static bool saveScreen(const std::string& path);
 
  private:
-  UITouchSource touches_;
+  TouchDriver finger_;
 };

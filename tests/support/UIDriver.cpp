@@ -1,7 +1,6 @@
 #include "tests/support/UIDriver.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
@@ -9,72 +8,51 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/scrolling/UICollectionView.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
-#include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/scrolling/UITableView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
 
-bool UIDriver::tap(const CGPoint& point, std::size_t count) {
-  for (std::size_t tapCount = 1; tapCount <= count; ++tapCount) {
-    if (!touchDown(point, tapCount)) return false;
-    touchUp(point);
-  }
-  return true;
-}
+UIDriver::UIDriver() : finger_([](double seconds) { RunLoop::main().advance(seconds); }) {}
 
-bool UIDriver::touchDown(const CGPoint& point, std::size_t tapCount) {
-  touchCancel();
-  return afterSending(touches_.begin(point, tapCount));
-}
+bool UIDriver::tap(const CGPoint& point, std::size_t count) { return finger_.tap(point, count); }
 
-bool UIDriver::touchMove(const CGPoint& point) { return afterSending(touches_.move(point)); }
+bool UIDriver::touchDown(const CGPoint& point, std::size_t tapCount) { return finger_.touchDown(point, tapCount); }
 
-bool UIDriver::touchUp(const CGPoint& point) { return afterSending(touches_.end(point)); }
+bool UIDriver::touchMove(const CGPoint& point) { return finger_.touchMove(point); }
 
-bool UIDriver::touchCancel() { return afterSending(touches_.cancel()); }
+bool UIDriver::touchUp(const CGPoint& point) { return finger_.touchUp(point); }
+
+bool UIDriver::touchCancel() { return finger_.touchCancel(); }
 
 bool UIDriver::drag(const CGPoint& from, const CGPoint& translation, const CGPoint& releaseVelocity,
                     std::size_t steps) {
-  steps = std::max<std::size_t>(steps, 2);
-  CGPoint to = CGPointMake(from.x + translation.x, from.y + translation.y);
-  CGPoint lastMove =
-      CGPointMake(releaseVelocity.x * CADisplayLink::kFrameInterval, releaseVelocity.y * CADisplayLink::kFrameInterval);
-  CGPoint approach = CGPointMake(translation.x - lastMove.x, translation.y - lastMove.y);
-  if (!touchDown(from)) return false;
-  for (std::size_t step = 1; step < steps; ++step) {
-    double part = static_cast<double>(step) / static_cast<double>(steps - 1);
-    advance(CADisplayLink::kFrameInterval);
-    touchMove(CGPointMake(from.x + approach.x * part, from.y + approach.y * part));
-  }
-  advance(CADisplayLink::kFrameInterval);
-  touchMove(to);
-  return touchUp(to);
+  return finger_.drag(from, translation, releaseVelocity, steps);
 }
 
-std::shared_ptr<UIView> UIDriver::touchedView() const {
-  auto touch = touches_.touch();
-  return touch ? touch->view() : nullptr;
-}
+std::shared_ptr<UIView> UIDriver::touchedView() const { return finger_.touchedView(); }
 
 bool UIDriver::type(const std::string& text) {
   auto field = focusedTextField();
   if (!field) return false;
   field->insertText(text);
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 bool UIDriver::deleteBackward() {
   auto field = focusedTextField();
   if (!field) return false;
   field->deleteBackward();
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 bool UIDriver::pressReturn() {
   auto field = focusedTextField();
   if (!field) return false;
   field->pressReturn();
-  return afterSending(true);
+  runPendingWork();
+  return true;
 }
 
 std::shared_ptr<UITextField> UIDriver::focusedTextField() const {
@@ -95,12 +73,7 @@ bool UIDriver::renderScreenPNG(const std::string& path, CGFloat scale) const {
 
 void UIDriver::advance(double seconds) { RunLoop::main().advance(seconds); }
 
-void UIDriver::runPendingWork() { RunLoop::main().runUntilIdle(); }
-
-bool UIDriver::afterSending(bool sent) {
-  if (sent) runPendingWork();
-  return sent;
-}
+void UIDriver::runPendingWork() { TouchDriver::runPendingWork(); }
 
 std::optional<CGPoint> UIDriver::middleOnScreen(const std::shared_ptr<UIView>& view) {
   auto window = view ? view->window() : nullptr;
@@ -139,28 +112,7 @@ bool UIDriver::scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView, CGFl
   CGFloat finger = scrollView->contentOffset().y - target;  // the content follows the finger
   CGPoint from = window->convertPointToWindow(
       scrollView->convertPointToView(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), window), nullptr);
-  if (!touchDown(from)) return false;
-  auto touched = touchedView();
-  if (!touched || !touched->isDescendantOfView(scrollView)) {
-    touchCancel();
-    return false;
-  }
-  // A finger must move past the drag threshold before the drag begins; a
-  // short way goes beyond the end first and comes back.
-  constexpr CGFloat kDetour = 2 * UIScrollViewPanGestureRecognizer::kDragThreshold;
-  if (std::abs(finger) <= UIScrollViewPanGestureRecognizer::kDragThreshold) {
-    advance(CADisplayLink::kFrameInterval);
-    touchMove(CGPointMake(from.x, from.y + (finger > 0 ? finger + kDetour : finger - kDetour)));
-  }
-  constexpr int kSteps = 10;
-  for (int step = 1; step <= kSteps; ++step) {
-    advance(CADisplayLink::kFrameInterval);
-    touchMove(CGPointMake(from.x, from.y + finger * step / kSteps));
-  }
-  advance(CADisplayLink::kFrameInterval);
-  CGPoint end = CGPointMake(from.x, from.y + finger);
-  touchMove(end);  // held still: zero velocity at release
-  return touchUp(end);
+  return finger_.stroke(scrollView, from, CGPointMake(0, finger));
 }
 
 bool UIDriver::tapRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath) {

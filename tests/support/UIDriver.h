@@ -7,7 +7,7 @@
 
 #include "platform/uikit/geometry/CGGeometry.h"
 #include "platform/uikit/layers/CADisplayLink.h"
-#include "platform/uikit/views/UITouchSource.h"
+#include "platform/uikit/scrolling/TouchDriver.h"
 
 struct NSIndexPath;
 class UICollectionView;
@@ -19,11 +19,13 @@ class UIView;
 
 // Drives the interface as a person would: one finger on the screen, the
 // keyboard of the focused text input and the passing of time. Touches go
-// through a UITouchSource (screen points; the topmost visible window whose
-// hit test finds a view takes each one), and the run loop's pending work runs
-// after each event and each key.
+// through a TouchDriver on the run loop's virtual clock (screen points; the
+// topmost visible window whose hit test finds a view takes each one), and the
+// run loop's pending work runs after each event and each key.
 class UIDriver {
  public:
+  UIDriver();
+
   // Down and up at `point`, `count` times in a row with tap counts 1 to
   // `count`. False when no window takes the touch.
   bool tap(const CGPoint& point, std::size_t count = 1);
@@ -92,8 +94,5 @@ class UIDriver {
   bool tapBackButton();
 
  private:
-  // Runs the pending work when something was sent; gives `sent` back.
-  bool afterSending(bool sent);
-
-  UITouchSource touches_;
+  TouchDriver finger_;
 };

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/scrolling/TouchDriver.h"
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
 #include "platform/uikit/views/UIView.h"
@@ -515,6 +518,52 @@ TEST_F(ScrollDragTest, ScrollToEndNeedsTheViewOnTheScreen) {
   window->setHidden(true);
   EXPECT_FALSE(driver.scrollToEnd(scrollView));
   EXPECT_TRUE(recorder->log.empty());
+}
+
+// The shared driver's stroke on a view that scrolls both ways, with time
+// passing only through the advance it is given: a drag begins whatever the
+// way, along either axis, and ends where the finger did, at no speed.
+class StrokeTest : public ScrollDragTest, public ::testing::WithParamInterface<CGPoint> {};
+
+TEST_P(StrokeTest, AStrokeDragsByItsWayAlongEitherAxisOnTheTimeItIsGiven) {
+  const CGPoint translation = GetParam();
+  constexpr CGPoint kStart{500, 500};
+  scrollView->setContentSize({2000, 2000});
+  scrollView->setContentOffset(kStart);
+  recorder->log.clear();
+  std::vector<double> advances;
+  TouchDriver finger([&](double seconds) {
+    advances.push_back(seconds);
+    RunLoop::main().advance(seconds);
+  });
+  std::int64_t before = Clock::shared().nowNanos();
+
+  ASSERT_TRUE(finger.stroke(scrollView, CGPointMake(160, 200), translation));
+  EXPECT_EQ(recorder->calls(), kSlowDrag);
+  EXPECT_EQ(scrollView->contentOffset(), CGPointMake(kStart.x - translation.x, kStart.y - translation.y));
+  EXPECT_EQ(recorder->releaseVelocity, CGPointZero);
+  ASSERT_FALSE(advances.empty());
+  std::int64_t given = 0;
+  for (double seconds : advances) {
+    EXPECT_EQ(seconds, CADisplayLink::kFrameInterval) << "moves a frame apart";
+    given += Clock::nanosFromSeconds(seconds);
+  }
+  EXPECT_EQ(Clock::shared().nowNanos() - before, given) << "no time passes but what the driver is given";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StrokeTest,
+                         ::testing::Values(CGPointMake(5, 0), CGPointMake(-5, 2), CGPointMake(0, 4), CGPointMake(0, 0),
+                                           CGPointMake(-80, 30), CGPointMake(20, -60)));
+
+TEST_F(ScrollDragTest, AStrokeOnAnotherViewTakesTheFingerAwayAgain) {
+  auto other = makeScrollView(CGRectMake(0, 400, 320, 100), {320, 2000}, recorder);
+  window->addSubview(other);
+  TouchDriver finger([](double seconds) { RunLoop::main().advance(seconds); });
+
+  EXPECT_FALSE(finger.stroke(other, CGPointMake(160, 200), CGPointMake(0, -100)));
+  EXPECT_FALSE(finger.touchedView());
+  EXPECT_TRUE(recorder->log.empty());
+  EXPECT_EQ(scrollView->contentOffset(), CGPointZero);
 }
 
 }  // namespace
