@@ -1,9 +1,33 @@
 # Shared by the scripts that run the vexlo executable under Xvfb (sourced
 # after xvfb-session.sh, not run): a sample endpoint on loopback, vexlo in a
 # temporary home searching it, saved frames and its system log. The sourcing
-# script sets $work, $vexlo and $sample_endpoint, and defines fail().
+# script sets $vexlo and $sample_endpoint, then calls begin_session.
 
 endpoint=""
+
+# Makes the scratch folder $work, stops vexlo, the endpoint and Xvfb and
+# removes $work at exit, and defines fail(), which prints the reason as
+# "NAME: ..." with vexlo's logs.
+begin_session() {
+  session_name=$1
+  work=$(mktemp -d)
+  xvfb=""
+  app=""
+  trap end_session EXIT
+}
+
+end_session() {
+  stop "$app"
+  stop "$endpoint"
+  stop "$xvfb"
+  rm -rf "$work"
+}
+
+fail() {
+  echo "$session_name: $*" >&2
+  vexlo_logs
+  exit 1
+}
 
 # Prints vexlo's output and system log; for fail().
 vexlo_logs() {

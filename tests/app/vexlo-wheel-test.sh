@@ -13,22 +13,7 @@ source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/vexlo-session.sh"
 require_tools vexlo-wheel-test Xvfb xdotool xwd xprop
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-  stop "$app"
-  stop "$endpoint"
-  stop "$xvfb"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "vexlo-wheel-test: $*" >&2
-  vexlo_logs
-  exit 1
-}
+begin_session vexlo-wheel-test
 
 start_endpoint
 start_xvfb

@@ -17,22 +17,7 @@ source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/vexlo-session.sh"
 require_tools vexlo-window-fit-test Xvfb xdotool xwd xprop
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-  stop "$app"
-  stop "$endpoint"
-  stop "$xvfb"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "vexlo-window-fit-test: $*" >&2
-  vexlo_logs
-  exit 1
-}
+begin_session vexlo-window-fit-test
 
 start_endpoint
 start_xvfb "$screen"
