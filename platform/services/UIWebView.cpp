@@ -320,7 +320,7 @@ void UIWebView::complete(std::uint64_t generation, NSURLConnection::Loaded loade
                  [weak, generation, charset, html = std::move(loaded.data).value_or("")] {
                    HTMLPageText page = HTMLPageText::fromHTML(html, charset);
                    RunLoop::main().post([weak, generation, page = std::move(page)]() mutable {
-                     if (auto view = weak.lock()) view->finish(generation, std::move(page));
+                     if (auto current = weak.lock()) current->finish(generation, std::move(page));
                    });
                  });
 }

@@ -103,7 +103,7 @@ void VXWebViewController::loadInBackground(const std::shared_ptr<NSURLRequest>& 
           // Text that is not UTF-8 cannot be shown; it counts as a failed fetch.
           if (NSString::isValidUTF8(body)) html = std::move(body);
           dispatch_async(dispatch_get_main_queue(), [weakPage, html = std::move(html)] {
-            if (auto page = weakPage.lock()) page->showFetchedPage(html);
+            if (auto shown = weakPage.lock()) shown->showFetchedPage(html);
           });
         });
       });
