@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
@@ -65,7 +66,7 @@ bool showsNothing(const char* driver) {
   return !requested || name != requested;
 }
 
-int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScreen().scale() + 0.5); }
+int pixels(CGFloat points) { return static_cast<int>(std::lround(points * UIScreen::mainScreen().scale())); }
 
 }  // namespace
 
@@ -195,7 +196,8 @@ WindowFit WindowHost::fit() const {
   CGSize points = UIScreen::mainScreen().bounds().size;
   if (requestedScale_) {
     int scale = *requestedScale_;
-    return {scale, static_cast<int>(points.width * scale + 0.5), static_cast<int>(points.height * scale + 0.5)};
+    return {scale, static_cast<int>(std::lround(points.width * scale)),
+            static_cast<int>(std::lround(points.height * scale))};
   }
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};

@@ -21,17 +21,17 @@
 namespace {
 
 // A payload the size of a small search reply; 10,000 of them stay under the cache's size cap.
-const std::string payload(4 * 1024, 'r');
+const std::string payload(std::size_t{4} * 1024, 'r');
 
 // A scratch directory holding a cache of `entries` live entries; removed with the object.
 class FilledCache {
  public:
-  explicit FilledCache(int entries) {
+  explicit FilledCache(std::int64_t entries) {
     char pattern[] = "/tmp/vexlo-cache-bench-XXXXXX";
     directory_ = mkdtemp(pattern);
     NSLogSetSink([](const std::string&) {});
     open();
-    for (int i = 0; i < entries; ++i) cache_->setData(payload, "entry" + std::to_string(i));
+    for (std::int64_t i = 0; i < entries; ++i) cache_->setData(payload, "entry" + std::to_string(i));
     open();  // a fresh start over the filled directory, as after a relaunch
   }
   ~FilledCache() {

@@ -198,6 +198,7 @@ void drawRows(cairo_t* cr, const std::vector<std::pair<PangoLayout*, PangoLayout
 
 std::vector<std::pair<PangoLayout*, PangoLayout*>> pageLayouts(PangoContext* context, const std::vector<RowText>& page) {
   std::vector<std::pair<PangoLayout*, PangoLayout*>> layouts;
+  layouts.reserve(page.size());
   for (const RowText& row : page)
     layouts.emplace_back(titleLayout(context, row.title, true), descriptionLayout(context, row.description));
   return layouts;

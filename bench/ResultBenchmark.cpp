@@ -253,7 +253,7 @@ void scrollBareKeptLayouts(benchmark::State& state, CGFloat step) {
     for (long long row = first; row <= last; ++row) {
       auto found = inView.find(row);
       if (found == inView.end()) found = inView.emplace(row, keptRow(context, row)).first;
-      drawKeptRow(cr, found->second, row * rowHeight - offset);
+      drawKeptRow(cr, found->second, static_cast<double>(row) * rowHeight - offset);
     }
     endBareFrame(cr);
   }

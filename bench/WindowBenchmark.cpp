@@ -320,7 +320,7 @@ void loadTypePages(const std::shared_ptr<VXResultSwitchViewController>& screen, 
     page->moreSearchResult();
     waitOrExit([&] { return settled(table); });
   }
-  if (table->numberOfRowsInSection(0) != kTypePages * 10) exitChild(ChildExit::NotShown);
+  if (table->numberOfRowsInSection(0) != std::int64_t{kTypePages} * 10) exitChild(ChildExit::NotShown);
 }
 
 // Argument: the endless search endpoint's "host:port".
@@ -345,7 +345,7 @@ struct ChildFigures {
 std::optional<ChildFigures> figuresOf(const std::string& output) {
   long resident = 0, threads = 0;
   if (std::sscanf(output.c_str(), "%ld %ld", &resident, &threads) != 2 || resident <= 0) return std::nullopt;
-  return ChildFigures{resident / 1024.0, static_cast<double>(threads)};
+  return ChildFigures{static_cast<double>(resident) / 1024.0, static_cast<double>(threads)};
 }
 
 // Spawns a child of `arguments` per iteration, after one untimed launch that makes the sandbox's

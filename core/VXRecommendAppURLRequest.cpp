@@ -13,7 +13,7 @@ const std::set<std::string>& VXRecommendAppURLRequest::acceptedContentTypes() {
   return types;
 }
 
-void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, Failure failure) {
+void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, const Failure& failure) {
   try {
     auto manager = VXHTTPRequestOperationManager::manager();
     manager->setAcceptableContentTypes(acceptedContentTypes());

@@ -9,8 +9,8 @@
 namespace VXReplyText {
 
 inline constexpr std::size_t maximumNameSize = 1024;  // titles and names, in UTF-8 bytes
-inline constexpr std::size_t maximumDescriptionSize = 8 * 1024;
-inline constexpr std::size_t maximumURLSize = 8 * 1024;
+inline constexpr std::size_t maximumDescriptionSize = std::size_t{8} * 1024;
+inline constexpr std::size_t maximumURLSize = std::size_t{8} * 1024;
 
 // The text when it fits into `limit` bytes; else its longest prefix of whole
 // grapheme clusters (whole characters when a single cluster is too long) that

@@ -53,14 +53,15 @@ void VXSearchService::search(int souceType, const std::string& keyWord, const Re
                              Fail fail) {
   // The handlers hold the service until the reply arrives.
   auto service = self<VXSearchService>();
-  VXSearchURLRequest::apiSearchWithSouceType(
-      souceType, request.panType, keyWord, request.start,
-      [service, request, success, fail](const auto&, const std::optional<nlohmann::json>& reply) {
-        service->handleReply(request, reply, success, fail);
-      },
-      [fail](const auto&, const std::optional<NSError>& error) {
-        if (fail) fail(error);
-      });
+  auto onReply = [service, request, success = std::move(success), fail](const auto&,
+                                                                        const std::optional<nlohmann::json>& reply) {
+    service->handleReply(request, reply, success, fail);
+  };
+  auto onError = [fail = std::move(fail)](const auto&, const std::optional<NSError>& error) {
+    if (fail) fail(error);
+  };
+  VXSearchURLRequest::apiSearchWithSouceType(souceType, request.panType, keyWord, request.start, std::move(onReply),
+                                             std::move(onError));
 }
 
 void VXSearchService::handleReply(const Request& request, const std::optional<nlohmann::json>& reply,

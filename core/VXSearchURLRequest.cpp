@@ -66,7 +66,7 @@ std::string VXSearchURLRequest::baseURL() {
 }
 
 void VXSearchURLRequest::apiSearchWithSouceType(int souceType, std::size_t panType, const std::string& keyWord,
-                                                std::int64_t start, Success success, Failure failure) {
+                                                std::int64_t start, Success success, const Failure& failure) {
   std::optional<std::string> url;
   if (souceType == 0) url = searchURL(panType, keyWord, start);
   try {

@@ -90,6 +90,7 @@ std::vector<NSPendingPerform> pendingPerformRequests() {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto* a, const auto* b) { return a->dueNanos < b->dueNanos; });
   std::vector<NSPendingPerform> result;
+  result.reserve(ordered.size());
   for (const auto* request : ordered) result.push_back({request->target, request->selector.name(), request->dueNanos});
   return result;
 }

@@ -164,7 +164,9 @@ timespec fileTime(double seconds) {
   return {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
 }
 
-double seconds(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
+double seconds(const timespec& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
 
 // Records the expiry in the file's modification time: the sweep's index.
 void setIndexedExpiry(int fd, double expiry) {
@@ -182,7 +184,7 @@ bool holdsPayload(int fd, std::string_view payload) {
   if (readFully(fd, header.data(), header.size()) != header.size() ||
       !decodeHeader(std::string_view(header.data(), header.size()), info.st_size))
     return false;
-  std::array<char, 64 * 1024> chunk{};
+  std::array<char, std::size_t{64} * 1024> chunk{};
   for (std::size_t offset = 0; offset < payload.size();) {
     std::size_t size = std::min(chunk.size(), payload.size() - offset);
     if (readFully(fd, chunk.data(), size) != size || payload.compare(offset, size, chunk.data(), size) != 0)

@@ -31,7 +31,7 @@ class DiskCache {
   static constexpr std::uint64_t maximumPayloadSize = HTTPTransport::maximumBodySize;
 
   // Sweeps remove the entries that expire first until the rest fit in this.
-  static constexpr std::uint64_t maximumTotalSize = 64 * 1024 * 1024;
+  static constexpr std::uint64_t maximumTotalSize = std::uint64_t{64} * 1024 * 1024;
 
   // Runs a sweep away from the caller (default: the worker pool).
   using Executor = std::function<void(std::function<void()>)>;

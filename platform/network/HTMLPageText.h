@@ -39,7 +39,7 @@ class HTMLPageText {
   };
 
   // Bytes past this are not parsed.
-  static constexpr std::size_t maximumInputSize = 8 * 1024 * 1024;
+  static constexpr std::size_t maximumInputSize = std::size_t{8} * 1024 * 1024;
   // The parse reads no more input once this has passed; the page is what was read.
   static constexpr std::chrono::milliseconds maximumParseTime{2000};
   // libxml2 checks each attribute of an element against all the ones before
@@ -55,7 +55,7 @@ class HTMLPageText {
   static constexpr std::size_t maximumBlocks = 1000;
   // Links past this many are text; a longer href is no link.
   static constexpr std::size_t maximumLinks = 2000;
-  static constexpr std::size_t maximumHrefSize = 8 * 1024;
+  static constexpr std::size_t maximumHrefSize = std::size_t{8} * 1024;
 
   // `charset` names the encoding the bytes are in (from the reply's content
   // type); without one, UTF-8 when the bytes are UTF-8, else what the page

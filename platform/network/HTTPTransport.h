@@ -21,7 +21,7 @@
 class HTTPTransport final : private RunLoop::WaitSource {
  public:
   // Replies larger than this fail instead of filling memory.
-  static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
+  static constexpr std::size_t maximumBodySize = std::size_t{64} * 1024 * 1024;
 
   struct Request {
     std::string method;  // "GET" or "POST"

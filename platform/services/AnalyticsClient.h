@@ -29,7 +29,7 @@ class AnalyticsClient {
   static const std::vector<Call>& calls();
   static std::string logFilePath();
 
-  static constexpr std::size_t maximumLogSize = 256 * 1024;
+  static constexpr std::size_t maximumLogSize = std::size_t{256} * 1024;
 
  private:
   static void record(Kind kind, const std::string& text);

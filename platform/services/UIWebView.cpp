@@ -59,7 +59,8 @@ std::string indentedLines(const std::string& text) {
 
 // Bytes of indentedLines(text) that the first `bytes` bytes of `text` become.
 std::size_t indentedLength(const std::string& text, std::size_t bytes) {
-  return bytes + std::strlen(kLineIndent) * std::count(text.begin(), text.begin() + bytes, '\n');
+  auto end = text.begin() + static_cast<std::ptrdiff_t>(bytes);
+  return bytes + std::strlen(kLineIndent) * static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
 }
 
 std::shared_ptr<UIColor> linkColor() { return UIColor::colorWithRed(0, 0, 238.0 / 255, 1); }

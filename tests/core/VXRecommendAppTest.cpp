@@ -68,8 +68,8 @@ TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
 }
 
 TEST(VXRecommendAppTest, OversizedTextsAreCappedAndOverlongAddressesAreAbsent) {
-  std::string longURL = "http://img.example/" + std::string(8 * 1024, 'a');
-  std::string longestURL = longURL.substr(0, 8 * 1024);
+  std::string longURL = "http://img.example/" + std::string(std::size_t{8} * 1024, 'a');
+  std::string longestURL = longURL.substr(0, std::size_t{8} * 1024);
   auto app = alloc<VXRecommendApp>();
   app->initWithDictionary(json{{"appName", std::string(20 << 20, 'n')},
                                {"appIcon", longURL},

@@ -73,6 +73,7 @@ TEST_F(VXSearchURLRequestTest, SendsTheFixedQueryThenTheSixParametersInOrder) {
   useRandomValues({999 * 7 + 123, 255 + 1, 254, 4294967295u, 510});
   auto query = search("电影", 3, 20);
   std::vector<std::string> names;
+  names.reserve(query.size());
   for (const auto& pair : query) names.push_back(pair.first);
   EXPECT_EQ(names, (std::vector<std::string>{"rsz", "hl", "source", "gss", "safe", "filter", "qid", "context", "key",
                                              "v", "nocache", "q", "start", "gl", "sig", "cx"}));

@@ -54,8 +54,8 @@ TEST_F(SampleEndpointTest, PagesThroughMatchesInCorpusOrder) {
 
   struct Page {
     long long start;
-    std::size_t firstHit;
-    std::size_t hitCount;
+    std::ptrdiff_t firstHit;
+    std::ptrdiff_t hitCount;
     int pageIndex;
   };
   for (const Page& page : {Page{0, 0, 10, 0}, Page{10, 10, 3, 1}, Page{13, 13, 0, 1}, Page{20, 13, 0, 2}}) {
@@ -258,7 +258,7 @@ TEST(SampleEndpointLoad, PointsTheIconsItHasAtItsOwnAddress) {
   write("sample-icons/app-1.png", "one");
   write("sample-icons/app-2.png", "two");
   write("sample-icons/app-3.txt", "three");
-  write("sample-icons/app-5.png", std::string(512 * 1024, 'x'));
+  write("sample-icons/app-5.png", std::string(std::size_t{512} * 1024, 'x'));
   std::filesystem::create_directory(directory / "sample-icons/app-6.png");
 
   SampleEndpoint endpoint(directory.string());

@@ -142,8 +142,9 @@ void VXButtonActionSheet::showInView(const std::shared_ptr<UIView>& /*view*/) {
   double pitch = offsetWithWidth(gridWidth);
   auto n = static_cast<std::size_t>(perRow);
   for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    const std::size_t row = k / n;
     CGFloat x = kSideMargin + pitch * static_cast<double>(k % n);
-    CGFloat y = height_ + kRowPitch * static_cast<double>(k / n);
+    CGFloat y = height_ + kRowPitch * static_cast<double>(row);
     view_->addSubview(makeEntryButton(k, x, y));
     auto caption = makeLabel(CGRectMake(x - 10, y + kButtonSide + kCaptionGap, 80, kCaptionHeight));
     caption->setTag(static_cast<long>(k) + 1 + kCaptionTagOffset);
@@ -176,8 +177,9 @@ void VXButtonActionSheet::showInViewByTop(const std::shared_ptr<UIView>& /*view*
   // 9 below the title otherwise, and 16 clear of the bottom either way.
   CGFloat firstRow = height_ - 6;
   for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    const std::size_t row = k / n;
     CGFloat x = kTopSideMargin + pitch * static_cast<double>(k % n);
-    CGFloat y = firstRow + kTopRowPitch * static_cast<double>(k / n);
+    CGFloat y = firstRow + kTopRowPitch * static_cast<double>(row);
     view_->addSubview(makeEntryButton(k, x, y));
     auto caption = makeLabel(CGRectMake(x, y + kButtonSide + kCaptionGap, kButtonSide, kCaptionHeight));
     caption->setTag(static_cast<long>(k) + 1 + kCaptionTagOffset);

@@ -14,7 +14,7 @@ constexpr const char* searchContentType = "text/javascript; charset=utf-8";
 constexpr const char* appListContentType = "text/html; charset=utf-8";
 constexpr long long pageSize = 10;
 // Icons are small; anything larger in sample-icons/ is skipped.
-constexpr std::size_t maximumIconBytes = 256 * 1024;
+constexpr std::size_t maximumIconBytes = std::size_t{256} * 1024;
 constexpr std::size_t maximumIcons = 64;
 
 std::string readFile(const std::string& path) {

@@ -171,7 +171,8 @@ void UINavigationController::transitionStep(std::int64_t frameTime) {
   std::int64_t elapsed = frameTime - transition_->start;
   std::int64_t duration = Clock::nanosFromSeconds(kTransitionDuration);
   if (elapsed >= duration) return finishTransition();
-  slideViews(CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut, static_cast<double>(elapsed) / duration));
+  slideViews(CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut,
+                                         static_cast<double>(elapsed) / static_cast<double>(duration)));
 }
 
 // The pushed view comes in from the right over the covered one, which moves

@@ -73,7 +73,7 @@ double coveringFactor(int width, int height, CGSize shownPixels) {
   return std::min(1.0, std::max(shownPixels.width / width, shownPixels.height / height));
 }
 
-CairoSurfacePtr scaledDown(CairoSurfacePtr surface, double factor) {
+CairoSurfacePtr scaledDown(const CairoSurfacePtr& surface, double factor) {
   int width = cairo_image_surface_get_width(surface.get());
   int height = cairo_image_surface_get_height(surface.get());
   int scaledWidth = std::max(1, static_cast<int>(std::ceil(width * factor)));
@@ -277,7 +277,7 @@ std::shared_ptr<UIImage> UIImage::imageWithData(std::string_view bytes, CGFloat 
   int width = cairo_image_surface_get_width(surface.get());
   double factor = coveringFactor(width, cairo_image_surface_get_height(surface.get()), shownPixels);
   if (factor >= 1) return make(std::move(surface), scale, std::nullopt);
-  auto scaled = scaledDown(std::move(surface), factor);
+  auto scaled = scaledDown(surface, factor);
   if (!scaled) return nullptr;
   // The scale that keeps the size in points the full picture had.
   CGFloat pointWidth = width / (scale > 0 ? scale : 1);

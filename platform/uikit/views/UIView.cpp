@@ -162,7 +162,8 @@ void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t in
   if (isDescendantOfView(view)) {
     throw NSException(NSInvalidArgumentException, "Can't add self or a superview as subview");
   }
-  auto subview = view;  // the caller's pointer may live in the old superview's list
+  // A copy: the caller's pointer may live in the old superview's list.
+  auto subview = view;  // NOLINT(performance-unnecessary-copy-initialization)
   if (subview->superview().get() == this) return reorderSubview(subview, index);
   auto self = this->self<UIView>();
   auto newWindow = window();
@@ -182,7 +183,7 @@ void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t in
 }
 
 void UIView::reorderSubview(const std::shared_ptr<UIView>& view, std::size_t index) {
-  auto subview = view;
+  auto subview = view;  // NOLINT(performance-unnecessary-copy-initialization): may live in the list
   subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(indexOfSubview(subview.get())));
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), subview);
@@ -391,7 +392,8 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
 }
 
 void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-  auto removed = recognizer;  // the caller's reference may point into the list
+  // A copy: the caller's reference may point into the list.
+  auto removed = recognizer;  // NOLINT(performance-unnecessary-copy-initialization)
   if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), removed) == gestureRecognizers_.end()) return;
   removed->stop();
   removed->view_.reset();

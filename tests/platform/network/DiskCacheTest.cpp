@@ -61,7 +61,7 @@ void setFileTime(const std::string& path, double seconds) {
 double fileTime(const std::string& path) {
   struct stat info {};
   lstat(path.c_str(), &info);
-  return static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec * 1e-9;
+  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) * 1e-9;
 }
 
 ino_t inode(const std::string& path) {
@@ -113,7 +113,7 @@ class DiskCacheTest : public PlatformTest {
   // Sweeps run on the calling thread, once the store that started them is done.
   std::unique_ptr<DiskCache> openCache() {
     return std::make_unique<DiskCache>(
-        directory_, [this] { return now_; }, [](std::function<void()> sweep) { sweep(); });
+        directory_, [this] { return now_; }, [](const std::function<void()>& sweep) { sweep(); });
   }
   std::string entryPath(const std::string& key) const { return directory_ + "/" + hexMD5(key); }
 
@@ -205,7 +205,7 @@ struct DamageCase {
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 DamageCase edited(const char* name, std::function<void(std::string&)> edit) {
-  return {name, [edit](const std::string& path, const std::string& intact, double now) {
+  return {name, [edit = std::move(edit)](const std::string& path, const std::string& intact, double now) {
             std::string damaged = intact;
             edit(damaged);
             writeFile(path, damaged);

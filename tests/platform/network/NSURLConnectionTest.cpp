@@ -43,7 +43,7 @@ class URLConnectionTest : public PlatformTest {
     server.server().Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(HTTPTransport::maximumBodySize + 1, "text/html",
                                     [](size_t, size_t length, httplib::DataSink& sink) {
-                                      static const std::string chunk(64 * 1024, ' ');
+                                      static const std::string chunk(std::size_t{64} * 1024, ' ');
                                       sink.write(chunk.data(), std::min(length, chunk.size()));
                                       return true;
                                     });

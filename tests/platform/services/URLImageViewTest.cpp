@@ -43,7 +43,7 @@ class URLImageViewTest : public PlatformTest {
   }
 
   void serve(const std::string& path, int status, std::string body) {
-    server.server().Get(path, [status, body](const httplib::Request&, httplib::Response& response) {
+    server.server().Get(path, [status, body = std::move(body)](const httplib::Request&, httplib::Response& response) {
       response.status = status;
       response.set_content(body, "image/png");
     });
@@ -170,6 +170,7 @@ TEST_F(URLImageViewTest, ACancelledDownloadGivesItsPlaceToTheNextOfItsHostAndOth
     return made;
   };
   std::vector<std::shared_ptr<URLImageView>> slow;
+  slow.reserve(4);
   for (int k = 0; k < 4; ++k) slow.push_back(makeView(server.url("/slow/" + std::to_string(k) + ".png")));
   auto waiting = makeView(server.url("/icon.png"));
   auto other = makeView(otherHost.url("/other.png"));

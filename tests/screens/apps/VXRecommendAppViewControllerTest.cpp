@@ -1,6 +1,7 @@
 #include "screens/apps/VXRecommendAppViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -208,8 +209,8 @@ TEST_F(VXRecommendAppViewControllerTest, TheAppsAreListedInTheReplysOrderWithPla
     // The middle of the icon, clear of its rounded-corner mask.
     CGPoint middle = cell->appIcon()->convertPointToView(CGPointMake(22, 22), nullptr);
     const Colour& c = iconColours[row];
-    Pixel expected{static_cast<int>(c.red * 255 + 0.5), static_cast<int>(c.green * 255 + 0.5),
-                   static_cast<int>(c.blue * 255 + 0.5), 255};
+    Pixel expected{static_cast<int>(std::lround(c.red * 255)), static_cast<int>(std::lround(c.green * 255)),
+                   static_cast<int>(std::lround(c.blue * 255)), 255};
     EXPECT_TRUE(hasColor(screenPicture.get(), static_cast<int>(middle.x), static_cast<int>(middle.y), expected, 3));
   }
   EXPECT_EQ(listRequests(), 1);

@@ -209,6 +209,7 @@ class SearchRoadTest : public PlatformTest {
       if (cell && indexPath) byRow[indexPath->row] = cell->titleLabel()->text().value_or("");
     }
     std::vector<std::string> titles;
+    titles.reserve(byRow.size());
     for (const auto& [row, title] : byRow) titles.push_back(title);
     return titles;
   }

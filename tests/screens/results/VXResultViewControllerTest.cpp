@@ -296,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Keywords, RedRangeTest, ::testing::ValuesIn(redCases),
 
 TEST_F(VXResultViewControllerTest, AReusedRowLosesTheColouringOfItsEarlierHit) {
   std::vector<Hit> hits;
+  hits.reserve(30);
   for (int n = 0; n < 30; ++n) {
     hits.push_back(n % 2 ? Hit{"plain " + std::to_string(n), "plain", "http://pan.example"}
                          : Hit{"kw " + std::to_string(n), "kw", "http://pan.example"});

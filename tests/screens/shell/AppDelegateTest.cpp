@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +45,9 @@ using Steps = std::vector<std::string>;
 std::string hexOf(const std::shared_ptr<UIColor>& colour) {
   if (!colour) return "none";
   char text[64];
-  std::snprintf(text, sizeof text, "%02x%02x%02x/%g", int(colour->red() * 255 + 0.5), int(colour->green() * 255 + 0.5),
-                int(colour->blue() * 255 + 0.5), colour->alpha());
+  std::snprintf(text, sizeof text, "%02x%02x%02x/%g", static_cast<int>(std::lround(colour->red() * 255)),
+                static_cast<int>(std::lround(colour->green() * 255)),
+                static_cast<int>(std::lround(colour->blue() * 255)), colour->alpha());
   return text;
 }
 

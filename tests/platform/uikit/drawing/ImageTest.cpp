@@ -26,7 +26,7 @@ CairoSurfacePtr makeSurface(int width, int height, const PixelSource& pixel) {
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixel(x, y);
+    for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(data + std::ptrdiff_t{y} * stride)[x] = pixel(x, y);
   cairo_surface_mark_dirty(surface.get());
   return surface;
 }
