@@ -1,5 +1,7 @@
-// The real window host under a display (run it under Xvfb: xvfb-run -s
-// "-screen 0 800x1300x24" build/bench/window_bench), beside its floor, in one run:
+// The real window host under a display (run it under Xvfb: xvfb-run -a -s
+// "-screen 0 800x1300x24" build/bench/window_bench; the screen must hold the window at
+// scale 2 with WindowFit's margin, 688 x 1184, or the launch children exit with 4, the
+// wrong scale), beside its floor, in one run:
 // - the floor: a bare SDL present of a picture of the same size, through the same
 //   kind of renderer: the streaming texture locked and unlocked, copied to the
 //   window and presented;
