@@ -370,10 +370,9 @@ std::optional<ChildFigures> figuresOf(const std::string& output) {
   long resident = 0, threads = 0;
   ChildFigures figures;
   auto& at = figures.marks;
-  if (std::sscanf(output.c_str(), "%ld %ld %lld %lld %lld %lld", &resident, &threads, &at[0], &at[1], &at[2],
-                  &at[3]) != 6 ||
-      resident <= 0)
-    return std::nullopt;
+  int read = std::sscanf(output.c_str(), "%ld %ld %lld %lld %lld %lld", &resident, &threads, &at[0], &at[1], &at[2],
+                         &at[3]);
+  if (read != 6 || resident <= 0) return std::nullopt;
   figures.residentMegabytes = resident / 1024.0;
   figures.threads = static_cast<double>(threads);
   return figures;
@@ -412,9 +411,9 @@ class LaunchPhases {
 };
 
 // Spawns a child of `arguments` per iteration, after one untimed launch that makes the sandbox's
-// database and shows the child works.
+// database and shows the child works. A child that stops at its first frame reports its phases.
 std::optional<ChildFigures> measureWindowChildren(benchmark::State& state, const std::vector<std::string>& arguments,
-                                                  bool warmUp) {
+                                                  bool warmUp, bool stopsAtFirstFrame = true) {
   std::optional<ChildFigures> figures;
   double cpuSeconds = 0;
   if (warmUp) {
@@ -436,7 +435,7 @@ std::optional<ChildFigures> measureWindowChildren(benchmark::State& state, const
     phases.add(spawned, run.seconds, *figures);
   }
   state.counters["child_cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  phases.report(state);
+  if (stopsAtFirstFrame) phases.report(state);
   if (figures) {
     state.counters["RSS_MB"] = figures->residentMegabytes;
     state.counters["threads"] = figures->threads;
@@ -463,7 +462,7 @@ BenchLoopback& corpusLoopback() {
 }
 
 void BM_WindowTenTypesOfTenPagesMemory(benchmark::State& state) {
-  memoryFigures = measureWindowChildren(state, {kChildFlag, kMemoryMode, corpusLoopback().hostAndPort()}, false);
+  memoryFigures = measureWindowChildren(state, {kChildFlag, kMemoryMode, corpusLoopback().hostAndPort()}, false, false);
 }
 BENCHMARK(BM_WindowTenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
