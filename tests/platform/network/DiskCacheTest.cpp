@@ -567,7 +567,8 @@ TEST_F(DiskCachePending, StoresJoinOneBatchTask) {
   for (int i = 0; i < 5; ++i) cache->setDataInBackground("v" + std::to_string(i), "key" + std::to_string(i));
   ASSERT_EQ(queued_.size(), 1u);
   runQueued();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(readFile(entryPath("key" + std::to_string(i))).substr(24), "v" + std::to_string(i));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(readFile(entryPath("key" + std::to_string(i))).substr(24), "v" + std::to_string(i));
   cache->setDataInBackground("later", "key0");
   EXPECT_EQ(queued_.size(), 1u);
   runQueued();
@@ -642,8 +643,8 @@ TEST_F(DiskCacheTest, BackgroundStoresOnTheWorkerPoolNeitherLoseNorCorruptEntrie
 class DiskCacheBatch : public DiskCacheTest {
  protected:
   std::unique_ptr<DiskCache> openDelayedCache() {
-    return std::make_unique<DiskCache>(directory_, [this] { return now_; }, DiskCache::Executor{},
-                                       std::chrono::hours(1));
+    return std::make_unique<DiskCache>(
+        directory_, [this] { return now_; }, DiskCache::Executor{}, std::chrono::hours(1));
   }
 };
 
