@@ -54,7 +54,7 @@ extern "C" void requestClose(int) {
   nudgeFromSignal();
 }
 
-const char* shotPath() { return std::getenv(WindowHost::shotVariable); }
+const char* shotPath() { return std::getenv(WindowHost::kShotVariable); }
 
 // SDL falls back to drivers that show nothing when no display is reachable;
 // those count as no display unless SDL_VIDEODRIVER asks for one of them.
@@ -149,7 +149,7 @@ bool WindowHost::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Hidden until the renderer exists: an OpenGL renderer makes SDL replace
   // the window by a new one, and the desktop should only see the final one.
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   preferSoftwareRenderer();
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);

@@ -57,8 +57,8 @@ std::array<std::vector<RowText>, 2> loadPages() {
 }
 
 const std::array<std::vector<RowText>, 2>& pages() {
-  static const auto loaded = loadPages();
-  return loaded;
+  static const auto kLoaded = loadPages();
+  return kLoaded;
 }
 
 std::shared_ptr<UIImage> icon() { return UIImage::imageNamed("camera_bg_2"); }

@@ -58,7 +58,7 @@ constexpr CGFloat kTopInset = 70;
 // A brisk fling at 120 Hz: 1,440 points a second.
 constexpr CGFloat kScrollStep = 12;
 constexpr int kListedHits = 100;
-const std::string keyWord = "音乐";
+const std::string kKeyWord = "音乐";
 
 using Record = CorpusPages::Record;
 
@@ -118,7 +118,7 @@ std::optional<std::string> loadTenPages(const std::shared_ptr<UIWindow>& window,
                                         std::vector<std::shared_ptr<VXResultViewController>>& pages) {
   auto page = alloc<VXResultViewController>();
   page->init();
-  page->setKeyWord(keyWord);
+  page->setKeyWord(kKeyWord);
   page->setPanType(type);
   pages.push_back(page);
   window->addSubview(page->view());  // loads the view: the first search starts
@@ -141,7 +141,7 @@ void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
     window->makeKeyAndVisible();
     std::vector<std::shared_ptr<VXResultViewController>> pages;
     std::optional<std::string> error;
-    for (std::size_t type = 0; type < VXEndpoints::panTypeCount && !error; ++type)
+    for (std::size_t type = 0; type < VXEndpoints::kPanTypeCount && !error; ++type)
       error = loadTenPages(window, type, pages);
     if (!error) {
       window->layoutIfNeeded();
@@ -320,7 +320,7 @@ std::optional<ShownPage> showFilledPage(benchmark::State& state) {
   shown.window->makeKeyAndVisible();
   shown.page = alloc<VXResultViewController>();
   shown.page->init();
-  shown.page->setKeyWord(keyWord);
+  shown.page->setKeyWord(kKeyWord);
   VXSearchService::ResultList hits;
   for (int n = 0; n < kListedHits; ++n) {
     auto hit = alloc<VXSearchResult>();

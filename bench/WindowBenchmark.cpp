@@ -352,7 +352,7 @@ void loadTypePages(const std::shared_ptr<VXResultSwitchViewController>& screen, 
   setenv("VEXLO_SEARCH_HOST", searchHost, 1);
   WindowHost host;
   auto screen = searchFromHome(launchInWindow(host, kWaitSeconds));
-  for (std::int64_t type = 0; type < static_cast<std::int64_t>(VXEndpoints::panTypeCount); ++type)
+  for (std::int64_t type = 0; type < static_cast<std::int64_t>(VXEndpoints::kPanTypeCount); ++type)
     loadTypePages(screen, type);
   std::uint64_t presented = host.framesPresented();
   waitOrExit([&] { return host.framesPresented() > presented; });

@@ -78,8 +78,8 @@ void VXSearchService::handleReply(const Request& request, const std::optional<nl
   ResultList records = recordsOf(*data);
   ResultList& list = results_[request.panType];
   if (request.isFirstPage) list.clear();
-  starts_[request.panType] = request.start + pageSize;
-  if (request.isFirstPage && records.empty()) showToast(noResultsText);
+  starts_[request.panType] = request.start + kPageSize;
+  if (request.isFirstPage && records.empty()) showToast(kNoResultsText);
   list.insert(list.end(), records.begin(), records.end());
   if (success) success();
 }

@@ -31,7 +31,7 @@ struct PerformRequests {
 
 PerformRequests& requests() {
   static PerformRequests shared;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] {
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
     std::vector<PerformRequest> dropped;  // released after the store is consistent again
     dropped.swap(shared.pending);
   });

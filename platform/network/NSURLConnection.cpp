@@ -52,11 +52,11 @@ long readFile(int fd, std::string& bytes) {
   if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
     return NSURLErrorNoPermissionsToReadFile;
   if (S_ISDIR(info.st_mode)) return NSURLErrorFileIsDirectory;
-  if (static_cast<std::uint64_t>(info.st_size) > HTTPTransport::maximumBodySize)
+  if (static_cast<std::uint64_t>(info.st_size) > HTTPTransport::kMaximumBodySize)
     return NSURLErrorDataLengthExceedsMaximum;
-  if (!readBounded(fd, bytes, HTTPTransport::maximumBodySize)) return NSURLErrorNoPermissionsToReadFile;
+  if (!readBounded(fd, bytes, HTTPTransport::kMaximumBodySize)) return NSURLErrorNoPermissionsToReadFile;
   // The file may have grown while read.
-  if (bytes.size() > HTTPTransport::maximumBodySize) return NSURLErrorDataLengthExceedsMaximum;
+  if (bytes.size() > HTTPTransport::kMaximumBodySize) return NSURLErrorDataLengthExceedsMaximum;
   return 0;
 }
 

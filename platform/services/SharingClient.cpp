@@ -18,7 +18,7 @@ struct SharingState {
 
 SharingState& state() {
   static SharingState shared;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { shared = SharingState{}; });
   return shared;
 }

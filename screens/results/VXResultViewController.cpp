@@ -54,12 +54,12 @@ void VXResultViewController::viewDidLoad() {
 
 void VXResultViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
-  AnalyticsClient::beginLogPageView(VXAnalyticsKeys::resultPageName);
+  AnalyticsClient::beginLogPageView(VXAnalyticsKeys::kResultPageName);
 }
 
 void VXResultViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
-  AnalyticsClient::endLogPageView(VXAnalyticsKeys::resultPageName);
+  AnalyticsClient::endLogPageView(VXAnalyticsKeys::kResultPageName);
 }
 
 // The handlers hold the page until they have run, so a late reply still ends
@@ -100,7 +100,7 @@ void VXResultViewController::moreSearchResult() {
 // cover whatever screen shows now.
 void VXResultViewController::showFailure() {
   if (!isViewLoaded() || !view()->window()) return;
-  StatusOverlay::showErrorWithStatus(errorText, StatusOverlayMaskType::Black);
+  StatusOverlay::showErrorWithStatus(kErrorText, StatusOverlayMaskType::Black);
 }
 
 void VXResultViewController::dragListViewDidTriggerRefresh(const std::shared_ptr<DragListView>&) {
@@ -129,10 +129,10 @@ std::int64_t VXResultViewController::numberOfRowsInSection(const std::shared_ptr
 std::shared_ptr<UITableViewCell> VXResultViewController::cellForRowAtIndexPath(
     const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<VXResultCell>(
-      tableView->dequeueReusableCellWithIdentifier(VXResultCell::cellIdentifier));
+      tableView->dequeueReusableCellWithIdentifier(VXResultCell::kCellIdentifier));
   if (!cell) {
     cell = alloc<VXResultCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, std::string(VXResultCell::cellIdentifier));
+    cell->initWithStyle(UITableViewCellStyle::Default, std::string(VXResultCell::kCellIdentifier));
   }
   cell->loadResult(resultAt(indexPath.row), keyWord_);
   return cell;

@@ -91,7 +91,7 @@ class WindowHostTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     shotPath = home() + "/shot.png";
-    shot.emplace(WindowHost::shotVariable, shotPath.c_str());
+    shot.emplace(WindowHost::kShotVariable, shotPath.c_str());
     window = makeKeyScreenWindow();
     ASSERT_TRUE(host.install()) << host.failure();
     frame();
@@ -204,7 +204,7 @@ TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
 SDL_Window* hostWindow() {
   for (Uint32 id = 1; id < 64; ++id) {
     SDL_Window* window = SDL_GetWindowFromID(id);
-    if (window && std::string(SDL_GetWindowTitle(window)) == WindowHost::title) return window;
+    if (window && std::string(SDL_GetWindowTitle(window)) == WindowHost::kTitle) return window;
   }
   return nullptr;
 }

@@ -42,13 +42,13 @@ class VXSearchURLRequestTest : public PlatformTest {
     lastTarget = requests.back().target;
     std::vector<std::pair<std::string, std::string>> query;
     std::string rest = lastTarget.substr(lastTarget.find('?') + 1);
-    for (std::size_t start_ = 0; start_ <= rest.size();) {
-      std::size_t end = rest.find('&', start_);
+    for (std::size_t from = 0; from <= rest.size();) {
+      std::size_t end = rest.find('&', from);
       if (end == std::string::npos) end = rest.size();
-      std::string pair = rest.substr(start_, end - start_);
+      std::string pair = rest.substr(from, end - from);
       std::size_t equals = pair.find('=');
       query.emplace_back(pair.substr(0, equals), equals == std::string::npos ? "" : pair.substr(equals + 1));
-      start_ = end + 1;
+      from = end + 1;
     }
     return query;
   }

@@ -96,8 +96,8 @@ long VXButtonActionSheet::buttonCountWithWidth(double width) const {
   if (!(width >= kButtonSide)) return 0;  // NaN included
   // 60n + 16(n - 1) <= width  <=>  n <= (width + 16) / 76
   double count = std::floor((width + kButtonGap) / (kButtonSide + kButtonGap));
-  constexpr double most = static_cast<double>(std::numeric_limits<int>::max());
-  return static_cast<long>(std::min(count, most));
+  constexpr double kMost = static_cast<double>(std::numeric_limits<int>::max());
+  return static_cast<long>(std::min(count, kMost));
 }
 
 double VXButtonActionSheet::offsetWithWidth(double width) const {
@@ -218,7 +218,7 @@ void VXButtonActionSheet::present(const CGRect& start, const CGRect& end) {
 
 std::vector<std::weak_ptr<VXButtonActionSheet>>& VXButtonActionSheet::shownSheets() {
   static std::vector<std::weak_ptr<VXButtonActionSheet>> sheets;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] {
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
     auto held = std::move(sheets);
     sheets.clear();
     for (const auto& weak : held) {

@@ -30,7 +30,7 @@ const std::shared_ptr<UINavigationBar>& UINavigationController::navigationBar() 
   if (!navigationBar_) {
     navigationBar_ = alloc<UINavigationBar>();
     navigationBar_->initWithFrame(
-        CGRectMake(0, UIScreen::statusBarHeight, UIScreen::mainScreen().bounds().size.width, UINavigationBar::kHeight));
+        CGRectMake(0, UIScreen::kStatusBarHeight, UIScreen::mainScreen().bounds().size.width, UINavigationBar::kHeight));
     navigationBar_->setDelegate(std::static_pointer_cast<UINavigationBarDelegate>(self<UINavigationController>()));
   }
   return navigationBar_;

@@ -95,8 +95,8 @@ CGRect CGRectApplyAffineTransform(const CGRect& rect, const CGAffineTransform& t
                        {r.origin.x + r.size.width, r.origin.y},
                        {r.origin.x, r.origin.y + r.size.height},
                        {r.origin.x + r.size.width, r.origin.y + r.size.height}};
-  constexpr CGFloat infinity = std::numeric_limits<CGFloat>::infinity();
-  CGFloat minX = infinity, minY = infinity, maxX = -infinity, maxY = -infinity;
+  constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
+  CGFloat minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
   for (const CGPoint& corner : corners) {
     CGPoint p = CGPointApplyAffineTransform(corner, t);
     minX = std::min(minX, p.x), minY = std::min(minY, p.y);

@@ -6,12 +6,12 @@
 NS_DEFINE_CLASS(NSParagraphStyle, NSObject);
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
-  static const std::shared_ptr<NSParagraphStyle> style = [] {
+  static const std::shared_ptr<NSParagraphStyle> kStyle = [] {
     auto made = alloc<NSParagraphStyle>();
     made->init();
     return made;
   }();
-  return style;
+  return kStyle;
 }
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::copy() const {

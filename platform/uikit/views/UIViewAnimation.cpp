@@ -43,7 +43,7 @@ struct AnimationState {
 
 AnimationState& state() {
   static AnimationState animations;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { animations = AnimationState(); });
   return animations;
 }

@@ -29,13 +29,13 @@ WindowList& windowList() {
 // The windows' part of the end of each turn: the layout phase lays out every
 // window's tree. Added once, when the first window is made.
 void layOutWindowsAtTheEndOfEachTurn() {
-  static const bool added = [] {
+  static const bool kAdded = [] {
     UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
       for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
     });
     return true;
   }();
-  (void)added;
+  (void)kAdded;
 }
 
 }  // namespace

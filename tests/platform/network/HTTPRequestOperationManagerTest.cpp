@@ -153,11 +153,11 @@ TEST_F(HTTPRequestOperationManagerTest, ConnectionClosedMidReplyFails) {
 }
 
 TEST_F(HTTPRequestOperationManagerTest, AReplyLargerThanTheLimitFailsInsteadOfFillingMemory) {
-  const std::size_t size = HTTPTransport::maximumBodySize + 1;
+  const std::size_t size = HTTPTransport::kMaximumBodySize + 1;
   server.server().Get("/huge", [size](const httplib::Request&, httplib::Response& response) {
     response.set_content_provider(size, "application/json", [](size_t, size_t length, httplib::DataSink& sink) {
-      static const std::string chunk(std::size_t{64} * 1024, ' ');
-      sink.write(chunk.data(), std::min(length, chunk.size()));
+      static const std::string kChunk(std::size_t{64} * 1024, ' ');
+      sink.write(kChunk.data(), std::min(length, kChunk.size()));
       return true;
     });
   });

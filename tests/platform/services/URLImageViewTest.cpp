@@ -89,7 +89,7 @@ TEST_F(URLImageViewTest, AReplyThatIsNoUsablePictureKeepsThePlaceholder) {
       {"a PNG cut short", 200, pngBytes(CGSizeMake(8, 8), 1).substr(0, 40)},
       {"a PNG claiming 30000 x 30000 pixels", 200, pngHeaderClaiming(30000, 30000)},
       {"a PNG claiming one pixel more than the budget", 200, pngHeaderClaiming(4097, 4096)},
-      {"more bytes than a picture may have", 200, std::string(URLImageView::maximumImageBytes + 1, 'x')},
+      {"more bytes than a picture may have", 200, std::string(URLImageView::kMaximumImageBytes + 1, 'x')},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,8 +142,8 @@ TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBound
       rows[row]->setImageURL(silent.url("/icon/" + std::to_string(scroll) + "/" + std::to_string(row) + ".png"));
     ASSERT_TRUE(runUntil([&] { return openSockets() >= before + 4; })) << "scroll " << scroll;
     ASSERT_LE(openSockets(), before + 4) << "scroll " << scroll;
-    ASSERT_EQ(downloads().runningCount(), ImageDownloadQueue::maximumPerHost);
-    ASSERT_EQ(downloads().waitingCount(), rows.size() - ImageDownloadQueue::maximumPerHost);
+    ASSERT_EQ(downloads().runningCount(), ImageDownloadQueue::kMaximumPerHost);
+    ASSERT_EQ(downloads().waitingCount(), rows.size() - ImageDownloadQueue::kMaximumPerHost);
   }
   rows.clear();
   EXPECT_EQ(downloads().runningCount(), 0u);

@@ -23,7 +23,7 @@ std::shared_ptr<UIView> makeView(const CGRect& frame) {
 }
 
 // A step the virtual clock adds exactly, so "just before the end" is exact too.
-constexpr double tick = 1.0 / 1024;
+constexpr double kTick = 1.0 / 1024;
 
 double presentationAlpha(const UIView& view) { return view.layer()->presentationLayer()->opacity(); }
 
@@ -74,9 +74,9 @@ TEST_F(AnimationTest, AFadeIsFinalInTheModelAtOnceAndShownHalfwayAtHalfTime) {
   EXPECT_EQ(presentationAlpha(*view), 1);
   loop.advance(1.5);
   EXPECT_NEAR(presentationAlpha(*view), 0.5, 1e-9) << "ease-in-out is symmetric about its middle";
-  loop.advance(1.5 - tick);
+  loop.advance(1.5 - kTick);
   EXPECT_EQ(completions, 0);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(finished);
   EXPECT_EQ(presentationAlpha(*view), 0);
@@ -147,9 +147,9 @@ TEST_F(AnimationTest, ADelayedAnimationShowsItsStartValueWhileItWaits) {
   EXPECT_EQ(view->layer()->presentationLayer()->position(), CGPointMake(50, 50));
   loop.advance(1.5);
   EXPECT_EQ(view->layer()->presentationLayer()->position(), CGPointMake(150, 50));
-  loop.advance(1 - tick);
+  loop.advance(1 - kTick);
   EXPECT_EQ(completions, 0);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(completions, 1);
 }
 
@@ -297,9 +297,9 @@ TEST_F(AnimationTest, ATransitionIsRecordedUnderItsKeyUntilItsDurationHasPassed)
   UIView::animateWithDuration(0.5, [&] { view->layer()->addAnimation(transition, "animation"); });
   EXPECT_EQ(view->layer()->animationForKey("animation"), transition);
   EXPECT_EQ(view->layer()->presentationLayer()->frame(), view->frame());
-  loop.advance(0.5 - tick);
+  loop.advance(0.5 - kTick);
   EXPECT_EQ(view->layer()->animationForKey("animation"), transition);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(view->layer()->animationForKey("animation"), nullptr);
 }
 
