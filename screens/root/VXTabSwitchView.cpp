@@ -42,8 +42,7 @@ void VXTabSwitchView::loadUI() {
 
 const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
   if (!backgroundView_) {
-    backgroundView_ = alloc<UIView>();
-    backgroundView_->initWithFrame(backgroundViewRect_);
+    backgroundView_ = make<UIView>(&UIView::initWithFrame, backgroundViewRect_);
     VXView::setBackgroundColorHex(backgroundView_, "F8F8F8");
     backgroundView_->layer()->setBorderWidth(1.0);
     backgroundView_->layer()->setBorderColor(VXColor::colorWithHex(frameHex));
@@ -55,8 +54,7 @@ const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
 
 const std::shared_ptr<UIView>& VXTabSwitchView::lineView() {
   if (!lineView_) {
-    lineView_ = alloc<UIView>();
-    lineView_->initWithFrame(lineViewRect_);
+    lineView_ = make<UIView>(&UIView::initWithFrame, lineViewRect_);
     VXView::setBackgroundColorHex(lineView_, frameHex);
   }
   return lineView_;

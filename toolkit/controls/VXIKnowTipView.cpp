@@ -35,11 +35,7 @@ std::shared_ptr<UIButton> customButton(const CGRect& frame) {
   return button;
 }
 
-std::shared_ptr<UILabel> label(const CGRect& frame) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(frame);
-  return label;
-}
+std::shared_ptr<UILabel> label(const CGRect& frame) { return make<UILabel>(&UILabel::initWithFrame, frame); }
 
 }  // namespace
 
@@ -75,8 +71,7 @@ void VXIKnowTipView::loadUI() {
 
 const std::shared_ptr<UIView>& VXIKnowTipView::boxImageView() {
   if (!boxImageView_) {
-    boxImageView_ = alloc<UIView>();
-    boxImageView_->initWithFrame(boxImageViewRect_);
+    boxImageView_ = make<UIView>(&UIView::initWithFrame, boxImageViewRect_);
     boxImageView_->setBackgroundColor(dimmingColor());
     boxImageView_->setClipsToBounds(true);
     boxImageView_->layer()->setCornerRadius(5);
@@ -130,8 +125,8 @@ const std::shared_ptr<UIButton>& VXIKnowTipView::cancelBtn() {
 void VXIKnowTipView::showInViewWithTitle(const std::optional<std::string>& title,
                                          const std::optional<std::string>& iKnowDesc, FinishBlock successBlock) {
   CGRect screen = UIScreen::mainScreen().bounds();
-  auto tip = alloc<VXIKnowTipView>();
-  tip->initWithFrame(CGRectMake(0, 0, screen.size.width, screen.size.height));
+  auto tip =
+      make<VXIKnowTipView>(&VXIKnowTipView::initWithFrame, CGRectMake(0, 0, screen.size.width, screen.size.height));
   tip->fill(title, iKnowDesc);
   tip->layOutForTitle();
   tip->connectActions();
