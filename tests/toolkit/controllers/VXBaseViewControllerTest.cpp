@@ -77,7 +77,6 @@ class MainViewByName : public VXBaseViewControllerTest, public ::testing::WithPa
 
 TEST_P(MainViewByName, IsTheViewClassNamedAfterTheControllerAtFullSize) {
   auto controller = GetParam().make();
-  controller->init();
   const auto& view = controller->view();
   auto main = controller->mainView();
   ASSERT_TRUE(main);
@@ -88,12 +87,13 @@ TEST_P(MainViewByName, IsTheViewClassNamedAfterTheControllerAtFullSize) {
   EXPECT_EQ(main->frame().size, CGSizeMake(320, 548));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MainViewByName,
-                         ::testing::Values(MainViewCase{"ProbeViewController",
-                                                        [] { return alloc<ProbeViewController>(); }},
-                                           MainViewCase{"ProbeControllerViewController",
-                                                        [] { return alloc<ProbeControllerViewController>(); }}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, MainViewByName,
+    ::testing::Values(
+        MainViewCase{"ProbeViewController", [] { return make<ProbeViewController>(&ProbeViewController::init); }},
+        MainViewCase{"ProbeControllerViewController",
+                     [] { return make<ProbeControllerViewController>(&ProbeControllerViewController::init); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VXBaseViewControllerTest, AMainViewReadBeforeTheViewLoadsIsTheOneAdded) {
   auto controller = make<ProbeViewController>(&ProbeViewController::init);
