@@ -15,6 +15,7 @@ void VXResultSwitchViewController::initWithNibName(const std::optional<std::stri
   loadUI();
 }
 
+// The layout settings under the bars.
 void VXResultSwitchViewController::loadSetting() {
   setExtendedLayoutIncludesOpaqueBars(false);
   setEdgesForExtendedLayout(UIRectEdgeTop);

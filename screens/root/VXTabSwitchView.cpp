@@ -25,6 +25,7 @@ void VXTabSwitchView::initWithFrame(const CGRect& frame) {
   loadUI();
 }
 
+// The four frames, from the main screen's width.
 void VXTabSwitchView::loadSetting() {
   CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
   backgroundViewRect_ = CGRectMake((screenWidth - boxWidth) * 0.5, boxTop, boxWidth, boxHeight);
@@ -33,6 +34,8 @@ void VXTabSwitchView::loadSetting() {
   settingBtnRect_ = CGRectMake(tabWidth, 0, tabWidth, boxHeight);
 }
 
+// The box on this view; the divider, then the two buttons, on the box, so
+// the divider lies under the buttons.
 void VXTabSwitchView::loadUI() {
   addSubview(backgroundView());
   backgroundView()->addSubview(lineView());

@@ -45,6 +45,7 @@ void VXIKnowTipView::initWithFrame(const CGRect& frame) {
   loadUI();
 }
 
+// The frames for a box 200 wide, from the main screen's width.
 void VXIKnowTipView::loadSetting() {
   CGFloat width = screenWidth();
   boxImageViewRect_ = CGRectMake((width - kBoxWidth) / 2, boxTop(width), kBoxWidth, kBoxHeight);
@@ -57,6 +58,8 @@ void VXIKnowTipView::loadSetting() {
   cancelBtnRect_ = CGRectMake(boxWidth - buttonWidth - 23, 77, buttonWidth, 20);
 }
 
+// Dims the view and adds the box and, inside it, the title, check box, its
+// text, confirm and cancel.
 void VXIKnowTipView::loadUI() {
   setBackgroundColor(dimmingColor());
   addSubview(boxImageView());
