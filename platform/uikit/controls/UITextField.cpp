@@ -7,6 +7,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/foundation/UntrustedText.h"
 #include "platform/uikit/drawing/UIGraphics.h"
@@ -267,10 +268,7 @@ void UITextField::restartBlink() {
   scheduleBlink();
 }
 
-void UITextField::stopBlink() {
-  if (blinkTimer_) RunLoop::main().cancel(blinkTimer_);
-  blinkTimer_ = 0;
-}
+void UITextField::stopBlink() { blinkTimer_.reset(); }
 
 // A timer at each change between shown and hidden: the window draws after
 // run-loop work, so the caret's change reaches the screen.
@@ -281,9 +279,7 @@ void UITextField::scheduleBlink() {
   std::weak_ptr<UITextField> weak = self<UITextField>();
   blinkTimer_ = RunLoop::main().scheduleAt(due, [weak] {
     auto field = weak.lock();
-    if (!field) return;
-    field->blinkTimer_ = 0;
-    if (field->editing_) field->scheduleBlink();
+    if (field && field->editing_) field->scheduleBlink();
   });
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/layers/CATransition.h"
@@ -280,11 +281,10 @@ void CALayer::animationEnded(std::uint64_t serial) {
 }
 
 void CALayer::detach(Attached& attached) {
-  RunLoop& loop = RunLoop::main();
-  loop.cancel(attached.startTimer);
-  loop.cancel(attached.endTimer);
+  attached.startTimer.reset();
+  attached.endTimer.reset();
   if (attached.ended || !attached.animation->delegate()) return;
-  loop.post([animation = attached.animation, delegate = attached.animation->delegate()] {
+  RunLoop::main().post([animation = attached.animation, delegate = attached.animation->delegate()] {
     delegate->animationDidStop(animation, false);
   });
 }

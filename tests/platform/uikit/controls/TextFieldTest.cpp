@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
