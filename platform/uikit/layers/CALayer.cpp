@@ -248,6 +248,13 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
   animations_.push_back(std::move(attached));
 }
 
+CALayer::~CALayer() {
+  for (auto& attached : animations_) {
+    attached.startTimer.detach();
+    attached.endTimer.detach();
+  }
+}
+
 void CALayer::scheduleCallbacks(Attached& attached) {
   RunLoop& loop = RunLoop::main();
   double now = CACurrentMediaTime();

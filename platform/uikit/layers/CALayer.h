@@ -42,6 +42,10 @@ class CALayer : public NSObject {
 
   NS_DECLARE_CLASS(CALayer)
 
+  // The animations' timers outlive the layer: their delegates still hear the
+  // start and the end.
+  ~CALayer() override;
+
   const CGRect& bounds() const { return bounds_; }
   void setBounds(const CGRect& bounds) { bounds_ = bounds; }
   const CGPoint& position() const { return position_; }
@@ -146,8 +150,8 @@ class CALayer : public NSObject {
     std::shared_ptr<CAAnimation> animation;
     double start = 0;
     std::uint64_t serial = 0;
-    RunLoopHandle startTimer;
-    RunLoopHandle endTimer;
+    RunLoopHandle startTimer{};
+    RunLoopHandle endTimer{};
     bool ended = false;  // ran its time but stays attached (not removedOnCompletion)
   };
 
