@@ -90,6 +90,6 @@ class AdBannerView : public UIView {
   std::weak_ptr<AdBannerViewDelegate> delegate_;
   std::shared_ptr<UILabel> badge_;
   std::shared_ptr<UILabel> title_;
-  RunLoopHandle received_;     // the pending receive
+  RunLoopHandle received_;  // the pending receive
   RunLoopHandle nextRequest_;
 };

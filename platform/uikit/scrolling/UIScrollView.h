@@ -195,6 +195,6 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   std::shared_ptr<UIScrollViewPanGestureRecognizer> pan_;
   std::optional<Settle> settle_;
   CGPoint dragStartOffset_;
-  bool caughtSettle_ = false;  // a finger down stopped a settle
+  bool caughtSettle_ = false;   // a finger down stopped a settle
   RunLoopHandle wheelRelease_;  // the timer ending a wheel drag
 };

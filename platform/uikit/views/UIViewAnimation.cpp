@@ -200,10 +200,11 @@ void UIView::commitAnimations() {
   if (!group.delegate) return;
   // The delegate is held until the end, whether or not it has a selector to call.
   RunLoop::main()
-      .schedule(end, [delegate = group.delegate, didStop = std::move(group.didStop), animationID = group.animationID,
-                      context = group.context] {
-        if (didStop) didStop(animationID, true, context);
-      })
+      .schedule(end,
+                [delegate = group.delegate, didStop = std::move(group.didStop), animationID = group.animationID,
+                 context = group.context] {
+                  if (didStop) didStop(animationID, true, context);
+                })
       .detach();
 }
 

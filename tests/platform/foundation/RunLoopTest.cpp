@@ -95,10 +95,11 @@ TEST_F(RunLoopTest, DelayedWorkSeesTheClockAtItsDueTime) {
 }
 
 TEST_F(RunLoopTest, WorkScheduledByDelayedWorkWithinTheAdvanceAlsoRuns) {
-  loop.schedule(1, [&] {
-        order.push_back("first");
-        loop.schedule(1, [&] { order.push_back("second"); }).detach();
-      })
+  loop.schedule(1,
+                [&] {
+                  order.push_back("first");
+                  loop.schedule(1, [&] { order.push_back("second"); }).detach();
+                })
       .detach();
   loop.advance(2);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
