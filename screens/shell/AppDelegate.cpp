@@ -29,8 +29,8 @@ std::optional<std::string> text(const std::shared_ptr<NSURL>& url) {
 
 }  // namespace
 
-bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
-                                                const nlohmann::json& /*launchOptions*/) {
+std::optional<bool> AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
+                                                               const nlohmann::json& /*launchOptions*/) {
   updateUA();
   VXSettingRecode::initDB();
   AnalyticsClient::startWithAppkey(VXAnalyticsKeys::appKey);

@@ -77,7 +77,7 @@ CGRect VXSwitchViewController::rectOfView() {
 
 // Pages
 
-std::int64_t VXSwitchViewController::numberOfSectionsInCollectionView(
+std::optional<std::int64_t> VXSwitchViewController::numberOfSectionsInCollectionView(
     const std::shared_ptr<UICollectionView>& /*collectionView*/) {
   return 1;
 }

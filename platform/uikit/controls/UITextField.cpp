@@ -178,7 +178,8 @@ bool UITextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!window() || !canBecomeFirstResponder()) return false;
   auto field = self<UITextField>();
-  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldBeginEditing(field)) return false;
+  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldBeginEditing(field).value_or(true))
+    return false;
   if (!UIControl::becomeFirstResponder()) return false;
   editing_ = true;
   anchor_ = caret_ = text_.size();
@@ -193,7 +194,8 @@ bool UITextField::becomeFirstResponder() {
 bool UITextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   auto field = self<UITextField>();
-  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldEndEditing(field)) return false;
+  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldEndEditing(field).value_or(true))
+    return false;
   if (!UIControl::resignFirstResponder()) return false;
   editing_ = false;
   markedText_.clear();
@@ -391,7 +393,7 @@ void UITextField::replaceCharacters(std::size_t start, std::size_t end, const st
   std::string_view text(text_);
   NSRange range = NSMakeRange(NSString::length(text.substr(0, start)), NSString::length(text.substr(start, end - start)));
   if (auto delegate = this->delegate();
-      delegate && !delegate->shouldChangeCharactersInRange(field, range, replacement)) {
+      delegate && !delegate->shouldChangeCharactersInRange(field, range, replacement).value_or(true)) {
     return;
   }
   text_.replace(start, end - start, replacement);
@@ -403,7 +405,7 @@ void UITextField::replaceCharacters(std::size_t start, std::size_t end, const st
 void UITextField::pressReturn() {
   if (!editing_ || (enablesReturnKeyAutomatically_ && text_.empty())) return;
   auto delegate = this->delegate();
-  if (!delegate || delegate->textFieldShouldReturn(self<UITextField>())) {
+  if (!delegate || delegate->textFieldShouldReturn(self<UITextField>()).value_or(true)) {
     sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
   }
 }

@@ -315,7 +315,7 @@ bool CALayer::changesWithTheClock() const {
   bool running = std::any_of(animations_.begin(), animations_.end(), [](const auto& entry) { return !entry.ended; });
   if (running) return true;
   auto owner = delegate();
-  return owner && owner->drawsWithTheClock();
+  return owner && owner->drawsWithTheClock().value_or(false);
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {

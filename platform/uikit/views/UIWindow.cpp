@@ -146,7 +146,7 @@ void UIWindow::attachGestureRecognizers(const std::shared_ptr<UITouch>& touch) {
     for (const auto& recognizer : recognizers) {
       if (!recognizer->isEnabled()) continue;
       auto delegate = recognizer->delegate();
-      if (!delegate || delegate->shouldReceiveTouch(recognizer, touch)) recognizer->attachTouch(touch);
+      if (!delegate || delegate->shouldReceiveTouch(recognizer, touch).value_or(true)) recognizer->attachTouch(touch);
     }
   }
 }
