@@ -138,10 +138,8 @@ void VXSwitchViewController::scrollViewDidEndDragging(const std::shared_ptr<UISc
                                                       bool willDecelerate) {
   const auto& pager = switchBackgroundView();
   CGFloat x = pager->contentOffset().x;
-  if (x < 0 && answersSwitchViewControllerDidDragLeft()) switchViewControllerDidDragLeft();
-  if (x + pager->bounds().size.width > pager->contentSize().width && answersSwitchViewControllerDidDragRight()) {
-    switchViewControllerDidDragRight();
-  }
+  if (x < 0) switchViewControllerDidDragLeft();
+  if (x + pager->bounds().size.width > pager->contentSize().width) switchViewControllerDidDragRight();
   if (!willDecelerate) switchViewControllerDidStop();
 }
 
