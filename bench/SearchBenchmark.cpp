@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <functional>
 
@@ -78,12 +79,36 @@ std::string newSearchURL() {
          "&sig=" + lowercase(VXString::md5Encode(base)) + "&cx=" + VXEndpoints::engineIdentifierForPanType(0);
 }
 
+// Processor time of every thread of the process (the loopback server's too) per iteration, as the
+// counter process_cpu_us: the cache's file work on the worker pool shows there, not in the main
+// thread's time.
+class ProcessTime {
+ public:
+  explicit ProcessTime(benchmark::State& state) : state_(state), start_(now()) {}
+  ~ProcessTime() {
+    if (state_.iterations() > 0)
+      state_.counters["process_cpu_us"] = (now() - start_) * 1e6 / static_cast<double>(state_.iterations());
+  }
+  ProcessTime(const ProcessTime&) = delete;
+  ProcessTime& operator=(const ProcessTime&) = delete;
+
+ private:
+  static double now() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9;
+  }
+  benchmark::State& state_;
+  double start_;
+};
+
 using Handler = VXHTTPRequestOperationManager::Success;
 using FailureHandler = VXHTTPRequestOperationManager::Failure;
 
 // Runs `send` once per iteration and waits for its answer. A failure, no answer within 10 s or an
 // answer from the cache (no operation) ends the run with an error.
 void searchLoop(benchmark::State& state, const std::function<void(Handler, FailureHandler)>& send) {
+  ProcessTime processTime(state);
   long cacheAnswers = 0;
   for (auto _ : state) {
     bool done = false, failed = false;
@@ -99,6 +124,9 @@ void searchLoop(benchmark::State& state, const std::function<void(Handler, Failu
     }
   }
   state.counters["cache_answers"] = static_cast<double>(cacheAnswers);
+  // The last batch of reply stores (under DiskCache::storesPerBatch of a thousand or more) is
+  // written here, untimed, rather than inside whichever row runs next.
+  DiskCache::sharedCache().waitForPendingStores();
 }
 
 // --- New URLs, as the application asks.
@@ -135,6 +163,7 @@ CURL* bareGetHandle() {
 // A bare GET per iteration of the URL `next` gives, its body kept in `body` when given; with
 // `parse`, the body is parsed as the client parses it.
 void bareGetLoop(benchmark::State& state, const std::function<std::string()>& next, bool parse) {
+  ProcessTime processTime(state);
   CURL* easy = bareGetHandle();
   std::string body;
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, parse ? keep : discard);
@@ -223,7 +252,7 @@ void BM_CacheStore(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheStore)->Unit(benchmark::kMicrosecond);
 
-// One store under a new key, as each search makes: temporary file, write, rename.
+// One store under a new key, as each search makes: the file made and written in place.
 void BM_CacheStoreNewKey(benchmark::State& state) {
   loopback();
   std::string text = VXDictionary::stringValue(tenHitReply());

@@ -1,5 +1,7 @@
-// The real window host under a display (run it under Xvfb: xvfb-run -s
-// "-screen 0 800x1300x24" build/bench/window_bench), beside its floor, in one run:
+// The real window host under a display (run it under Xvfb: xvfb-run -a -s
+// "-screen 0 800x1300x24" build/bench/window_bench; the screen must hold the window at
+// scale 2 with WindowFit's margin, 688 x 1184, or the launch children exit with 4, the
+// wrong scale), beside its floor, in one run:
 // - the floor: a bare SDL present of a picture of the same size, through the same
 //   kind of renderer: the streaming texture locked and unlocked, copied to the
 //   window and presented;
@@ -21,8 +23,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,16 +100,13 @@ std::unique_ptr<ShownPage> showPage(benchmark::State& state) {
     state.SkipWithError(("needs a display (run under xvfb-run): " + shown->host.failure()).c_str());
     return nullptr;
   }
-  shown->window = alloc<UIWindow>();
-  shown->window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+  shown->window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, kWidth, kHeight));
   shown->window->setBackgroundColor(UIColor::whiteColor());
   shown->window->makeKeyAndVisible();
-  shown->page = alloc<VXResultViewController>();
-  shown->page->init();
+  shown->page = make<VXResultViewController>(&VXResultViewController::init);
   shown->page->setKeyWord("20");
   shown->page->setPanType(0);
-  shown->navigation = alloc<VXNavigationController>();
-  shown->navigation->initWithRootViewController(shown->page);
+  shown->navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, shown->page);
   shown->window->addSubview(shown->navigation->view());
   shown->table = shown->page->mainView()->detailTableView();
   auto& table = shown->table;
@@ -217,7 +218,21 @@ enum class ChildExit { Done = 0, NoWindow = 3, WrongScale = 4, NoDelegate = 5, N
 
 [[noreturn]] void exitChild(ChildExit code) { std::_Exit(static_cast<int>(code)); }
 
-// "<resident kB> <threads>" on standard output, from /proc/self/status.
+// Where a launching child has got to, on the monotonic clock that the parent's spawn time is read on
+// (steady_clock): main entered, the window made (SDL started, window, renderer and texture, shown),
+// the application launched, the first frame presented. A mark not reached stays 0.
+enum class Mark { Main, Window, Launched, Presented, Count };
+std::array<long long, static_cast<std::size_t>(Mark::Count)> marks{};
+
+long long monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+void mark(Mark reached) { marks[static_cast<std::size_t>(reached)] = monotonicNanos(); }
+
+// "<resident kB> <threads> <marks...>" on standard output, from /proc/self/status.
 void printResidentSize() {
   std::ifstream status("/proc/self/status");
   long resident = 0, threads = 0;
@@ -225,7 +240,7 @@ void printResidentSize() {
     if (line.rfind("VmRSS:", 0) == 0) resident = std::atol(line.c_str() + 6);
     if (line.rfind("Threads:", 0) == 0) threads = std::atol(line.c_str() + 8);
   }
-  std::printf("%ld %ld\n", resident, threads);
+  std::printf("%ld %ld %lld %lld %lld %lld\n", resident, threads, marks[0], marks[1], marks[2], marks[3]);
   std::fflush(stdout);
 }
 
@@ -247,12 +262,14 @@ void printResidentSize() {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_ShowWindow(window);
   SDL_StopTextInput();
+  mark(Mark::Window);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) exitChild(ChildExit::NoWindow);
   SDL_UnlockTexture(texture);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  mark(Mark::Presented);
   printResidentSize();
   exitChild(ChildExit::Done);
 }
@@ -262,10 +279,13 @@ void printResidentSize() {
 std::shared_ptr<VXIndexSwitchViewController> launchInWindow(WindowHost& host, double seconds) {
   NSLogSetSink([](const std::string&) {});
   if (!host.install()) exitChild(ChildExit::NoWindow);
+  mark(Mark::Window);
   if (UIScreen::mainScreen().scale() != kScale) exitChild(ChildExit::WrongScale);
   auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch(AppDelegate::staticClass()->name()));
   if (!delegate || !delegate->window()) exitChild(ChildExit::NoDelegate);
+  mark(Mark::Launched);
   if (!RunLoop::main().runUntil([&] { return host.framesPresented() > 0; }, seconds)) exitChild(ChildExit::Stalled);
+  mark(Mark::Presented);
   auto navigation = std::dynamic_pointer_cast<VXNavigationController>(delegate->window()->rootViewController());
   auto root = navigation && !navigation->viewControllers().empty()
                   ? std::dynamic_pointer_cast<VXIndexSwitchViewController>(navigation->viewControllers().front())
@@ -340,18 +360,57 @@ void loadTypePages(const std::shared_ptr<VXResultSwitchViewController>& screen, 
 struct ChildFigures {
   double residentMegabytes = 0;
   double threads = 0;
+  std::array<long long, static_cast<std::size_t>(Mark::Count)> marks{};
 };
 
 std::optional<ChildFigures> figuresOf(const std::string& output) {
   long resident = 0, threads = 0;
-  if (std::sscanf(output.c_str(), "%ld %ld", &resident, &threads) != 2 || resident <= 0) return std::nullopt;
-  return ChildFigures{resident / 1024.0, static_cast<double>(threads)};
+  ChildFigures figures;
+  auto& at = figures.marks;
+  int read = std::sscanf(output.c_str(), "%ld %ld %lld %lld %lld %lld", &resident, &threads, &at[0], &at[1], &at[2],
+                         &at[3]);
+  if (read != 6 || resident <= 0) return std::nullopt;
+  figures.residentMegabytes = resident / 1024.0;
+  figures.threads = static_cast<double>(threads);
+  return figures;
 }
 
+// Each phase of a launch from the mark before it (the first from the spawn), in milliseconds; a
+// phase whose mark was not reached is left out, and the next one counts from the last mark reached.
+// The last phase runs from the last mark until the child is reaped.
+class LaunchPhases {
+ public:
+  void add(long long spawnedNanos, double seconds, const ChildFigures& figures) {
+    long long from = spawnedNanos;
+    for (std::size_t phase = 0; phase < figures.marks.size(); ++phase) {
+      long long at = figures.marks[phase];
+      if (at == 0) continue;
+      milliseconds_[phase] += static_cast<double>(at - from) / 1e6;
+      reached_[phase] = true;
+      from = at;
+    }
+    milliseconds_.back() += seconds * 1e3 - static_cast<double>(from - spawnedNanos) / 1e6;
+    reached_.back() = true;
+  }
+  void report(benchmark::State& state) const {
+    for (std::size_t phase = 0; phase < kNames.size(); ++phase)
+      if (reached_[phase])
+        state.counters[kNames[phase]] = benchmark::Counter(milliseconds_[phase], benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  // Exec, dynamic linking and static initialisers; SDL and the window; the application's launch;
+  // the first turn (layout, drawing, present); the figures printed, the exit and the reaping.
+  static constexpr std::array<const char*, 5> kNames{"to_main_ms", "window_ms", "app_launch_ms", "first_frame_ms",
+                                                     "exit_ms"};
+  std::array<double, kNames.size()> milliseconds_{};
+  std::array<bool, kNames.size()> reached_{};
+};
+
 // Spawns a child of `arguments` per iteration, after one untimed launch that makes the sandbox's
-// database and shows the child works.
+// database and shows the child works. A child that stops at its first frame reports its phases.
 std::optional<ChildFigures> measureWindowChildren(benchmark::State& state, const std::vector<std::string>& arguments,
-                                                  bool warmUp) {
+                                                  bool warmUp, bool stopsAtFirstFrame = true) {
   std::optional<ChildFigures> figures;
   double cpuSeconds = 0;
   if (warmUp) {
@@ -360,7 +419,9 @@ std::optional<ChildFigures> measureWindowChildren(benchmark::State& state, const
       return std::nullopt;
     }
   }
+  LaunchPhases phases;
   for (auto _ : state) {
+    long long spawned = monotonicNanos();
     ChildProcess::Run run = ChildProcess::run(arguments);
     if (!run.failure.empty() || !(figures = figuresOf(run.output))) {
       state.SkipWithError(run.failure.empty() ? "the child printed no resident size" : run.failure.c_str());
@@ -368,8 +429,10 @@ std::optional<ChildFigures> measureWindowChildren(benchmark::State& state, const
     }
     state.SetIterationTime(run.seconds);
     cpuSeconds += run.cpuSeconds;
+    phases.add(spawned, run.seconds, *figures);
   }
   state.counters["child_cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  if (stopsAtFirstFrame) phases.report(state);
   if (figures) {
     state.counters["RSS_MB"] = figures->residentMegabytes;
     state.counters["threads"] = figures->threads;
@@ -396,7 +459,7 @@ BenchLoopback& corpusLoopback() {
 }
 
 void BM_WindowTenTypesOfTenPagesMemory(benchmark::State& state) {
-  memoryFigures = measureWindowChildren(state, {kChildFlag, kMemoryMode, corpusLoopback().hostAndPort()}, false);
+  memoryFigures = measureWindowChildren(state, {kChildFlag, kMemoryMode, corpusLoopback().hostAndPort()}, false, false);
 }
 BENCHMARK(BM_WindowTenTypesOfTenPagesMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -431,6 +494,7 @@ void printFigures(const FloorRatioReporter& reporter) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], kChildFlag) == 0) {
+    mark(Mark::Main);
     if (std::strcmp(argv[2], kBareMode) == 0) runBareWindowChild();
     if (std::strcmp(argv[2], kLaunchMode) == 0) runLaunchChild();
     if (argc == 4 && std::strcmp(argv[2], kMemoryMode) == 0) runMemoryChild(argv[3]);

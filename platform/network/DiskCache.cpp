@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -399,19 +400,24 @@ std::string sharedDirectory() {
 }  // namespace
 
 DiskCache& DiskCache::sharedCache() {
-  static NoDestructor<DiskCache> cache(sharedDirectory());
+  static NoDestructor<DiskCache> cache(sharedDirectory(), std::function<double()>{}, Executor{}, sharedStoreDelay);
   [[maybe_unused]] static const bool resets = [] {
     cache->followsHome_ = true;
+    // Registered after the worker pool was made (the constructor's sweep), so it runs before
+    // the pool ends: no pending reply is lost at exit.
+    std::atexit([] { cache->writeAllNow(); });
     return ProcessState::addResetHook(ResetStage::Shared, [] { cache->reset(); });
   }();
   return *cache;
 }
 
-DiskCache::DiskCache(std::string directory, std::function<double()> now, Executor background)
+DiskCache::DiskCache(std::string directory, std::function<double()> now, Executor background,
+                     std::chrono::milliseconds storeDelay)
     : directory_(std::move(directory)),
       now_(now ? std::move(now) : [] { return Clock::shared().now(); }),
       background_(background ? std::move(background)
-                             : [](std::function<void()> task) { WorkerPool::shared().async(std::move(task)); }) {
+                             : [](std::function<void()> task) { WorkerPool::shared().async(std::move(task)); }),
+      storeDelay_(storeDelay) {
   double start = now_();
   {
     std::lock_guard lock(mutex_);
@@ -455,32 +461,41 @@ void DiskCache::setData(const std::string& bytes, const std::string& key, double
     std::string path = pathForKey(key);
     {
       std::lock_guard pendingLock(pendingMutex_);
-      pending_.erase(path);  // this store is newer: a queued one of the key is dropped
+      auto queued = pending_.find(path);
+      if (queued != pending_.end()) dropPending(queued);  // this store is newer
     }
     store(path, bytes, now, now + lifetime, sweepDue);
   }
   if (sweepDue) startSweep(now);
 }
 
+// Only the first store of a batch hands a task to the executor (one wake-up per batch); the
+// others join the batch, and wake its task early only when the batch is full.
 void DiskCache::setDataInBackground(std::string bytes, const std::string& key, double lifetime) {
   double now = now_();
-  double expiry = now + lifetime;
   std::string name = fileNameForKey(key);
-  std::string path;
-  std::uint64_t generation = 0;
+  std::size_t size = bytes.size();
+  bool startBatch = false;
   {
     std::lock_guard lock(pendingMutex_);
-    path = NSString::stringByAppendingPathComponent(directory_, name);
-    generation = ++nextGeneration_;
-    pending_[path] = {generation, std::make_shared<const std::string>(std::move(bytes)), expiry};
-    ++storesQueued_;
+    auto [store, added] = pending_.try_emplace(NSString::stringByAppendingPathComponent(directory_, name));
+    if (!added) pendingBytes_ -= store->second.bytes->size();
+    store->second = {++nextGeneration_, std::make_shared<const std::string>(std::move(bytes)), now + lifetime, now};
+    pendingBytes_ += size;
+    if (!batchQueued_) {
+      batchQueued_ = startBatch = true;
+      ++batchTasks_;
+    } else if (batchDue()) {
+      batchDue_.notify_one();
+    }
   }
-  background_([this, path = std::move(path), generation, now] { writePendingStore(path, generation, now); });
+  if (startBatch) background_([this] { writeBatchWhenDue(); });
 }
 
 void DiskCache::waitForPendingStores() {
+  writeAllNow();
   std::unique_lock lock(pendingMutex_);
-  storesEnded_.wait(lock, [this] { return storesQueued_ == 0; });
+  batchesEnded_.wait(lock, [this] { return batchTasks_ == 0; });
 }
 
 std::optional<double> DiskCache::expiryForKey(const std::string& key) {
@@ -501,6 +516,47 @@ std::optional<DiskCache::PendingStore> DiskCache::pendingStoreForKey(const std::
   return found->second;
 }
 
+bool DiskCache::batchDue() const {
+  return writeNow_ || pending_.size() >= storesPerBatch || pendingBytes_ >= bytesPerBatch;
+}
+
+void DiskCache::writeBatchWhenDue() {
+  {
+    std::unique_lock lock(pendingMutex_);
+    batchDue_.wait_for(lock, storeDelay_, [this] { return batchDue(); });
+    batchQueued_ = writeNow_ = false;  // stores from now on start the next batch
+  }
+  writePendingStores();
+  std::lock_guard lock(pendingMutex_);
+  if (--batchTasks_ == 0) batchesEnded_.notify_all();
+}
+
+void DiskCache::writePendingStores() {
+  std::vector<std::pair<std::string, PendingStore>> batch;
+  {
+    std::lock_guard lock(pendingMutex_);
+    batch.assign(pending_.begin(), pending_.end());
+  }
+  for (const auto& [path, store] : batch) writePendingStore(path, store.generation, store.storedAt);
+}
+
+void DiskCache::writeAllNow() {
+  {
+    std::lock_guard lock(pendingMutex_);
+    if (batchQueued_) {
+      writeNow_ = true;
+      batchDue_.notify_all();
+    }
+  }
+  writePendingStores();
+}
+
+// Under pendingMutex_.
+void DiskCache::dropPending(std::unordered_map<std::string, PendingStore>::iterator store) {
+  pendingBytes_ -= store->second.bytes->size();
+  pending_.erase(store);
+}
+
 // Writes the store if it is still the newest for its file, then lets reads go to the file. A store
 // that a newer one, a reset or a synchronous store has replaced writes nothing.
 void DiskCache::writePendingStore(const std::string& path, std::uint64_t generation, double now) {
@@ -517,16 +573,10 @@ void DiskCache::writePendingStore(const std::string& path, std::uint64_t generat
       store(path, *pending->bytes, now, pending->expiry, sweepDue);
       std::lock_guard pendingLock(pendingMutex_);
       auto found = pending_.find(path);
-      if (found != pending_.end() && found->second.generation == generation) pending_.erase(found);
+      if (found != pending_.end() && found->second.generation == generation) dropPending(found);
     }
   }
   if (sweepDue) startSweep(now);
-  storeWritten();
-}
-
-void DiskCache::storeWritten() {
-  std::lock_guard lock(pendingMutex_);
-  if (--storesQueued_ == 0) storesEnded_.notify_all();
 }
 
 // Under mutex_.
@@ -553,6 +603,7 @@ void DiskCache::reset() {
   {
     std::lock_guard pendingLock(pendingMutex_);
     pending_.clear();
+    pendingBytes_ = 0;
     if (followsHome_) directory_ = sharedDirectory();
   }
   for (const ListedFile& file : ownFiles(directory_)) ::unlink(file.path.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,16 +34,26 @@ class DiskCache {
   // Sweeps remove the entries that expire first until the rest fit in this.
   static constexpr std::uint64_t maximumTotalSize = 64 * 1024 * 1024;
 
-  // Runs a sweep away from the caller (default: the worker pool).
+  // Background stores wait for others to join them, up to the cache's store delay, and are
+  // written together; a batch this large or this many bytes is written without waiting.
+  static constexpr std::size_t storesPerBatch = 64;
+  static constexpr std::size_t bytesPerBatch = 4 * 1024 * 1024;
+  // The shared cache's store delay.
+  static constexpr std::chrono::milliseconds sharedStoreDelay{100};
+
+  // Runs sweeps and batches of background stores away from the caller (default: the worker pool).
   using Executor = std::function<void(std::function<void()>)>;
 
-  // The process-wide cache in <Caches>/DiskCache of the sandbox home, on the process Clock.
+  // The process-wide cache in <Caches>/DiskCache of the sandbox home, on the process Clock, with
+  // sharedStoreDelay. Its background stores still pending when the process exits are written then.
   static DiskCache& sharedCache();
 
   // A cache over `directory`, which is made on the first store; `now` reads
   // the time (default: the process Clock). Starts a sweep on `background`.
-  explicit DiskCache(std::string directory, std::function<double()> now = {}, Executor background = {});
-  // Waits for a sweep and the background stores under way.
+  // A batch of background stores is written `storeDelay` after its first store.
+  explicit DiskCache(std::string directory, std::function<double()> now = {}, Executor background = {},
+                     std::chrono::milliseconds storeDelay = {});
+  // Writes the background stores still pending, then waits for a sweep and the batches under way.
   ~DiskCache();
 
   DiskCache(const DiskCache&) = delete;
@@ -57,12 +68,13 @@ class DiskCache {
   // bytes again only renew the expiry.
   void setData(const std::string& bytes, const std::string& key, double lifetime = defaultLifetime);
 
-  // The same store, written on the executor after the call has returned. Until
-  // it is written, reads of `key` answer from these bytes; a later store of
-  // the key, in the background or not, wins over it.
+  // The same store, written on the executor after the call has returned, in a batch with the
+  // stores that follow within the store delay. Until it is written, reads of `key` answer from
+  // these bytes; a later store of the key, in the background or not, wins over it.
   void setDataInBackground(std::string bytes, const std::string& key, double lifetime = defaultLifetime);
 
-  // Waits until every background store queued so far is written or superseded.
+  // Writes every background store queued so far on the calling thread, unless it is superseded,
+  // and waits for the batches under way.
   void waitForPendingStores();
 
   // When the intact entry for `key` expires, even if that time has passed.
@@ -82,14 +94,23 @@ class DiskCache {
     std::uint64_t generation;
     std::shared_ptr<const std::string> bytes;
     double expiry;
+    double storedAt;
   };
 
   std::string pathForKey(const std::string& key) const;
   static std::string fileNameForKey(const std::string& key);
   // The pending store for `key`, if any, and the key's entry path; nothing is read from disk.
   std::optional<PendingStore> pendingStoreForKey(const std::string& key, std::string& path);
+  // Under pendingMutex_: whether the pending stores are to be written without waiting longer.
+  bool batchDue() const;
+  // On the executor: waits up to the store delay for the batch, then writes it.
+  void writeBatchWhenDue();
+  // Writes the stores pending now that are still the newest of their files.
+  void writePendingStores();
+  // Lets the queued batch go without waiting and writes the pending stores on the calling thread.
+  void writeAllNow();
+  void dropPending(std::unordered_map<std::string, PendingStore>::iterator store);
   void writePendingStore(const std::string& path, std::uint64_t generation, double now);
-  void storeWritten();
   void store(const std::string& path, std::string_view bytes, double now, double expiry, bool& sweepDue);
   // Whether a sweep is due after a store of `bytes`; if so, counts restart.
   bool sweepDueAfterStore(std::size_t bytes, double now);
@@ -111,8 +132,13 @@ class DiskCache {
   // Taken after mutex_ when both are needed, never before it; a store being
   // written holds mutex_ only, so queuing and reading pending bytes never wait for a write.
   std::mutex pendingMutex_;
-  std::condition_variable storesEnded_;
+  std::condition_variable batchesEnded_;
   std::unordered_map<std::string, PendingStore> pending_;  // by entry path
+  std::size_t pendingBytes_ = 0;
   std::uint64_t nextGeneration_ = 0;
-  int storesQueued_ = 0;
+  std::chrono::milliseconds storeDelay_;
+  std::condition_variable batchDue_;
+  bool batchQueued_ = false;  // a batch task is on the executor and has not yet taken its stores
+  bool writeNow_ = false;     // the queued batch task is not to wait
+  int batchTasks_ = 0;        // handed to the executor and not yet ended
 };

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/network/DiskCache.h"
 #include "tests/support/LocalSampleEndpoint.h"
 #include "tests/support/PlatformTest.h"
 
@@ -119,6 +121,24 @@ TEST_F(VexloSearchTest, PrintsTheEndpointsHitsOfTheTypeAndPagesAskedAndSavesTheS
   EXPECT_EQ(run.out, endpointLines("电影", 8, 0, 10));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(contents(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// Replies are stored in batches written after a delay; those still waiting when the program ends
+// are written as it exits, so the next launch finds them.
+TEST_F(VexloSearchTest, TheRepliesAreInTheCacheAfterTheProgramHasEnded) {
+  Finished run = vexlo({"search", "电影", "--type", "8", "--pages", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string directory = home() + "/data/Library/Caches/DiskCache";
+  DiskCache cache(directory);
+  std::set<std::string> stored;  // as JSON texts of one form
+  std::error_code ignored;
+  for (const auto& item : std::filesystem::directory_iterator(directory, ignored))
+    if (auto bytes = cache.dataForKey(item.path().filename().string()))
+      stored.insert(nlohmann::json::parse(*bytes).dump());
+  for (long long start : {0, 10}) {
+    std::string reply = endpoint.searchReply("电影", start, VXEndpoints::engineIdentifierForPanType(8)).dump();
+    EXPECT_TRUE(stored.contains(reply)) << "the page from " << start << " is not in the cache";
+  }
 }
 
 TEST_F(VexloSearchTest, AnEmptyResultPrintsTheToastAndSucceeds) {

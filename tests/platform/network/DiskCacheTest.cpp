@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/CommonDigest.h"
@@ -558,6 +560,21 @@ TEST_F(DiskCachePending, AStoreNotYetWrittenAnswersFromItsBytes) {
   EXPECT_EQ(reopened->dataForKey("key"), "new");
 }
 
+// A batch is one task on the executor, however many stores join it; the next store after the
+// batch has been taken starts another.
+TEST_F(DiskCachePending, StoresJoinOneBatchTask) {
+  auto cache = openQueuedCache();
+  for (int i = 0; i < 5; ++i) cache->setDataInBackground("v" + std::to_string(i), "key" + std::to_string(i));
+  ASSERT_EQ(queued_.size(), 1u);
+  runQueued();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(readFile(entryPath("key" + std::to_string(i))).substr(24), "v" + std::to_string(i));
+  cache->setDataInBackground("later", "key0");
+  EXPECT_EQ(queued_.size(), 1u);
+  runQueued();
+  EXPECT_EQ(readFile(entryPath("key0")).substr(24), "later");
+}
+
 enum class Step { Background, Sync, Reset };
 
 struct OrderCase {
@@ -621,5 +638,58 @@ TEST_F(DiskCacheTest, BackgroundStoresOnTheWorkerPoolNeitherLoseNorCorruptEntrie
   for (int key = 0; key < kKeys; ++key)
     EXPECT_EQ(reopened->dataForKey("key" + std::to_string(key)), value(key, kRounds - 1)) << key;
 }
+
+// Background stores of a cache whose batches wait an hour, on the worker pool.
+class DiskCacheBatch : public DiskCacheTest {
+ protected:
+  std::unique_ptr<DiskCache> openDelayedCache() {
+    return std::make_unique<DiskCache>(
+        directory_, [this] { return now_; }, DiskCache::Executor{}, std::chrono::hours(1));
+  }
+};
+
+// Stores still waiting for their batch read back, and are on disk once the cache has closed.
+TEST_F(DiskCacheBatch, PendingStoresAreWrittenWhenTheCacheCloses) {
+  auto cache = openDelayedCache();
+  for (int i = 0; i < 3; ++i) cache->setDataInBackground("v" + std::to_string(i), "key" + std::to_string(i));
+  EXPECT_FALSE(fs::exists(entryPath("key0")));
+  EXPECT_EQ(cache->dataForKey("key2"), "v2");
+  cache.reset();
+  auto reopened = openCache();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(reopened->dataForKey("key" + std::to_string(i)), "v" + std::to_string(i));
+}
+
+struct FullBatchCase {
+  const char* name;
+  std::size_t stores;
+  std::size_t bytesEach;
+};
+
+void PrintTo(const FullBatchCase& c, std::ostream* out) { *out << c.name; }
+
+class DiskCacheFullBatch : public DiskCacheBatch, public ::testing::WithParamInterface<FullBatchCase> {};
+
+// A full batch is written at once, without waiting for its delay (bounded wait for the pool).
+TEST_P(DiskCacheFullBatch, IsWrittenWithoutWaitingForTheDelay) {
+  const FullBatchCase& c = GetParam();
+  auto cache = openDelayedCache();
+  for (std::size_t i = 0; i < c.stores; ++i)
+    cache->setDataInBackground(std::string(c.bytesEach, 'x'), "key" + std::to_string(i));
+  auto written = [&] {
+    std::error_code missing;
+    for (std::size_t i = 0; i < c.stores; ++i)
+      if (fs::file_size(entryPath("key" + std::to_string(i)), missing) != 24 + c.bytesEach) return false;
+    return true;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!written() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(written());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheFullBatch,
+                         ::testing::Values(FullBatchCase{"ManyStores", DiskCache::storesPerBatch, 100},
+                                           FullBatchCase{"ManyBytes", 2, DiskCache::bytesPerBatch / 2}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
