@@ -36,9 +36,17 @@ struct RunLoop::Observer final : RunLoopHandle::Entry {
 
 RunLoop::RunLoop() : mainThread_(std::this_thread::get_id()) {}
 
-// Defined here, where the entries are complete; the handles still watching
-// them find them gone.
-RunLoop::~RunLoop() = default;
+// The handles still watching the entries find them gone. The entries go after
+// the loop's lists are empty: a task's captures may hold handles to others.
+RunLoop::~RunLoop() {
+  std::map<TimerKey, std::shared_ptr<Timer>> timers;
+  std::vector<std::shared_ptr<Observer>> observers;
+  {
+    std::lock_guard lock(mutex_);
+    timers.swap(timers_);
+  }
+  observers.swap(observers_);
+}
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 

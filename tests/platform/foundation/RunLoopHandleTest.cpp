@@ -123,6 +123,21 @@ TEST_F(RunLoopHandleTest, AFiringTimerIsNoLongerActiveInItsOwnTask) {
   EXPECT_FALSE(timer.isActive());
 }
 
+// A timer's task holding the only handle to another timer of the same loop,
+// and an observer holding one to a timer: the loop goes with both.
+TEST_F(RunLoopHandleTest, ALoopGoesWithTasksThatHoldHandlesToItsOtherEntries) {
+  auto loop = std::make_unique<RunLoop>();
+  auto later = std::make_shared<RunLoopHandle>(loop->schedule(2, [] {}));
+  auto soon = std::make_shared<RunLoopHandle>(loop->schedule(3, [] {}));
+  RunLoopHandle first = loop->schedule(1, [later] {});
+  RunLoopHandle observer = loop->addEndOfTurnObserver([soon] {});
+  later.reset();
+  soon.reset();
+  loop.reset();
+  EXPECT_FALSE(first.isActive());
+  EXPECT_FALSE(observer.isActive());
+}
+
 // An observer whose task destroys the last reference to a holder of another
 // handle: both go, and the loop's list stays whole.
 TEST_F(RunLoopHandleTest, AnObserverMayEndItselfAndOthersFromItsOwnTask) {
