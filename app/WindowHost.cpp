@@ -70,10 +70,11 @@ int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScre
 }  // namespace
 
 WindowHost::~WindowHost() {
-  if (frameTimer_) RunLoop::main().cancel(frameTimer_);
-  if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  bool installed = displayObserver_.isActive();
+  frameTimer_.reset();
+  displayObserver_.reset();
   shotNudge = -1;
-  if (displayObserver_) {
+  if (installed) {
     for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
   }
   wakeup_.reset();
@@ -113,7 +114,7 @@ void WindowHost::installWakeup() {
   std::weak_ptr<int> alive = alive_;
   wakeup_ = std::make_unique<WindowWakeup>(descriptor, [this, alive] {
     RunLoop::main().post([this, alive] {
-      if (alive.lock() && !frameTimer_ && !closed_) frame();
+      if (alive.lock() && !frameTimer_.isActive() && !closed_) frame();
     });
   });
   shotNudge = wakeup_->nudgeDescriptor();
@@ -240,7 +241,6 @@ void WindowHost::scheduleNextFrame() {
 }
 
 void WindowHost::frame() {
-  frameTimer_ = 0;
   redrawPolicy_.frameTicked();
   SDL_Event event;
   int handled = 0;
@@ -260,7 +260,7 @@ void WindowHost::frame() {
 void WindowHost::display() {
   if (closed_) return;
   if (std::exchange(frameDue_, false) && redrawPolicy_.needsRedraw()) draw();
-  if (frameTimer_) return;
+  if (frameTimer_.isActive()) return;
   if (redrawPolicy_.needsRedraw() || !wakeup_) {
     scheduleNextFrame();
     return;
