@@ -13,6 +13,7 @@
 #include <utility>
 #include <optional>
 
+#include "app/ComposeCache.h"
 #include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SpawnLauncher.h"
@@ -129,6 +130,8 @@ bool WindowHost::openWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A composition longer than SDL_TEXTEDITING's 32 bytes comes whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The input method SDL opens reads the compose table from libX11's cache when it has one.
+  ComposeCache composeCache(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ComposeCache.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowHost.h"
 #include "bench/BenchLoopback.h"
@@ -251,6 +252,8 @@ void printResidentSize() {
 [[noreturn]] void runBareWindowChild() {
   alarm(kLaunchChildSeconds);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The compose cache the host names, so that SDL's input method starts as in the launch.
+  ComposeCache composeCache(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) exitChild(ChildExit::NoWindow);
   int width = static_cast<int>(kWidth) * kScale, height = static_cast<int>(kHeight) * kScale;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
