@@ -21,6 +21,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/views/UIApplication.h"
 
 namespace {
@@ -144,6 +145,8 @@ bool WindowHost::openWindow() {
   WindowFit fit = this->fit();
   // Before the interface exists: everything reads the scale live.
   UIScreen::mainScreen().setScale(fit.scale);
+  // Every text is drawn there, so it is measured there: laid out once, its fonts loaded at one size.
+  TextLayout::setMeasuredOnScreen(true);
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
@@ -229,6 +232,7 @@ void WindowHost::releaseWindow() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
+  TextLayout::setMeasuredOnScreen(false);
 }
 
 void WindowHost::scheduleNextFrame() {
