@@ -20,6 +20,8 @@
 //   visited and ten pages loaded in each, the window drawing all along; resident size
 //   and threads read at the end, beside the floor's.
 // The ratios to the floors are printed after the table, with the machine's load.
+// Run it as a person (a user who is not root) as well: libX11 keeps its compose cache only for such
+// a user, and the host and the floor's child name the same one (ComposeCache; docs/render-performance.md).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
