@@ -68,14 +68,11 @@ class ResultRow : public UIView {
  public:
   void initWithFrame(const CGRect& frame) override {
     UIView::initWithFrame(frame);
-    iconView_ = alloc<UIImageView>();
-    iconView_->initWithFrame(kIconFrame);
+    iconView_ = make<UIImageView>(&UIImageView::initWithFrame, kIconFrame);
     iconView_->setImage(icon());
-    title_ = alloc<UILabel>();
-    title_->initWithFrame({{kTextLeft, kTitleTop}, {kTextWidth, kTitleHeight}});
+    title_ = make<UILabel>(&UILabel::initWithFrame, {{kTextLeft, kTitleTop}, {kTextWidth, kTitleHeight}});
     title_->setFont(UIFont::systemFontOfSize(kTitleSize));
-    description_ = alloc<UILabel>();
-    description_->initWithFrame({{kTextLeft, kDescriptionTop}, {kTextWidth, 0}});
+    description_ = make<UILabel>(&UILabel::initWithFrame, {{kTextLeft, kDescriptionTop}, {kTextWidth, 0}});
     description_->setFont(UIFont::systemFontOfSize(kDescriptionSize));
     description_->setTextColor(UIColor::colorWithWhite(kGrey, 1));
     description_->setNumberOfLines(2);
@@ -113,13 +110,11 @@ struct ResultList {
 
 ResultList makeList() {
   ResultList list;
-  list.window = alloc<UIWindow>();
-  list.window->initWithFrame({{0, 0}, {kWindowWidth, kWindowHeight}});
+  list.window = make<UIWindow>(&UIWindow::initWithFrame, {{0, 0}, {kWindowWidth, kWindowHeight}});
   list.window->setBackgroundColor(UIColor::whiteColor());
   list.window->setHidden(false);
   for (int row = 0; row < kRows; ++row) {
-    auto view = alloc<ResultRow>();
-    view->initWithFrame({{0, row * kRowHeight}, {kWindowWidth, kRowHeight}});
+    auto view = make<ResultRow>(&ResultRow::initWithFrame, {{0, row * kRowHeight}, {kWindowWidth, kRowHeight}});
     list.window->addSubview(view);
     list.rows.push_back(view);
   }

@@ -116,8 +116,7 @@ double memoryBefore = 0, memoryAfter = 0;
 // A result page of `type` in the window, holding ten pages of hits; its error when a search failed.
 std::optional<std::string> loadTenPages(const std::shared_ptr<UIWindow>& window, std::size_t type,
                                         std::vector<std::shared_ptr<VXResultViewController>>& pages) {
-  auto page = alloc<VXResultViewController>();
-  page->init();
+  auto page = make<VXResultViewController>(&VXResultViewController::init);
   page->setKeyWord(keyWord);
   page->setPanType(type);
   pages.push_back(page);
@@ -136,8 +135,7 @@ std::optional<std::string> loadTenPages(const std::shared_ptr<UIWindow>& window,
 void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
   for (auto _ : state) {
     memoryBefore = residentMegabytes();
-    auto window = alloc<UIWindow>();
-    window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+    auto window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, kWidth, kHeight));
     window->makeKeyAndVisible();
     std::vector<std::shared_ptr<VXResultViewController>> pages;
     std::optional<std::string> error;
@@ -314,24 +312,20 @@ struct ShownPage {
 // list replaced by a hundred corpus hits and the header back at rest. Nothing when a wait timed out.
 std::optional<ShownPage> showFilledPage(benchmark::State& state) {
   ShownPage shown;
-  shown.window = alloc<UIWindow>();
-  shown.window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+  shown.window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, kWidth, kHeight));
   shown.window->setBackgroundColor(UIColor::whiteColor());
   shown.window->makeKeyAndVisible();
-  shown.page = alloc<VXResultViewController>();
-  shown.page->init();
+  shown.page = make<VXResultViewController>(&VXResultViewController::init);
   shown.page->setKeyWord(keyWord);
   VXSearchService::ResultList hits;
   for (int n = 0; n < kListedHits; ++n) {
-    auto hit = alloc<VXSearchResult>();
-    hit->init();
+    auto hit = make<VXSearchResult>(&VXSearchResult::init);
     hit->setTitle(recordAt(n).title);
     hit->setDesc(recordAt(n).content);
     hit->setUrl(recordAt(n).url);
     hits.push_back(hit);
   }
-  shown.navigation = alloc<VXNavigationController>();
-  shown.navigation->initWithRootViewController(shown.page);
+  shown.navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, shown.page);
   shown.window->addSubview(shown.navigation->view());
   auto table = shown.page->mainView()->detailTableView();
   if (!awaitSearch(table)) {

@@ -103,16 +103,13 @@ std::unique_ptr<ShownPage> showPage(benchmark::State& state) {
     state.SkipWithError(("needs a display (run under xvfb-run): " + shown->host.failure()).c_str());
     return nullptr;
   }
-  shown->window = alloc<UIWindow>();
-  shown->window->initWithFrame(CGRectMake(0, 0, kWidth, kHeight));
+  shown->window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, kWidth, kHeight));
   shown->window->setBackgroundColor(UIColor::whiteColor());
   shown->window->makeKeyAndVisible();
-  shown->page = alloc<VXResultViewController>();
-  shown->page->init();
+  shown->page = make<VXResultViewController>(&VXResultViewController::init);
   shown->page->setKeyWord("20");
   shown->page->setPanType(0);
-  shown->navigation = alloc<VXNavigationController>();
-  shown->navigation->initWithRootViewController(shown->page);
+  shown->navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, shown->page);
   shown->window->addSubview(shown->navigation->view());
   shown->table = shown->page->mainView()->detailTableView();
   auto& table = shown->table;

@@ -24,8 +24,7 @@ void VXRecommendAppService::appendApps(const std::optional<nlohmann::json>& repl
   if (!apps || !apps->is_array()) return;
   for (const nlohmann::json& item : *apps) {
     if (!item.is_object()) continue;
-    auto app = alloc<VXRecommendApp>();
-    app->initWithDictionary(item);
+    auto app = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary, item);
     apps_.push_back(std::move(app));
   }
 }

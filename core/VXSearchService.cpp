@@ -28,8 +28,7 @@ VXSearchService::ResultList recordsOf(const nlohmann::json& data) {
   if (!items || !items->is_array()) return records;
   for (const nlohmann::json& item : *items) {
     if (!item.is_object()) continue;
-    auto record = alloc<VXSearchResult>();
-    record->initWithDictionary(item);
+    auto record = make<VXSearchResult>(&VXSearchResult::initWithDictionary, item);
     records.push_back(std::move(record));
   }
   return records;

@@ -75,8 +75,7 @@ void checkURL(const std::optional<std::string>& field, const std::optional<std::
 }
 
 void checkRecord(const nlohmann::json& item) {
-  auto record = alloc<VXSearchResult>();
-  record->initWithDictionary(item);
+  auto record = make<VXSearchResult>(&VXSearchResult::initWithDictionary, item);
   std::optional<std::string> title = VXDictionary::safeStringForKey(item, "titleNoFormatting");
   std::optional<std::string> content = VXDictionary::safeStringForKey(item, "content");
   checkText(record->title(), title, VXReplyText::maximumNameSize);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/foundation/NSObject.h"
 
@@ -33,6 +35,22 @@ class NSClass {
   std::shared_ptr<T> alloc() const {
     if (!isSubclassOfClass(T::staticClass())) return nullptr;
     return std::static_pointer_cast<T>(alloc());
+  }
+  // alloc<T>() and then the initialiser, as ::make<T> does; nullptr stays
+  // nullptr, with the initialiser not run.
+  template <class T, class B, class... P>
+    requires std::derived_from<T, B>
+  std::shared_ptr<T> make(void (B::*initialiser)(P...), std::type_identity_t<P>... args) const {
+    auto made = alloc<T>();
+    if (made) (made.get()->*initialiser)(std::forward<P>(args)...);
+    return made;
+  }
+  // The same for an overloaded initialiser name, picked by its parameter types.
+  template <class T, class... P>
+    requires(sizeof...(P) > 0)
+  std::shared_ptr<T> make(std::type_identity_t<NSInitialiser<T, P...>> initialiser,
+                          std::type_identity_t<P>... args) const {
+    return make<T, T, P...>(initialiser, std::forward<P>(args)...);
   }
 
   // The factory for T: ::alloc<T>() when T can be made that way.

@@ -5,9 +5,7 @@
 NS_DEFINE_CLASS(NSMutableURLRequest, NSURLRequest);
 
 std::shared_ptr<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(const std::shared_ptr<NSURL>& url) {
-  auto request = alloc<NSMutableURLRequest>();
-  request->initWithURL(url);
-  return request;
+  return make<NSMutableURLRequest>(&NSMutableURLRequest::initWithURL, url);
 }
 
 void NSMutableURLRequest::setValue(const std::optional<std::string>& value, const std::string& field) {

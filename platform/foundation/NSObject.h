@@ -1,10 +1,12 @@
 #pragma once
 
 #include <any>
+#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 struct NSKeyValueObservationRecord;
@@ -26,8 +28,9 @@ using Class = const NSClass*;
   }
 
 // Root of the platform's object model. Objects are made in two phases:
-// alloc<T>() constructs the fields only, then the caller runs the virtual
-// initialiser (init, initWithFrame, ...), which calls its base first.
+// alloc<T>() constructs the fields only, then the virtual initialiser (init,
+// initWithFrame, ...) runs, calling its base first. make<T>(initialiser, ...)
+// does both in one expression.
 class NSObject : public std::enable_shared_from_this<NSObject> {
  public:
   NSObject() = default;
@@ -91,4 +94,27 @@ class NSObject : public std::enable_shared_from_this<NSObject> {
 template <class T>
 std::shared_ptr<T> alloc() {
   return std::make_shared<T>();
+}
+
+// T's initialiser taking P..., as a member-function pointer type.
+template <class T, class... P>
+using NSInitialiser = void (T::*)(P...);
+
+// A T, allocated and initialised: make<UILabel>(&UILabel::initWithFrame, frame).
+// The initialiser may be declared in a base of T. The arguments are converted
+// to its parameters, so a braced list works too.
+template <class T, class B, class... P>
+  requires std::derived_from<T, B>
+std::shared_ptr<T> make(void (B::*initialiser)(P...), std::type_identity_t<P>... args) {
+  auto made = alloc<T>();
+  (made.get()->*initialiser)(std::forward<P>(args)...);
+  return made;
+}
+
+// The same when the initialiser's name is overloaded: its parameter types,
+// named after T, pick one: make<UITableView, const CGRect&>(&UITableView::initWithFrame, frame).
+template <class T, class... P>
+  requires(sizeof...(P) > 0)
+std::shared_ptr<T> make(std::type_identity_t<NSInitialiser<T, P...>> initialiser, std::type_identity_t<P>... args) {
+  return make<T, T, P...>(initialiser, std::forward<P>(args)...);
 }

@@ -11,9 +11,7 @@ bool NSHTTPHeaderNameLess::operator()(const std::string& a, const std::string& b
 }
 
 std::shared_ptr<NSURLRequest> NSURLRequest::requestWithURL(const std::shared_ptr<NSURL>& url) {
-  auto request = alloc<NSURLRequest>();
-  request->initWithURL(url);
-  return request;
+  return make<NSURLRequest>(&NSURLRequest::initWithURL, url);
 }
 
 void NSURLRequest::initWithURL(const std::shared_ptr<NSURL>& url) {
@@ -28,8 +26,7 @@ std::optional<std::string> NSURLRequest::valueForHTTPHeaderField(const std::stri
 }
 
 std::shared_ptr<NSURLRequest> NSURLRequest::copy() const {
-  auto copied = alloc<NSURLRequest>();
-  copied->initWithURL(url_);
+  auto copied = make<NSURLRequest>(&NSURLRequest::initWithURL, url_);
   copied->copyValuesFrom(*this);
   return copied;
 }

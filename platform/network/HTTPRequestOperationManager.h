@@ -47,9 +47,7 @@ class HTTPRequestOperationManager : public NSObject {
   // Makes and initialises a manager of class T (the `manager` factory of subclasses).
   template <class T>
   static std::shared_ptr<T> makeManager() {
-    auto made = alloc<T>();
-    made->init();
-    return made;
+    return make<T>(&T::init);
   }
 
  private:

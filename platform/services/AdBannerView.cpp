@@ -26,8 +26,7 @@ BannerRecord& record() {
 
 std::shared_ptr<UILabel> makeLabel(const std::string& text, std::shared_ptr<UIFont> font,
                                    std::shared_ptr<UIColor> colour) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(CGRectZero);
+  auto label = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   label->setText(text);
   label->setFont(std::move(font));
   label->setTextColor(std::move(colour));

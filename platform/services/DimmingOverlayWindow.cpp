@@ -22,8 +22,7 @@ std::shared_ptr<DimmingOverlayWindow> DimmingOverlayWindow::sharedInstance() {
   auto& overlay = sharedOverlay();
   CGRect screen = UIScreen::mainScreen().bounds();
   if (!overlay) {
-    overlay = alloc<DimmingOverlayWindow>();
-    overlay->initWithFrame(screen);
+    overlay = make<DimmingOverlayWindow>(&DimmingOverlayWindow::initWithFrame, screen);
   } else if (overlay->frame() != screen) {
     overlay->setFrame(screen);
   }

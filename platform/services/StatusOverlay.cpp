@@ -37,8 +37,7 @@ constexpr CGFloat spinnerGap = 12;
 std::shared_ptr<StatusOverlay> StatusOverlay::sharedInstance() {
   auto& overlay = state().overlay;
   if (!overlay) {
-    overlay = alloc<StatusOverlay>();
-    overlay->initWithFrame(UIScreen::mainScreen().bounds());
+    overlay = make<StatusOverlay>(&StatusOverlay::initWithFrame, UIScreen::mainScreen().bounds());
   }
   return overlay;
 }
@@ -77,19 +76,17 @@ void StatusOverlay::initWithFrame(const CGRect& frame) {
   UIWindow::initWithFrame(frame);
   setWindowLevel(UIWindowLevelStatusBar);
 
-  box_ = alloc<UIView>();
-  box_->initWithFrame(CGRectMake(0, 0, minimumBoxSide, minimumBoxSide));
+  box_ = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, minimumBoxSide, minimumBoxSide));
   box_->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
   box_->layer()->setCornerRadius(10);
   box_->layer()->setMasksToBounds(true);
   addSubview(box_);
 
-  spinner_ = alloc<UIActivityIndicatorView>();
-  spinner_->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::WhiteLarge);
+  spinner_ = make<UIActivityIndicatorView>(&UIActivityIndicatorView::initWithActivityIndicatorStyle,
+                                           UIActivityIndicatorViewStyle::WhiteLarge);
   box_->addSubview(spinner_);
 
-  label_ = alloc<UILabel>();
-  label_->initWithFrame(CGRectZero);
+  label_ = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   label_->setFont(UIFont::boldSystemFontOfSize(16));
   label_->setTextColor(UIColor::colorWithWhite(1, 1));
   label_->setTextAlignment(NSTextAlignment::Center);

@@ -123,8 +123,8 @@ PageText pageText(const HTMLPageText& page, const std::string& base) {
     previous = &block;
   }
   PageText shown;
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString(whole, {{NSForegroundColorAttributeName, UIColor::blackColor()}});
+  auto text = make<NSMutableAttributedString, const std::string&, const NSAttributes&>(
+      &NSMutableAttributedString::initWithString, whole, {{NSForegroundColorAttributeName, UIColor::blackColor()}});
   auto units = [&whole](std::size_t bytes) { return NSString::length(std::string_view(whole).substr(0, bytes)); };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto& [start, block] = pieces[i];
@@ -169,18 +169,16 @@ std::optional<std::string> pathInside(const std::string& path, const std::string
 void UIWebView::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
   setBackgroundColor(UIColor::whiteColor());
-  scrollView_ = alloc<UIScrollView>();
-  scrollView_->initWithFrame(bounds());
+  scrollView_ = make<UIScrollView>(&UIScrollView::initWithFrame, bounds());
   scrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   scrollView_->setBackgroundColor(UIColor::whiteColor());
   addSubview(scrollView_);
-  pageLabel_ = alloc<UILabel>();
-  pageLabel_->initWithFrame(CGRectZero);
+  pageLabel_ = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   pageLabel_->setNumberOfLines(0);
   pageLabel_->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   scrollView_->addSubview(pageLabel_);
-  auto tap = alloc<UITapGestureRecognizer>();
-  tap->initWithTarget(self<UIWebView>(), UIGestureRecognizer::Action("tapLink:", &UIWebView::tapLink));
+  auto tap = make<UITapGestureRecognizer>(&UITapGestureRecognizer::initWithTarget, self<UIWebView>(),
+                                          UIGestureRecognizer::Action("tapLink:", &UIWebView::tapLink));
   scrollView_->addGestureRecognizer(tap);
 }
 
@@ -212,8 +210,7 @@ void UIWebView::loadRequest(const std::shared_ptr<NSURLRequest>& request) {
   assert(RunLoop::main().isMainThread());
   if (!request) return;
   auto copied = request->copy();
-  auto sent = alloc<NSMutableURLRequest>();
-  sent->initWithURL(copied->URL());
+  auto sent = make<NSMutableURLRequest>(&NSMutableURLRequest::initWithURL, copied->URL());
   sent->setHTTPMethod(copied->HTTPMethod());
   sent->setTimeoutInterval(copied->timeoutInterval());
   for (const auto& [name, value] : copied->allHTTPHeaderFields()) sent->setValue(value, name);

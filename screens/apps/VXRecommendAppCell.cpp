@@ -73,12 +73,10 @@ void VXRecommendAppCell::setAppSize(double megabytes) {
 
 const std::shared_ptr<URLImageView>& VXRecommendAppCell::appIcon() {
   if (appIcon_) return appIcon_;
-  appIcon_ = alloc<URLImageView>();
-  appIcon_->initWithPlaceholderImage(UIImage::imageNamed("camera_bg_2.png"));
+  appIcon_ = make<URLImageView>(&URLImageView::initWithPlaceholderImage, UIImage::imageNamed("camera_bg_2.png"));
   appIcon_->setFrame(CGRectMake(10, 13, 44, 44));
   // The rounded-corner mask lies over the picture.
-  auto mask = alloc<UIImageView>();
-  mask->initWithImage(UIImage::imageNamed("4号圆角屏蔽.png"));
+  auto mask = make<UIImageView>(&UIImageView::initWithImage, UIImage::imageNamed("4号圆角屏蔽.png"));
   mask->setFrame(appIcon_->bounds());
   appIcon_->addSubview(mask);
   return appIcon_;
@@ -86,8 +84,7 @@ const std::shared_ptr<URLImageView>& VXRecommendAppCell::appIcon() {
 
 const std::shared_ptr<UILabel>& VXRecommendAppCell::appNameLabel() {
   if (appNameLabel_) return appNameLabel_;
-  appNameLabel_ = alloc<UILabel>();
-  appNameLabel_->initWithFrame(CGRectMake(64, 13, screenWidth() - 134, 14));
+  appNameLabel_ = make<UILabel>(&UILabel::initWithFrame, CGRectMake(64, 13, screenWidth() - 134, 14));
   appNameLabel_->setFont(UIFont::boldSystemFontOfSize(14));
   appNameLabel_->setTextColor(VXColor::colorWithHex("595856"));
   appNameLabel_->setBackgroundColor(UIColor::clearColor());
@@ -97,8 +94,7 @@ const std::shared_ptr<UILabel>& VXRecommendAppCell::appNameLabel() {
 const std::shared_ptr<UILabel>& VXRecommendAppCell::appDescLabel() {
   if (appDescLabel_) return appDescLabel_;
   appDescLabelRect_ = CGRectMake(64, descTop, screenWidth() - 134, 12);
-  appDescLabel_ = alloc<UILabel>();
-  appDescLabel_->initWithFrame(appDescLabelRect_);
+  appDescLabel_ = make<UILabel>(&UILabel::initWithFrame, appDescLabelRect_);
   appDescLabel_->setFont(UIFont::systemFontOfSize(12));
   appDescLabel_->setTextColor(VXColor::colorWithHex("acb0b2"));
   appDescLabel_->setBackgroundColor(UIColor::clearColor());
@@ -121,8 +117,7 @@ const std::shared_ptr<UIButton>& VXRecommendAppCell::downloadButton() {
 
 const std::shared_ptr<UIView>& VXRecommendAppCell::line() {
   if (line_) return line_;
-  line_ = alloc<UIView>();
-  line_->initWithFrame(CGRectMake(0, 69, screenWidth(), 1));
+  line_ = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 69, screenWidth(), 1));
   line_->setBackgroundColor(UIColor::colorWithRed(0.85, 0.86, 0.87, 1));
   return line_;
 }

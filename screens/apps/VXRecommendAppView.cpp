@@ -17,8 +17,7 @@ void VXRecommendAppView::loadUI() {
 
 const std::shared_ptr<DragListView>& VXRecommendAppView::appsTableView() {
   if (appsTableView_) return appsTableView_;
-  appsTableView_ = alloc<DragListView>();
-  appsTableView_->initWithFrame(bounds(), true, false);
+  appsTableView_ = make<DragListView, const CGRect&, bool, bool>(&DragListView::initWithFrame, bounds(), true, false);
   appsTableView_->setBackgroundColor(UIColor::clearColor());
   return appsTableView_;
 }

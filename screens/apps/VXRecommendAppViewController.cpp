@@ -42,8 +42,8 @@ void VXRecommendAppViewController::viewDidLoad() {
 
 void VXRecommendAppViewController::loadUI() {
   CGRect frame = view()->frame();
-  mainView_ = alloc<VXRecommendAppView>();
-  mainView_->initWithFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+  mainView_ = make<VXRecommendAppView>(&VXRecommendAppView::initWithFrame,
+                                       CGRectMake(0, 0, frame.size.width, frame.size.height));
   const auto& table = mainView_->appsTableView();
   auto controller = self<VXRecommendAppViewController>();
   table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(controller));
@@ -60,8 +60,7 @@ void VXRecommendAppViewController::loadUI() {
 
 const std::shared_ptr<VXRecommendAppService>& VXRecommendAppViewController::appService() {
   if (!appService_) {
-    appService_ = alloc<VXRecommendAppService>();
-    appService_->init();
+    appService_ = make<VXRecommendAppService>(&VXRecommendAppService::init);
   }
   return appService_;
 }
@@ -125,8 +124,7 @@ std::shared_ptr<UITableViewCell> VXRecommendAppViewController::cellForRowAtIndex
   auto cell =
       std::dynamic_pointer_cast<VXRecommendAppCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
   if (!cell) {
-    cell = alloc<VXRecommendAppCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, cellIdentifier);
+    cell = make<VXRecommendAppCell>(&VXRecommendAppCell::initWithStyle, UITableViewCellStyle::Default, cellIdentifier);
     // Only a new cell gets the action; a reused one keeps its own.
     cell->downloadButton()->addTarget(self<VXRecommendAppViewController>(),
                                       UIControlAction("download:", &VXRecommendAppViewController::download),

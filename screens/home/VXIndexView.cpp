@@ -54,8 +54,7 @@ void VXIndexView::loadUI() {
 
 const std::shared_ptr<UIImageView>& VXIndexView::logoImageView() {
   if (!logoImageView_) {
-    logoImageView_ = alloc<UIImageView>();
-    logoImageView_->initWithFrame(logoImageViewRect_);
+    logoImageView_ = make<UIImageView>(&UIImageView::initWithFrame, logoImageViewRect_);
     // The square icon, whole and centred in the wider frame.
     logoImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
     logoImageView_->setImage(UIImage::imageNamed(logoImageName));
@@ -65,8 +64,7 @@ const std::shared_ptr<UIImageView>& VXIndexView::logoImageView() {
 
 const std::shared_ptr<VXSearchBar>& VXIndexView::keyWorldTextField() {
   if (!keyWorldTextField_) {
-    keyWorldTextField_ = alloc<VXSearchBar>();
-    keyWorldTextField_->initWithFrame(keyWorldTextFieldRect_);
+    keyWorldTextField_ = make<VXSearchBar>(&VXSearchBar::initWithFrame, keyWorldTextFieldRect_);
   }
   return keyWorldTextField_;
 }
@@ -83,8 +81,7 @@ const std::shared_ptr<UIButton>& VXIndexView::searchBtn() {
 
 const std::shared_ptr<UILabel>& VXIndexView::selectSouceLabel() {
   if (!selectSouceLabel_) {
-    selectSouceLabel_ = alloc<UILabel>();
-    selectSouceLabel_->initWithFrame(selectSouceLabelRect_);
+    selectSouceLabel_ = make<UILabel>(&UILabel::initWithFrame, selectSouceLabelRect_);
     VXLabel::quicklySetFontPoint(selectSouceLabel_, 12, "313746", 2, "数据源");
   }
   return selectSouceLabel_;

@@ -37,8 +37,7 @@ void VXIndexViewController::search() {
   auto view = indexView();
   auto navigation = navigationController();
   if (!view || !navigation) return;
-  auto result = alloc<VXResultSwitchViewController>();
-  result->init();
+  auto result = make<VXResultSwitchViewController>(&VXResultSwitchViewController::init);
   result->setKeyWord(view->keyWorldTextField()->text());
   result->setSouceType(searchSouceType);
   navigation->pushViewController(result, true);

@@ -27,8 +27,7 @@ void VXSettingCell::loadUI() {
 
 const std::shared_ptr<UILabel>& VXSettingCell::titleLabel() {
   if (!titleLabel_) {
-    titleLabel_ = alloc<UILabel>();
-    titleLabel_->initWithFrame(titleLabelRect_);
+    titleLabel_ = make<UILabel>(&UILabel::initWithFrame, titleLabelRect_);
     VXLabel::quicklySetFontPoint(titleLabel_, 14, "313746", 0);
   }
   return titleLabel_;
@@ -36,8 +35,7 @@ const std::shared_ptr<UILabel>& VXSettingCell::titleLabel() {
 
 const std::shared_ptr<UIView>& VXSettingCell::lineView() {
   if (!lineView_) {
-    lineView_ = alloc<UIView>();
-    lineView_->initWithFrame(lineViewRect_);
+    lineView_ = make<UIView>(&UIView::initWithFrame, lineViewRect_);
     VXView::setBackgroundColorHex(lineView_, "eeeeee");
   }
   return lineView_;

@@ -17,12 +17,15 @@ class VXSettingCell : public VXCell {
   static constexpr CGFloat cellHeight() { return 44; }
 
   void initWithStyle(UITableViewCellStyle style, const std::optional<std::string>& reuseIdentifier) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made on first use and kept.
   const std::shared_ptr<UILabel>& titleLabel();
   const std::shared_ptr<UIView>& lineView();
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect titleLabelRect_ = CGRectZero;

@@ -18,8 +18,8 @@ void VXSettingView::loadUI() { addSubview(detailTableView()); }
 
 const std::shared_ptr<DragListView>& VXSettingView::detailTableView() {
   if (!detailTableView_) {
-    detailTableView_ = alloc<DragListView>();
-    detailTableView_->initWithFrame(detailTableViewRect_, false, false);
+    detailTableView_ =
+        make<DragListView, const CGRect&, bool, bool>(&DragListView::initWithFrame, detailTableViewRect_, false, false);
     detailTableView_->setContentInset(UIEdgeInsetsMake(tableTopInset, 0, 0, 0));
   }
   return detailTableView_;

@@ -15,12 +15,15 @@ class VXSettingView : public UIView {
   static constexpr CGFloat tableTopInset = 34;
 
   void initWithFrame(const CGRect& frame) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made with detailTableViewRect on first use and kept.
   const std::shared_ptr<DragListView>& detailTableView();
   const CGRect& detailTableViewRect() const { return detailTableViewRect_; }
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect detailTableViewRect_ = CGRectZero;

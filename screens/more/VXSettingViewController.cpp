@@ -88,8 +88,7 @@ std::shared_ptr<UITableViewCell> VXSettingViewController::cellForRowAtIndexPath(
     const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<VXSettingCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
   if (!cell) {
-    cell = alloc<VXSettingCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, cellIdentifier);
+    cell = make<VXSettingCell>(&VXSettingCell::initWithStyle, UITableViewCellStyle::Default, cellIdentifier);
   }
   cell->titleLabel()->setText(titleAtIndexPath(indexPath));
   return cell;
@@ -121,8 +120,7 @@ void VXSettingViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITa
 void VXSettingViewController::showRecommendedApps() {
   auto navigation = navigationController();
   if (!navigation) return;
-  auto apps = alloc<VXRecommendAppViewController>();
-  apps->init();
+  auto apps = make<VXRecommendAppViewController>(&VXRecommendAppViewController::init);
   navigation->pushViewController(apps, true);
 }
 
@@ -135,8 +133,7 @@ void VXSettingViewController::showDisclaimer() {
     NSLog("VXSettingViewController: the bundle has no about.html");
     return;
   }
-  auto page = alloc<VXWebViewController>();
-  page->init();
+  auto page = make<VXWebViewController>(&VXWebViewController::init);
   page->setIsLocationFile(true);
   page->setWebURL(NSURL::fileURLWithPath(*path)->absoluteString());
   navigation->pushViewController(page, true);

@@ -38,8 +38,6 @@ class VXSettingViewController : public VXBaseViewController, public UITableViewD
   // The main view with its own type; nullptr before the view loads.
   std::shared_ptr<VXSettingView> mainView();
 
-  void loadSetting() override;
-  void loadUI() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
@@ -52,6 +50,11 @@ class VXSettingViewController : public VXBaseViewController, public UITableViewD
   std::optional<CGFloat> heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                  const NSIndexPath& indexPath) override;
   void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  void loadSetting() override;
+  void loadUI() override;
 
  private:
   // The title of the row, or nothing for a row the titles lack.

@@ -38,8 +38,7 @@ void VXPanTypeSelectCell::loadUI() {
 
 const std::shared_ptr<UILabel>& VXPanTypeSelectCell::titleLabel() {
   if (!titleLabel_) {
-    titleLabel_ = alloc<UILabel>();
-    titleLabel_->initWithFrame(titleLabelRect_);
+    titleLabel_ = make<UILabel>(&UILabel::initWithFrame, titleLabelRect_);
     VXLabel::quicklySetFontPoint(titleLabel_, titleFontPoint, selectedHex, centred);
   }
   return titleLabel_;

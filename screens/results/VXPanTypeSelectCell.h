@@ -16,8 +16,6 @@ class VXPanTypeSelectCell : public UICollectionViewCell {
   static CGSize cellSize();
 
   void initWithFrame(const CGRect& frame) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made with the title rectangle on first use and kept.
   const std::shared_ptr<UILabel>& titleLabel();
@@ -25,6 +23,11 @@ class VXPanTypeSelectCell : public UICollectionViewCell {
 
   // Shows the name of `type` in the colour of its selection state.
   void setType(std::size_t type, bool isSelected);
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect titleLabelRect_ = CGRectZero;

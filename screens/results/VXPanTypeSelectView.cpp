@@ -22,8 +22,8 @@ void VXPanTypeSelectView::loadUI() { addSubview(panTypeCollectView()); }
 
 const std::shared_ptr<UICollectionView>& VXPanTypeSelectView::panTypeCollectView() {
   if (panTypeCollectView_) return panTypeCollectView_;
-  panTypeCollectView_ = alloc<UICollectionView>();
-  panTypeCollectView_->initWithFrame(panTypeCollectViewRect_, makeHorizontalFlowLayout());
+  panTypeCollectView_ = make<UICollectionView, const CGRect&, std::shared_ptr<UICollectionViewFlowLayout>>(
+      &UICollectionView::initWithFrame, panTypeCollectViewRect_, makeHorizontalFlowLayout());
   panTypeCollectView_->setShowsVerticalScrollIndicator(false);
   panTypeCollectView_->setShowsHorizontalScrollIndicator(false);
   return panTypeCollectView_;

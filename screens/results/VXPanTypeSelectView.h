@@ -12,12 +12,15 @@ class VXPanTypeSelectView : public UIView {
   NS_DECLARE_CLASS(VXPanTypeSelectView)
 
   void initWithFrame(const CGRect& frame) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made on first use with the collection rectangle and kept; loadUI adds it
   // to this view.
   const std::shared_ptr<UICollectionView>& panTypeCollectView();
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect panTypeCollectViewRect_ = CGRectZero;

@@ -21,8 +21,8 @@ void VXPanTypeSelectViewController::loadView() { setView(mainView()); }
 const std::shared_ptr<VXPanTypeSelectView>& VXPanTypeSelectViewController::mainView() {
   if (mainView_) return mainView_;
   CGFloat width = UIScreen::mainScreen().bounds().size.width;
-  auto strip = alloc<VXPanTypeSelectView>();
-  strip->initWithFrame(CGRectMake(0, stripTop, width, VXPanTypeSelectCell::cellSize().height));
+  auto strip = make<VXPanTypeSelectView>(&VXPanTypeSelectView::initWithFrame,
+                                         CGRectMake(0, stripTop, width, VXPanTypeSelectCell::cellSize().height));
   const auto& items = strip->panTypeCollectView();
   items->setDelegate(std::weak_ptr<UIScrollViewDelegate>(self<VXPanTypeSelectViewController>()));
   items->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self<VXPanTypeSelectViewController>()));

@@ -67,8 +67,7 @@ void VXResultCell::loadUI() {
 
 const std::shared_ptr<UILabel>& VXResultCell::titleLabel() {
   if (!titleLabel_) {
-    titleLabel_ = alloc<UILabel>();
-    titleLabel_->initWithFrame(titleLabelRect_);
+    titleLabel_ = make<UILabel>(&UILabel::initWithFrame, titleLabelRect_);
     VXLabel::quicklySetFontPoint(titleLabel_, 14, kTitleHex, 0, std::string("title"));
   }
   return titleLabel_;
@@ -76,8 +75,7 @@ const std::shared_ptr<UILabel>& VXResultCell::titleLabel() {
 
 const std::shared_ptr<UILabel>& VXResultCell::detailLabel() {
   if (!detailLabel_) {
-    detailLabel_ = alloc<UILabel>();
-    detailLabel_->initWithFrame(detailLabelRect_);
+    detailLabel_ = make<UILabel>(&UILabel::initWithFrame, detailLabelRect_);
     VXLabel::quicklySetFontPoint(detailLabel_, 12, kTextHex, 0, NSLineBreakMode::ByWordWrapping);
     detailLabel_->setNumberOfLines(2);
     detailLabel_->setText("测试测试测试测试测试测试测试");
@@ -87,8 +85,7 @@ const std::shared_ptr<UILabel>& VXResultCell::detailLabel() {
 
 const std::shared_ptr<UILabel>& VXResultCell::linkLabel() {
   if (!linkLabel_) {
-    linkLabel_ = alloc<UILabel>();
-    linkLabel_->initWithFrame(linkLabelRect_);
+    linkLabel_ = make<UILabel>(&UILabel::initWithFrame, linkLabelRect_);
     VXLabel::quicklySetFontPoint(linkLabel_, 12, kTextHex, 0, std::string(placeholderLink));
   }
   return linkLabel_;
@@ -96,8 +93,7 @@ const std::shared_ptr<UILabel>& VXResultCell::linkLabel() {
 
 const std::shared_ptr<UIView>& VXResultCell::lineView() {
   if (!lineView_) {
-    lineView_ = alloc<UIView>();
-    lineView_->initWithFrame(lineViewRect_);
+    lineView_ = make<UIView>(&UIView::initWithFrame, lineViewRect_);
     VXView::setBackgroundColorHex(lineView_, kLineHex);
   }
   return lineView_;

@@ -25,8 +25,6 @@ class VXResultCell : public VXCell {
   static double cellHeight() { return 90; }
 
   void initWithStyle(UITableViewCellStyle style, const std::optional<std::string>& reuseIdentifier) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made with their frames on first use and kept.
   const std::shared_ptr<UILabel>& titleLabel();
@@ -37,6 +35,11 @@ class VXResultCell : public VXCell {
   // Shows the hit; an absent hit or field shows as empty text. The keyword is
   // sought case-sensitively; an empty one colours nothing.
   void loadResult(const std::shared_ptr<VXSearchResult>& result, const std::string& keyWord);
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect titleLabelRect_ = CGRectZero;

@@ -15,6 +15,7 @@ void VXResultSwitchViewController::initWithNibName(const std::optional<std::stri
   loadUI();
 }
 
+// The layout settings under the bars.
 void VXResultSwitchViewController::loadSetting() {
   setExtendedLayoutIncludesOpaqueBars(false);
   setEdgesForExtendedLayout(UIRectEdgeTop);
@@ -33,8 +34,7 @@ void VXResultSwitchViewController::setKeyWord(const std::string& keyWord) {
 
 const std::shared_ptr<VXPanTypeSelectViewController>& VXResultSwitchViewController::panTypeCollectVC() {
   if (!panTypeCollectVC_) {
-    panTypeCollectVC_ = alloc<VXPanTypeSelectViewController>();
-    panTypeCollectVC_->init();
+    panTypeCollectVC_ = make<VXPanTypeSelectViewController>(&VXPanTypeSelectViewController::init);
     panTypeCollectVC_->setDelegate(
         std::weak_ptr<VXPanTypeSelectViewControllerDelegate>(self<VXResultSwitchViewController>()));
   }
@@ -52,8 +52,7 @@ std::shared_ptr<UIViewController> VXResultSwitchViewController::switchViewContro
   std::shared_ptr<VXResultViewController> page;
   if (const auto* cached = VXDictionary::safeObjectForKey(vcCache_, index)) page = *cached;
   if (!page) {
-    page = alloc<VXResultViewController>();
-    page->init();
+    page = make<VXResultViewController>(&VXResultViewController::init);
     vcCache_[index] = page;
   }
   page->setKeyWord(keyWord_);

@@ -22,13 +22,9 @@ class VXResultSwitchViewController : public VXSwitchViewController, public VXPan
 
   NS_DECLARE_CLASS(VXResultSwitchViewController)
 
-  // The container's initialiser, then loadSetting and loadUI; the view loads
-  // here, before the pushing screen sets the keyword. No page is made yet.
+  // The view loads here, before the pushing screen sets the keyword. No page
+  // is made yet.
   void initWithNibName(const std::optional<std::string>& nibName, const std::optional<std::string>& bundle) override;
-  // The layout settings under the bars.
-  virtual void loadSetting();
-  // Adds the strip's view above the pager.
-  virtual void loadUI();
 
   // Set by the pushing screen before the pages are made; setting the keyword
   // also sets the navigation title, since the view has loaded already.
@@ -53,6 +49,11 @@ class VXResultSwitchViewController : public VXSwitchViewController, public VXPan
 
   // A tap in the strip moves the pager to that page, animated.
   void panTypeSelectViewControllerDidSelected(std::int64_t index) override;
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   std::string keyWord_;

@@ -17,8 +17,8 @@ void VXResultView::loadUI() { addSubview(detailTableView()); }
 
 const std::shared_ptr<DragListView>& VXResultView::detailTableView() {
   if (!detailTableView_) {
-    detailTableView_ = alloc<DragListView>();
-    detailTableView_->initWithFrame(detailTableViewRect_, true, true, UITableViewStyle::Plain);
+    detailTableView_ = make<DragListView, const CGRect&, bool, bool, UITableViewStyle>(
+        &DragListView::initWithFrame, detailTableViewRect_, true, true, UITableViewStyle::Plain);
     detailTableView_->setContentInset(UIEdgeInsetsMake(kTableTopInset, 0, 0, 0));
   }
   return detailTableView_;

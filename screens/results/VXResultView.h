@@ -16,11 +16,14 @@ class VXResultView : public UIView {
   static constexpr CGFloat kTableTopInset = 70;
 
   void initWithFrame(const CGRect& frame) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made with the view's bounds on first use and kept.
   const std::shared_ptr<DragListView>& detailTableView();
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect detailTableViewRect_ = CGRectZero;

@@ -25,8 +25,8 @@ constexpr CGFloat kFooterHeight = 50;
 const std::shared_ptr<VXResultView>& VXResultViewController::mainView() {
   if (!mainView_) {
     CGRect screen = UIScreen::mainScreen().bounds();
-    mainView_ = alloc<VXResultView>();
-    mainView_->initWithFrame(CGRectMake(0, 0, screen.size.width, screen.size.height - kStatusBarHeight));
+    mainView_ = make<VXResultView>(&VXResultView::initWithFrame,
+                                   CGRectMake(0, 0, screen.size.width, screen.size.height - kStatusBarHeight));
     auto page = self<VXResultViewController>();
     const auto& table = mainView_->detailTableView();
     table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(page));
@@ -38,8 +38,7 @@ const std::shared_ptr<VXResultView>& VXResultViewController::mainView() {
 
 const std::shared_ptr<VXSearchService>& VXResultViewController::searchService() {
   if (!searchService_) {
-    searchService_ = alloc<VXSearchService>();
-    searchService_->init();
+    searchService_ = make<VXSearchService>(&VXSearchService::init);
   }
   return searchService_;
 }
@@ -131,8 +130,8 @@ std::shared_ptr<UITableViewCell> VXResultViewController::cellForRowAtIndexPath(
   auto cell = std::dynamic_pointer_cast<VXResultCell>(
       tableView->dequeueReusableCellWithIdentifier(VXResultCell::cellIdentifier));
   if (!cell) {
-    cell = alloc<VXResultCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, std::string(VXResultCell::cellIdentifier));
+    cell = make<VXResultCell>(&VXResultCell::initWithStyle, UITableViewCellStyle::Default,
+                              std::string(VXResultCell::cellIdentifier));
   }
   cell->loadResult(resultAt(indexPath.row), keyWord_);
   return cell;
@@ -154,8 +153,7 @@ void VXResultViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITab
   auto result = resultAt(indexPath.row);
   auto navigation = navigationController();
   if (!result || !navigation) return;
-  auto webPage = alloc<VXWebViewController>();
-  webPage->init();
+  auto webPage = make<VXWebViewController>(&VXWebViewController::init);
   webPage->setWebURL(result->url());
   webPage->setContentString(result->title());
   navigation->pushViewController(webPage, true);

@@ -39,24 +39,22 @@ void VXIndexSwitchViewController::selectSettingVC() { setShowingIndex(1, true); 
 // view is not read, so reading the tabs never loads it.
 const std::shared_ptr<VXTabSwitchView>& VXIndexSwitchViewController::tabSwitchView() {
   if (!tabSwitchView_) {
-    tabSwitchView_ = alloc<VXTabSwitchView>();
-    tabSwitchView_->initWithFrame(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, tabsHeight));
+    tabSwitchView_ = make<VXTabSwitchView>(&VXTabSwitchView::initWithFrame,
+                                           CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, tabsHeight));
   }
   return tabSwitchView_;
 }
 
 const std::shared_ptr<VXIndexViewController>& VXIndexSwitchViewController::indexVC() {
   if (!indexVC_) {
-    indexVC_ = alloc<VXIndexViewController>();
-    indexVC_->init();
+    indexVC_ = make<VXIndexViewController>(&VXIndexViewController::init);
   }
   return indexVC_;
 }
 
 const std::shared_ptr<VXSettingViewController>& VXIndexSwitchViewController::settingVC() {
   if (!settingVC_) {
-    settingVC_ = alloc<VXSettingViewController>();
-    settingVC_->init();
+    settingVC_ = make<VXSettingViewController>(&VXSettingViewController::init);
   }
   return settingVC_;
 }

@@ -25,6 +25,7 @@ void VXTabSwitchView::initWithFrame(const CGRect& frame) {
   loadUI();
 }
 
+// The four frames, from the main screen's width.
 void VXTabSwitchView::loadSetting() {
   CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
   backgroundViewRect_ = CGRectMake((screenWidth - boxWidth) * 0.5, boxTop, boxWidth, boxHeight);
@@ -33,6 +34,8 @@ void VXTabSwitchView::loadSetting() {
   settingBtnRect_ = CGRectMake(tabWidth, 0, tabWidth, boxHeight);
 }
 
+// The box on this view; the divider, then the two buttons, on the box, so
+// the divider lies under the buttons.
 void VXTabSwitchView::loadUI() {
   addSubview(backgroundView());
   backgroundView()->addSubview(lineView());
@@ -42,8 +45,7 @@ void VXTabSwitchView::loadUI() {
 
 const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
   if (!backgroundView_) {
-    backgroundView_ = alloc<UIView>();
-    backgroundView_->initWithFrame(backgroundViewRect_);
+    backgroundView_ = make<UIView>(&UIView::initWithFrame, backgroundViewRect_);
     VXView::setBackgroundColorHex(backgroundView_, "F8F8F8");
     backgroundView_->layer()->setBorderWidth(1.0);
     backgroundView_->layer()->setBorderColor(VXColor::colorWithHex(frameHex));
@@ -55,8 +57,7 @@ const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
 
 const std::shared_ptr<UIView>& VXTabSwitchView::lineView() {
   if (!lineView_) {
-    lineView_ = alloc<UIView>();
-    lineView_->initWithFrame(lineViewRect_);
+    lineView_ = make<UIView>(&UIView::initWithFrame, lineViewRect_);
     VXView::setBackgroundColorHex(lineView_, frameHex);
   }
   return lineView_;

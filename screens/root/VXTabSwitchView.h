@@ -16,13 +16,7 @@ class VXTabSwitchView : public UIView {
  public:
   NS_DECLARE_CLASS(VXTabSwitchView)
 
-  // The superclass's, then loadSetting, then loadUI.
   void initWithFrame(const CGRect& frame) override;
-  // The four frames, from the main screen's width.
-  virtual void loadSetting();
-  // The box on this view; the divider, then the two buttons, on the box, so
-  // the divider lies under the buttons.
-  virtual void loadUI();
 
   // Each made on first read and kept.
   const std::shared_ptr<UIView>& backgroundView();
@@ -34,6 +28,11 @@ class VXTabSwitchView : public UIView {
   const CGRect& lineViewRect() const { return lineViewRect_; }
   const CGRect& indexBtnRect() const { return indexBtnRect_; }
   const CGRect& settingBtnRect() const { return settingBtnRect_; }
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   std::shared_ptr<UIButton> makeTabButton(const CGRect& frame, const char* title);

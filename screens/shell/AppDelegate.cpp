@@ -46,13 +46,10 @@ void AppDelegate::updateUA() {
 }
 
 void AppDelegate::buildWindow() {
-  auto root = alloc<VXIndexSwitchViewController>();
-  root->init();
-  auto navigation = alloc<VXNavigationController>();
-  navigation->initWithRootViewController(root);
+  auto root = make<VXIndexSwitchViewController>(&VXIndexSwitchViewController::init);
+  auto navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, root);
   navigation->navigationBar()->setTintColor(VXColor::colorWithHex(navigationBarTintHex));
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   setWindow(window);
   window->setRootViewController(navigation);
   window->setBackgroundColor(UIColor::whiteColor());

@@ -25,8 +25,7 @@ std::shared_ptr<VXAdsController> VXAdsController::shareController() {
   static std::shared_ptr<VXAdsController> shared;
   [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] { shared.reset(); });
   if (!shared) {
-    shared = alloc<VXAdsController>();
-    shared->init();
+    shared = make<VXAdsController>(&VXAdsController::init);
   }
   return shared;
 }
@@ -55,8 +54,8 @@ void VXAdsController::removeBanner() {
 
 const std::shared_ptr<AdBannerView>& VXAdsController::bannerView() {
   if (!bannerView_) {
-    auto banner = alloc<AdBannerView>();
-    banner->initWithAppKey(adAppKey, AdBannerAdType::Banner, self<VXAdsController>(), AdBannerPositionType::Custom);
+    auto banner = make<AdBannerView>(&AdBannerView::initWithAppKey, adAppKey, AdBannerAdType::Banner,
+                                     self<VXAdsController>(), AdBannerPositionType::Custom);
     bannerView_ = banner;
   }
   return bannerView_;

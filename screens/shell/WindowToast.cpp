@@ -23,8 +23,8 @@ void WindowToast::present(const std::string& text) {
   CGSize size = NSString::sizeWithFont(text, font, window->frame().size, NSLineBreakMode::ByWordWrapping);
   CGSize screen = UIScreen::mainScreen().bounds().size;
 
-  auto label = alloc<UILabel>();
-  label->initWithFrame(
+  auto label = make<UILabel>(
+      &UILabel::initWithFrame,
       CGRectMake((screen.width - (size.width + 20)) / 2, screen.height / 2 - 40, size.width + 20, size.height + 20));
   label->setText(text);
   label->setFont(font);

@@ -16,8 +16,7 @@ void VXWebView::loadUI() { addSubview(webView()); }
 
 const std::shared_ptr<UIWebView>& VXWebView::webView() {
   if (!webView_) {
-    webView_ = alloc<UIWebView>();
-    webView_->initWithFrame(webViewRect_);
+    webView_ = make<UIWebView>(&UIWebView::initWithFrame, webViewRect_);
   }
   return webView_;
 }

@@ -11,12 +11,15 @@ class VXWebView : public UIView {
   NS_DECLARE_CLASS(VXWebView)
 
   void initWithFrame(const CGRect& frame) override;
-  virtual void loadSetting();
-  virtual void loadUI();
 
   // Made with webViewRect on first use and kept.
   const std::shared_ptr<UIWebView>& webView();
   const CGRect& webViewRect() const { return webViewRect_; }
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   CGRect webViewRect_ = CGRectZero;

@@ -39,7 +39,6 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
   bool isLocationFile() const { return isLocationFile_; }
   void setIsLocationFile(bool isLocationFile) { isLocationFile_ = isLocationFile; }
 
-  void loadUI() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -54,6 +53,10 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
 
   // The main view's web view; nullptr before the view loads.
   std::shared_ptr<UIWebView> webView();
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  void loadUI() override;
 
  private:
   void showLoading();

@@ -31,8 +31,7 @@ using namespace std::string_literals;
 // the first page, then further pages while they add hits, up to `pages`
 // pages, as the command prints them.
 std::string coreLines(const std::string& keyWord, std::size_t panType, std::size_t pages) {
-  auto service = alloc<VXSearchService>();
-  service->init();
+  auto service = make<VXSearchService>(&VXSearchService::init);
   std::size_t shown = 0;
   for (std::size_t page = 1; page <= pages; ++page) {
     bool answered = false;

@@ -75,8 +75,7 @@ class DemoViewController : public UIViewController, public UIScrollViewDelegate 
   }
 
   void addField() {
-    field_ = alloc<UITextField>();
-    field_->initWithFrame(CGRectMake(20, 120, 280, 36));
+    field_ = make<UITextField>(&UITextField::initWithFrame, CGRectMake(20, 120, 280, 36));
     field_->setBackgroundColor(rgb(236, 236, 240));
     field_->setFont(UIFont::systemFontOfSize(16));
     field_->setPlaceholder(std::string("Type here"));
@@ -92,12 +91,10 @@ class DemoViewController : public UIViewController, public UIScrollViewDelegate 
   void addList() {
     constexpr int kRows = 12;
     constexpr CGFloat kRowHeight = 60;
-    auto list = alloc<UIScrollView>();
-    list->initWithFrame(CGRectMake(20, 180, 280, 360));
+    auto list = make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(20, 180, 280, 360));
     list->setContentSize(CGSizeMake(280, kRows * kRowHeight));
     for (int row = 0; row < kRows; ++row) {
-      auto label = alloc<UILabel>();
-      label->initWithFrame(CGRectMake(0, row * kRowHeight, 280, kRowHeight));
+      auto label = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, row * kRowHeight, 280, kRowHeight));
       label->setText("Row " + std::to_string(row + 1));
       label->setTextAlignment(NSTextAlignment::Center);
       label->setBackgroundColor(row % 2 ? rgb(255, 214, 102) : rgb(120, 180, 230));
@@ -116,11 +113,9 @@ NS_DEFINE_CLASS(DemoViewController, UIViewController);
 class DemoDelegate : public UIApplicationDelegate {
  public:
   bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const nlohmann::json&) override {
-    window_ = alloc<UIWindow>();
-    window_->initWithFrame(UIScreen::mainScreen().bounds());
+    window_ = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
     window_->setBackgroundColor(UIColor::whiteColor());
-    root_ = alloc<DemoViewController>();
-    root_->init();
+    root_ = make<DemoViewController>(&DemoViewController::init);
     window_->addSubview(root_->view());
     window_->makeKeyAndVisible();
     return true;

@@ -167,10 +167,8 @@ TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(CGRectMake(60, 40, 200, 50));
   button->addTarget(presses, UIControlAction("pressed", &Presses::pressed), UIControlEventTouchUpInside);
-  auto field = alloc<UITextField>();
-  field->initWithFrame(CGRectMake(20, 120, 280, 36));
-  auto list = alloc<UIScrollView>();
-  list->initWithFrame(CGRectMake(20, 180, 280, 360));
+  auto field = make<UITextField>(&UITextField::initWithFrame, CGRectMake(20, 120, 280, 36));
+  auto list = make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(20, 180, 280, 360));
   list->setContentSize(CGSizeMake(280, 1000));
   for (const auto& view : std::vector<std::shared_ptr<UIView>>{button, field, list}) window->addSubview(view);
   frame();
@@ -258,8 +256,7 @@ TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
   EXPECT_EQ(runsOver(10), 0u) << "and it sleeps again";
 
   // Work posted from another thread is drawn at the next frame.
-  auto red = alloc<UIView>();
-  red->initWithFrame(CGRectMake(0, 200, 100, 100));
+  auto red = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 200, 100, 100));
   red->setBackgroundColor(UIColor::redColor());
   std::thread([this, red] { RunLoop::main().post([this, red] { window->addSubview(red); }); }).join();
   frame();
@@ -269,8 +266,8 @@ TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
   EXPECT_TRUE(hasColor(saved.get(), 20, 420, kRed));
 
   // A spinning indicator changes with the clock alone: a frame each 1/60 s.
-  auto spinner = alloc<UIActivityIndicatorView>();
-  spinner->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  auto spinner = make<UIActivityIndicatorView>(&UIActivityIndicatorView::initWithActivityIndicatorStyle,
+                                               UIActivityIndicatorViewStyle::Gray);
   window->addSubview(spinner);
   spinner->startAnimating();
   std::uint64_t spinning = runsOver(1);
@@ -283,11 +280,9 @@ TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
 }
 
 TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
-  auto red = alloc<UIView>();
-  red->initWithFrame(CGRectMake(0, 0, 100, 100));
+  auto red = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 100, 100));
   red->setBackgroundColor(UIColor::redColor());
-  auto faint = alloc<UIView>();
-  faint->initWithFrame(CGRectMake(0, 200, 100, 100));
+  auto faint = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 200, 100, 100));
   faint->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 0.5));
   // As everything in the application, the change is work of the run loop.
   RunLoop::main().post([this, red, faint] {
@@ -324,8 +319,7 @@ class TerminationRecorder : public UIApplicationDelegate {
 };
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesTheLastFrame) {
-  auto red = alloc<UIView>();
-  red->initWithFrame(CGRectMake(0, 0, 100, 100));
+  auto red = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 100, 100));
   red->setBackgroundColor(UIColor::redColor());
   RunLoop::main().post([this, red] { window->addSubview(red); });
   auto delegate = std::make_shared<TerminationRecorder>(shotPath);
@@ -356,8 +350,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesThe
 // The keys of a desktop keyboard, the input method and the desktop's
 // clipboard (SDL's, in-process under the offscreen driver) reach the field.
 TEST_F(WindowHostTest, EditingKeysTheCompositionAndTheClipboardReachTheField) {
-  auto field = alloc<UITextField>();
-  field->initWithFrame(CGRectMake(20, 120, 280, 36));
+  auto field = make<UITextField>(&UITextField::initWithFrame, CGRectMake(20, 120, 280, 36));
   window->addSubview(field);
   frame();
   click(160, 138);

@@ -35,8 +35,7 @@ class ScrollLog : public UIScrollViewDelegate {
 };
 
 std::shared_ptr<UIScrollView> makeScrollView(const CGRect& frame, const CGSize& content) {
-  auto scrollView = alloc<UIScrollView>();
-  scrollView->initWithFrame(frame);
+  auto scrollView = make<UIScrollView>(&UIScrollView::initWithFrame, frame);
   scrollView->setContentSize(content);
   return scrollView;
 }
@@ -81,10 +80,9 @@ TEST_F(WindowInputTest, TheLeftButtonIsOneFingerOnTheScreen) {
 }
 
 TEST_F(WindowInputTest, ADoubleClickIsADoubleTap) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectMake(0, 0, 320, 300));
-  auto doubleTap = alloc<UITapGestureRecognizer>();
-  doubleTap->initWithTarget(presses, UIControlAction("doubleTapped", &Presses::doubleTapped));
+  auto view = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 320, 300));
+  auto doubleTap = make<UITapGestureRecognizer>(&UITapGestureRecognizer::initWithTarget, presses,
+                                                UIControlAction("doubleTapped", &Presses::doubleTapped));
   doubleTap->setNumberOfTapsRequired(2);
   view->addGestureRecognizer(doubleTap);
   window->addSubview(view);
@@ -119,8 +117,7 @@ TEST_P(WindowInputWheelTest, ScrollsTheInnermostScrollViewAlongEachAxis) {
   auto strip = makeScrollView(CGRectMake(0, 0, 320, 80), CGSizeMake(600, 80));
   auto pager = makeScrollView(CGRectMake(0, 420, 320, 100), CGSizeMake(640, 100));
   pager->setPagingEnabled(true);
-  auto content = alloc<UIView>();
-  content->initWithFrame(CGRectMake(0, 0, 600, 80));
+  auto content = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 600, 80));
   strip->addSubview(content);
   list->addSubview(strip);
   window->addSubview(list);
@@ -162,10 +159,8 @@ class WindowInputKeyboardTest : public WindowInputTest {
  protected:
   void SetUp() override {
     WindowInputTest::SetUp();
-    auto box = alloc<UIView>();
-    box->initWithFrame(CGRectMake(10, 100, 300, 100));
-    field = alloc<UITextField>();
-    field->initWithFrame(CGRectMake(20, 30, 200, 30));
+    auto box = make<UIView>(&UIView::initWithFrame, CGRectMake(10, 100, 300, 100));
+    field = make<UITextField>(&UITextField::initWithFrame, CGRectMake(20, 30, 200, 30));
     field->addTarget(presses, UIControlAction("returned", &Presses::returned), UIControlEventEditingDidEndOnExit);
     box->addSubview(field);
     window->addSubview(box);

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowRedrawPolicyHappeningTest,
 
 TEST_F(WindowRedrawPolicyTest, DrawsEveryFrameWhileAWheelSpins) {
   auto window = makeKeyScreenWindow();
-  auto wheel = alloc<UIActivityIndicatorView>();
-  wheel->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  auto wheel = make<UIActivityIndicatorView>(&UIActivityIndicatorView::initWithActivityIndicatorStyle,
+                                             UIActivityIndicatorViewStyle::Gray);
   window->addSubview(wheel);
   RunLoop::main().runUntilIdle();
   drawnAndQuiet();
@@ -120,8 +120,7 @@ class WindowRedrawPolicyAnimationTest : public WindowRedrawPolicyTest,
 
 TEST_P(WindowRedrawPolicyAnimationTest, DrawsEveryFrameWhileAVisibleLayerAnimatesAndNotOnceItEnded) {
   auto window = makeKeyScreenWindow();
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectMake(0, 0, 50, 50));
+  auto view = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 50, 50));
   window->addSubview(view);
   RunLoop::main().runUntilIdle();
   animateOpacity(view, GetParam().key, GetParam().removedOnCompletion);

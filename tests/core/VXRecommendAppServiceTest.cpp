@@ -25,8 +25,7 @@ class VXRecommendAppServiceTest : public PlatformTest {
       response.status = status;
       response.set_content(body, contentType);
     });
-    service = alloc<VXRecommendAppService>();
-    service->init();
+    service = make<VXRecommendAppService>(&VXRecommendAppService::init);
   }
   void TearDown() override {
     unsetenv("VEXLO_APPS_HOST");

@@ -16,8 +16,7 @@ struct IdCase {
 class AppIds : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(AppIds, ReadAsTheIntegerValue) {
-  auto app = alloc<VXRecommendApp>();
-  app->initWithDictionary(GetParam().app);
+  auto app = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary, GetParam().app);
   EXPECT_EQ(app->_id(), GetParam().id);
 }
 
@@ -47,20 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<IdCase>& id) { return std::string(id.param.name); });
 
 TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
-  auto app = alloc<VXRecommendApp>();
-  app->initWithDictionary(json{{"id", 3},
-                               {"appName", "网盘搜索"},
-                               {"appIcon", "http://img.example/icon.png"},
-                               {"appDesc", " <b>说明</b> "},
-                               {"url", "https://itunes.example/id1"},
-                               {"extra", "ignored"}});
+  auto app = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary, json{{"id", 3},
+                                                                            {"appName", "网盘搜索"},
+                                                                            {"appIcon", "http://img.example/icon.png"},
+                                                                            {"appDesc", " <b>说明</b> "},
+                                                                            {"url", "https://itunes.example/id1"},
+                                                                            {"extra", "ignored"}});
   EXPECT_EQ(app->appName(), "网盘搜索");
   EXPECT_EQ(app->appIcon(), "http://img.example/icon.png");
   EXPECT_EQ(app->appDesc(), " <b>说明</b> ");
   EXPECT_EQ(app->url(), "https://itunes.example/id1");
 
-  auto odd = alloc<VXRecommendApp>();
-  odd->initWithDictionary(json{{"appName", 5}, {"appIcon", nullptr}, {"appDesc", json::array()}});
+  auto odd = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary,
+                                  json{{"appName", 5}, {"appIcon", nullptr}, {"appDesc", json::array()}});
   EXPECT_FALSE(odd->appName());
   EXPECT_FALSE(odd->appIcon());
   EXPECT_FALSE(odd->appDesc());
@@ -70,19 +68,19 @@ TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
 TEST(VXRecommendAppTest, OversizedTextsAreCappedAndOverlongAddressesAreAbsent) {
   std::string longURL = "http://img.example/" + std::string(8 * 1024, 'a');
   std::string longestURL = longURL.substr(0, 8 * 1024);
-  auto app = alloc<VXRecommendApp>();
-  app->initWithDictionary(json{{"appName", std::string(20 << 20, 'n')},
-                               {"appIcon", longURL},
-                               {"appDesc", std::string(3000, 'x') + std::string(3000, 'y') + "网盘网盘"},
-                               {"url", longestURL}});
+  auto app = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary,
+                                  json{{"appName", std::string(20 << 20, 'n')},
+                                       {"appIcon", longURL},
+                                       {"appDesc", std::string(3000, 'x') + std::string(3000, 'y') + "网盘网盘"},
+                                       {"url", longestURL}});
   EXPECT_EQ(app->appName(), std::string(1021, 'n') + "…");
   EXPECT_LT(app->appName()->capacity(), 2048u);
   EXPECT_FALSE(app->appIcon());
   EXPECT_EQ(app->appDesc(), std::string(3000, 'x') + std::string(3000, 'y') + "网盘网盘");
   EXPECT_EQ(app->url(), longestURL);
 
-  auto over = alloc<VXRecommendApp>();
-  over->initWithDictionary(json{{"appDesc", std::string(8190, 'x') + "网盘"}, {"url", longestURL + "/"}});
+  auto over = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary,
+                                   json{{"appDesc", std::string(8190, 'x') + "网盘"}, {"url", longestURL + "/"}});
   EXPECT_EQ(over->appDesc(), std::string(8189, 'x') + "…");
   EXPECT_FALSE(over->url());
 }

@@ -15,8 +15,7 @@ struct ItemCase {
 class ResultItems : public ::testing::TestWithParam<ItemCase> {};
 
 TEST_P(ResultItems, BecomeRecords) {
-  auto result = alloc<VXSearchResult>();
-  result->initWithDictionary(GetParam().item);
+  auto result = make<VXSearchResult>(&VXSearchResult::initWithDictionary, GetParam().item);
   EXPECT_EQ(result->title(), GetParam().title);
   EXPECT_EQ(result->desc(), GetParam().desc);
   EXPECT_EQ(result->url(), GetParam().url);

@@ -33,8 +33,7 @@ class VXSearchServiceTest : public PlatformTest {
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request.get_param_value("q"), request.get_param_value("start"), response);
     });
-    service = alloc<VXSearchService>();
-    service->init();
+    service = make<VXSearchService>(&VXSearchService::init);
   }
   void TearDown() override {
     releaseAll();

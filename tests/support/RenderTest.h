@@ -15,8 +15,7 @@
 class RenderTest : public PlatformTest {
  protected:
   static std::shared_ptr<UIView> makeView(const CGRect& frame, const std::shared_ptr<UIColor>& background = nullptr) {
-    auto view = alloc<UIView>();
-    view->initWithFrame(frame);
+    auto view = make<UIView>(&UIView::initWithFrame, frame);
     view->setBackgroundColor(background);
     return view;
   }

@@ -10,8 +10,7 @@
 // The application's window as most interface tests need it: the size of the
 // main screen, key and visible.
 inline std::shared_ptr<UIWindow> makeKeyScreenWindow() {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   window->makeKeyAndVisible();
   return window;
 }
@@ -19,8 +18,7 @@ inline std::shared_ptr<UIWindow> makeKeyScreenWindow() {
 // The same with `root` as its root view controller, as the application sets
 // up its own window: the root's view fills the window, below anything else.
 inline std::shared_ptr<UIWindow> makeKeyScreenWindow(const std::shared_ptr<UIViewOwner>& root) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   window->setRootViewController(root);
   window->makeKeyAndVisible();
   return window;

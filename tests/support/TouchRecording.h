@@ -85,8 +85,7 @@ class TouchRecording : public Base, public TouchRecords {
 template <class View>
 std::shared_ptr<View> makeRecording(const std::string& name, const CGRect& frame,
                                     const std::shared_ptr<TouchLog>& log) {
-  auto view = alloc<View>();
-  view->initWithFrame(frame);
+  auto view = make<View>(&View::initWithFrame, frame);
   view->name = name;
   view->log = log;
   return view;

@@ -39,9 +39,8 @@ std::shared_ptr<UIView> VXBaseViewController::mainView() {
   // Reading the view may load it, and viewDidLoad makes the main view itself.
   CGSize size = view()->frame().size;
   if (mainView_) return mainView_;
-  auto made = viewClass->alloc<UIView>();
+  auto made = viewClass->make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, size.width, size.height));
   if (!made) return nullptr;
-  made->initWithFrame(CGRectMake(0, 0, size.width, size.height));
   mainView_ = made;
   return mainView_;
 }

@@ -20,16 +20,18 @@ class VXBaseViewController : public UIViewController {
 
   void initWithNibName(const std::optional<std::string>& nibName, const std::optional<std::string>& bundle) override;
 
-  // Hooks for subclasses; nothing here.
-  virtual void loadSetting() {}
-  virtual void loadUI() {}
-  virtual void loadTarget() {}
-
   void viewDidLoad() override;
   void didReceiveMemoryWarning() override { UIViewController::didReceiveMemoryWarning(); }
 
   std::shared_ptr<UIView> mainView();
   void setMainView(const std::shared_ptr<UIView>& mainView) { mainView_ = mainView; }
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting() {}
+  virtual void loadUI() {}
+  // After loadUI: the controls' targets.
+  virtual void loadTarget() {}
 
  private:
   std::shared_ptr<UIView> mainView_;

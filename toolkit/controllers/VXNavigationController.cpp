@@ -11,8 +11,8 @@ void VXNavigationController::pushViewController(const std::shared_ptr<UIViewCont
 }
 
 std::shared_ptr<UIBarButtonItem> VXNavigationController::navigationWhiteOrGrayBackButton() {
-  auto item = alloc<UIBarButtonItem>();
-  item->initWithTitle("", UIBarButtonItemStyle::Bordered, {}, std::nullopt);
+  auto item =
+      make<UIBarButtonItem>(&UIBarButtonItem::initWithTitle, "", UIBarButtonItemStyle::Bordered, {}, std::nullopt);
   UITextAttributes attributes;
   attributes.textShadowOffset = UIOffset{0, 0};
   attributes.font = UIFont::systemFontOfSize(14);

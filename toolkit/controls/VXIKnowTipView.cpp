@@ -35,11 +35,7 @@ std::shared_ptr<UIButton> customButton(const CGRect& frame) {
   return button;
 }
 
-std::shared_ptr<UILabel> label(const CGRect& frame) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(frame);
-  return label;
-}
+std::shared_ptr<UILabel> label(const CGRect& frame) { return make<UILabel>(&UILabel::initWithFrame, frame); }
 
 }  // namespace
 
@@ -49,6 +45,7 @@ void VXIKnowTipView::initWithFrame(const CGRect& frame) {
   loadUI();
 }
 
+// The frames for a box 200 wide, from the main screen's width.
 void VXIKnowTipView::loadSetting() {
   CGFloat width = screenWidth();
   boxImageViewRect_ = CGRectMake((width - kBoxWidth) / 2, boxTop(width), kBoxWidth, kBoxHeight);
@@ -61,6 +58,8 @@ void VXIKnowTipView::loadSetting() {
   cancelBtnRect_ = CGRectMake(boxWidth - buttonWidth - 23, 77, buttonWidth, 20);
 }
 
+// Dims the view and adds the box and, inside it, the title, check box, its
+// text, confirm and cancel.
 void VXIKnowTipView::loadUI() {
   setBackgroundColor(dimmingColor());
   addSubview(boxImageView());
@@ -75,8 +74,7 @@ void VXIKnowTipView::loadUI() {
 
 const std::shared_ptr<UIView>& VXIKnowTipView::boxImageView() {
   if (!boxImageView_) {
-    boxImageView_ = alloc<UIView>();
-    boxImageView_->initWithFrame(boxImageViewRect_);
+    boxImageView_ = make<UIView>(&UIView::initWithFrame, boxImageViewRect_);
     boxImageView_->setBackgroundColor(dimmingColor());
     boxImageView_->setClipsToBounds(true);
     boxImageView_->layer()->setCornerRadius(5);
@@ -130,8 +128,8 @@ const std::shared_ptr<UIButton>& VXIKnowTipView::cancelBtn() {
 void VXIKnowTipView::showInViewWithTitle(const std::optional<std::string>& title,
                                          const std::optional<std::string>& iKnowDesc, FinishBlock successBlock) {
   CGRect screen = UIScreen::mainScreen().bounds();
-  auto tip = alloc<VXIKnowTipView>();
-  tip->initWithFrame(CGRectMake(0, 0, screen.size.width, screen.size.height));
+  auto tip =
+      make<VXIKnowTipView>(&VXIKnowTipView::initWithFrame, CGRectMake(0, 0, screen.size.width, screen.size.height));
   tip->fill(title, iKnowDesc);
   tip->layOutForTitle();
   tip->connectActions();

@@ -18,13 +18,7 @@ class VXIKnowTipView : public UIView {
 
   NS_DECLARE_CLASS(VXIKnowTipView)
 
-  // loadSetting, then loadUI.
   void initWithFrame(const CGRect& frame) override;
-  // The frames for a box 200 wide, from the main screen's width.
-  void loadSetting();
-  // Dims the view and adds the box and, inside it, the title, check box, its
-  // text, confirm and cancel.
-  void loadUI();
 
   // A tip over the whole screen on the application's first window (nothing
   // shows without one), laid out for the title's width: the box is at least
@@ -58,6 +52,11 @@ class VXIKnowTipView : public UIView {
   CGRect iKnowLabelRect() const { return iKnowLabelRect_; }
   CGRect okBtnRect() const { return okBtnRect_; }
   CGRect cancelBtnRect() const { return cancelBtnRect_; }
+
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
 
  private:
   void fill(const std::optional<std::string>& title, const std::optional<std::string>& iKnowDesc);

@@ -19,8 +19,7 @@ constexpr CGFloat kWrappedTextMaxHeight = 999;
 
 template <class T>
 std::shared_ptr<T> makePart() {
-  auto part = alloc<T>();
-  part->initWithFrame(CGRectZero);
+  auto part = make<T>(&T::initWithFrame, CGRectZero);
   part->setBackgroundColor(UIColor::clearColor());
   return part;
 }

@@ -39,8 +39,8 @@ CGRect VXSearchBar::leftViewRectForBounds(const CGRect& bounds) const {
 
 const std::shared_ptr<UIImageView>& VXSearchBar::searchIcon() {
   if (!searchIcon_) {
-    searchIcon_ = alloc<UIImageView>();
-    searchIcon_->initWithFrame(CGRectMake(0, (bounds().size.height - kIconSide) / 2, kIconSide, kIconSide));
+    searchIcon_ = make<UIImageView>(&UIImageView::initWithFrame,
+                                    CGRectMake(0, (bounds().size.height - kIconSide) / 2, kIconSide, kIconSide));
     searchIcon_->setImage(UIImage::imageNamed("放大镜_.png"));
     searchIcon_->setContentMode(UIViewContentMode::Center);
   }

@@ -1,8 +1,7 @@
 #include "toolkit/pager/HorizontalFlowLayout.h"
 
 std::shared_ptr<UICollectionViewFlowLayout> makeHorizontalFlowLayout() {
-  auto layout = alloc<UICollectionViewFlowLayout>();
-  layout->init();
+  auto layout = make<UICollectionViewFlowLayout>(&UICollectionViewFlowLayout::init);
   layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
   layout->setMinimumLineSpacing(0);
   layout->setMinimumInteritemSpacing(0);

@@ -34,8 +34,8 @@ const std::shared_ptr<UICollectionView>& VXSwitchViewController::switchBackgroun
 }
 
 std::shared_ptr<UICollectionView> VXSwitchViewController::makePager(const CGRect& frame) {
-  switchBackgroundView_ = alloc<UICollectionView>();
-  switchBackgroundView_->initWithFrame(frame, makeHorizontalFlowLayout());
+  switchBackgroundView_ = make<UICollectionView, const CGRect&, std::shared_ptr<UICollectionViewFlowLayout>>(
+      &UICollectionView::initWithFrame, frame, makeHorizontalFlowLayout());
   return switchBackgroundView_;
 }
 

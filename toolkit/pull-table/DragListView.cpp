@@ -41,8 +41,7 @@ void DragListView::initWithFrame(const CGRect& frame, bool loadMoreSwitch, bool 
 
 void DragListView::config() {
   auto self = this->self<DragListView>();
-  delegateInterceptor_ = alloc<MessageInterceptor>();
-  delegateInterceptor_->init();
+  delegateInterceptor_ = make<MessageInterceptor>(&MessageInterceptor::init);
   delegateInterceptor_->setMiddleMan(self);
   delegateInterceptor_->setReceiver(delegate());
   UITableView::setDelegate(delegateInterceptor_);
@@ -54,8 +53,8 @@ void DragListView::config() {
 
   CGSize size = bounds().size;
   if (refreshSwitch_) {
-    refreshView_ = alloc<KeloRefreshTableHeaderView>();
-    refreshView_->initWithFrame(CGRectMake(0, -size.height, size.width, size.height));
+    refreshView_ = make<KeloRefreshTableHeaderView>(&KeloRefreshTableHeaderView::initWithFrame,
+                                                    CGRectMake(0, -size.height, size.width, size.height));
     refreshView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleBottomMargin);
     refreshView_->setDelegate(self);
     addSubview(refreshView_);
@@ -63,8 +62,8 @@ void DragListView::config() {
     setContentInset(refreshView_->defaultEdgeInsets());
   }
   if (loadMoreSwitch_) {
-    loadMoreView_ = alloc<LoadMoreTableFooterView>();
-    loadMoreView_->initWithFrame(CGRectMake(0, size.height, size.width, size.height));
+    loadMoreView_ = make<LoadMoreTableFooterView>(&LoadMoreTableFooterView::initWithFrame,
+                                                  CGRectMake(0, size.height, size.width, size.height));
     loadMoreView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
     loadMoreView_->setDelegate(self);
     addSubview(loadMoreView_);

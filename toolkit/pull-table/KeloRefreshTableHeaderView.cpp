@@ -67,8 +67,7 @@ void KeloRefreshTableHeaderView::loadUI() {
 }
 
 std::shared_ptr<UIImageView> KeloRefreshTableHeaderView::makePicture(const CGRect& frame, const char* imageName) const {
-  auto picture = alloc<UIImageView>();
-  picture->initWithFrame(frame);
+  auto picture = make<UIImageView>(&UIImageView::initWithFrame, frame);
   picture->setImage(UIImage::imageNamed(std::string(imageName)));
   picture->setHidden(true);
   return picture;

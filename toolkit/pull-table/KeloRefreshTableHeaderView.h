@@ -80,9 +80,12 @@ class KeloRefreshTableHeaderView : public UIView, public CAAnimationDelegate {
   const std::shared_ptr<UIImageView>& waitingPullImageView();
   const std::shared_ptr<UIImageView>& waitingLoadingImageView();
 
+ protected:
+  // Set-up: loadSetting fixes values and frames before any view is made; loadUI then makes and adds the views.
+  virtual void loadSetting();
+  virtual void loadUI();
+
  private:
-  void loadSetting();
-  void loadUI();
   std::shared_ptr<UIImageView> makePicture(const CGRect& frame, const char* imageName) const;
   void cancelPendingHide();
   // The base picture scaled by `scale`, its centre `lift` points above the

@@ -41,8 +41,7 @@ void arrowTransaction(std::optional<double> duration, const std::function<void()
 
 void LoadMoreTableFooterView::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
-  statusLabel_ = alloc<UILabel>();
-  statusLabel_->initWithFrame(CGRectMake(0, 15, frame.size.width, 20));
+  statusLabel_ = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 15, frame.size.width, 20));
   statusLabel_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
   statusLabel_->setFont(UIFont::boldSystemFontOfSize(13));
   statusLabel_->setShadowOffset(CGSizeMake(0, 1));
@@ -56,8 +55,8 @@ void LoadMoreTableFooterView::initWithFrame(const CGRect& frame) {
   arrowImage_->setContentsScale(UIScreen::mainScreen().scale());
   layer()->addSublayer(arrowImage_);
 
-  activityView_ = alloc<UIActivityIndicatorView>();
-  activityView_->initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+  activityView_ = make<UIActivityIndicatorView>(&UIActivityIndicatorView::initWithActivityIndicatorStyle,
+                                                UIActivityIndicatorViewStyle::Gray);
   activityView_->setFrame(CGRectMake(25, 17, 20, 20));
   addSubview(activityView_);
 

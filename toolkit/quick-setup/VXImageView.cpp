@@ -10,8 +10,7 @@ void quicklySetBackgroundImageName(const std::shared_ptr<UIImageView>& imageView
 }
 
 std::shared_ptr<UIImageView> copy(const std::shared_ptr<UIImageView>& imageView) {
-  auto made = alloc<UIImageView>();
-  made->initWithFrame(imageView->frame());
+  auto made = make<UIImageView>(&UIImageView::initWithFrame, imageView->frame());
   made->setImage(imageView->image());
   made->setContentMode(imageView->contentMode());
   made->setAlpha(imageView->alpha());

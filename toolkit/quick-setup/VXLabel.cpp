@@ -80,8 +80,7 @@ void quicklyHighlightedTextWithRange(const std::shared_ptr<UILabel>& label, NSRa
 }
 
 std::shared_ptr<UILabel> copy(const std::shared_ptr<UILabel>& label) {
-  auto made = alloc<UILabel>();
-  made->initWithFrame(label->frame());
+  auto made = make<UILabel>(&UILabel::initWithFrame, label->frame());
   made->setText(label->text());
   made->setTextColor(label->textColor());
   made->setBackgroundColor(label->backgroundColor());

@@ -40,8 +40,7 @@ void highlightedTextWithRange(const std::shared_ptr<UITextView>& textView, NSRan
 }
 
 std::shared_ptr<UITextView> copy(const std::shared_ptr<UITextView>& textView) {
-  auto made = alloc<UITextView>();
-  made->initWithFrame(textView->bounds());
+  auto made = make<UITextView>(&UITextView::initWithFrame, textView->bounds());
   made->setText(textView->text());
   made->setAttributedText(textView->attributedText());
   made->setFont(textView->font());

@@ -34,11 +34,11 @@ void setBackgroundColorHex(const std::shared_ptr<UIView>& view, const std::optio
 std::string backgroundColorHex(const std::shared_ptr<UIView>& /*view*/) { return ""; }
 
 void addTapEventWithBlock(const std::shared_ptr<UIView>& view, TapBlock block) {
-  auto recognizer = alloc<UITapGestureRecognizer>();
-  recognizer->initWithTarget(view, UIGestureRecognizer::Action("tapped:", [](const auto& target, const auto& sender) {
-                               tapped(std::dynamic_pointer_cast<UIView>(target),
-                                      std::dynamic_pointer_cast<UIGestureRecognizer>(sender));
-                             }));
+  auto recognizer = make<UITapGestureRecognizer>(
+      &UITapGestureRecognizer::initWithTarget, view,
+      UIGestureRecognizer::Action("tapped:", [](const auto& target, const auto& sender) {
+        tapped(std::dynamic_pointer_cast<UIView>(target), std::dynamic_pointer_cast<UIGestureRecognizer>(sender));
+      }));
   recognizer->setNumberOfTapsRequired(1);
   view->addGestureRecognizer(recognizer);
   view->setAssociatedObject(&tapBlockKey, std::move(block));

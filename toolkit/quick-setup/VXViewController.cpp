@@ -48,8 +48,7 @@ void setWidth(const std::shared_ptr<UIButton>& button, CGFloat width) {
 }
 
 void becomeRightItem(const std::shared_ptr<UIViewController>& controller, const std::shared_ptr<UIButton>& button) {
-  auto item = alloc<UIBarButtonItem>();
-  item->initWithCustomView(button);
+  auto item = make<UIBarButtonItem>(&UIBarButtonItem::initWithCustomView, button);
   controller->navigationItem()->setRightBarButtonItem(item);
 }
 

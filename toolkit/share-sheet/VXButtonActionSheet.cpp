@@ -52,26 +52,20 @@ std::size_t rowCount(std::size_t entries, long perRow) {
   return (entries + n - 1) / n;
 }
 
-std::shared_ptr<UILabel> makeLabel(const CGRect& frame) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(frame);
-  return label;
-}
+std::shared_ptr<UILabel> makeLabel(const CGRect& frame) { return make<UILabel>(&UILabel::initWithFrame, frame); }
 
 }  // namespace
 
 std::shared_ptr<VXButtonActionSheet> VXButtonActionSheet::sheetWithTitle(Class sheetClass,
                                                                          const std::optional<std::string>& title) {
-  auto sheet = sheetClass ? sheetClass->alloc<VXButtonActionSheet>() : nullptr;
-  if (sheet) sheet->initWithTitle(title);
-  return sheet;
+  if (!sheetClass) return nullptr;
+  return sheetClass->make<VXButtonActionSheet>(&VXButtonActionSheet::initWithTitle, title);
 }
 
 void VXButtonActionSheet::initWithTitle(const std::optional<std::string>& title) {
   NSObject::init();
   CGRect bounds = DimmingOverlayWindow::sharedInstance()->bounds();
-  view_ = alloc<UIImageView>();
-  view_->initWithFrame(bounds);
+  view_ = make<UIImageView>(&UIImageView::initWithFrame, bounds);
   view_->setUserInteractionEnabled(true);
   view_->setImage(capInsetImageNamed("更多_bg.png"));
   blocks_.clear();
@@ -198,8 +192,8 @@ void VXButtonActionSheet::showInViewByTop(const std::shared_ptr<UIView>& /*view*
 void VXButtonActionSheet::present(const CGRect& start, const CGRect& end) {
   auto overlay = DimmingOverlayWindow::sharedInstance();
   auto self = this->self<VXButtonActionSheet>();
-  tapRecognizer_ = alloc<UITapGestureRecognizer>();
-  tapRecognizer_->initWithTarget(self, UIGestureRecognizer::Action("hide", &VXButtonActionSheet::hide));
+  tapRecognizer_ = make<UITapGestureRecognizer>(&UITapGestureRecognizer::initWithTarget, self,
+                                                UIGestureRecognizer::Action("hide", &VXButtonActionSheet::hide));
   tapRecognizer_->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(self));
   overlay->addGestureRecognizer(tapRecognizer_);
   view_->setFrame(start);

@@ -23,8 +23,7 @@ void removeIfPlaced(const std::shared_ptr<UIView>& view, const UIView* bar) {
 void UINavigationBar::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
   tintColor_ = UIColor::colorWithRed(0, 122.0 / 255, 1, 1);
-  titleLabel_ = alloc<UILabel>();
-  titleLabel_->initWithFrame(CGRectZero);
+  titleLabel_ = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   titleLabel_->setFont(UIFont::boldSystemFontOfSize(kTitleFontSize));
   titleLabel_->setTextColor(UIColor::blackColor());
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
@@ -102,8 +101,7 @@ void UINavigationBar::showItems() {
     backButton_.reset();
   } else {
     if (!backButton_) {
-      backButton_ = alloc<UINavigationBackButton>();
-      backButton_->initWithFrame(CGRectZero);
+      backButton_ = make<UINavigationBackButton>(&UINavigationBackButton::initWithFrame, CGRectZero);
       backButton_->addTarget(self<UINavigationBar>(),
                              UIControlAction("backButtonTapped", &UINavigationBar::backButtonTapped),
                              UIControlEventTouchUpInside);

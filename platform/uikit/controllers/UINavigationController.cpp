@@ -28,8 +28,8 @@ std::shared_ptr<UIViewController> UINavigationController::topViewController() co
 
 const std::shared_ptr<UINavigationBar>& UINavigationController::navigationBar() {
   if (!navigationBar_) {
-    navigationBar_ = alloc<UINavigationBar>();
-    navigationBar_->initWithFrame(
+    navigationBar_ = make<UINavigationBar>(
+        &UINavigationBar::initWithFrame,
         CGRectMake(0, UIScreen::statusBarHeight, UIScreen::mainScreen().bounds().size.width, UINavigationBar::kHeight));
     navigationBar_->setDelegate(std::static_pointer_cast<UINavigationBarDelegate>(self<UINavigationController>()));
   }
@@ -37,8 +37,7 @@ const std::shared_ptr<UINavigationBar>& UINavigationController::navigationBar() 
 }
 
 void UINavigationController::loadView() {
-  auto made = alloc<UIView>();
-  made->initWithFrame(UIScreen::mainScreen().bounds());
+  auto made = make<UIView>(&UIView::initWithFrame, UIScreen::mainScreen().bounds());
   setView(made);
 }
 

@@ -54,8 +54,7 @@ void UIViewController::setView(const std::shared_ptr<UIView>& view) {
 }
 
 void UIViewController::loadView() {
-  auto made = alloc<UIView>();
-  made->initWithFrame(UIScreen::mainScreen().applicationFrame());
+  auto made = make<UIView>(&UIView::initWithFrame, UIScreen::mainScreen().applicationFrame());
   setView(made);
 }
 
@@ -159,8 +158,7 @@ std::shared_ptr<UINavigationController> UIViewController::enclosingNavigationCon
 
 const std::shared_ptr<UINavigationItem>& UIViewController::navigationItem() {
   if (!navigationItem_) {
-    navigationItem_ = alloc<UINavigationItem>();
-    navigationItem_->init();
+    navigationItem_ = make<UINavigationItem>(&UINavigationItem::init);
   }
   return navigationItem_;
 }

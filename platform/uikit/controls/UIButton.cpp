@@ -67,11 +67,9 @@ std::shared_ptr<UIButton> UIButton::buttonWithType(Class buttonClass, UIButtonTy
 
 void UIButton::initWithFrame(const CGRect& frame) {
   UIControl::initWithFrame(frame);
-  imageView_ = alloc<UIImageView>();
-  imageView_->initWithFrame(CGRectZero);
+  imageView_ = make<UIImageView>(&UIImageView::initWithFrame, CGRectZero);
   addSubview(imageView_);
-  titleLabel_ = alloc<UILabel>();
-  titleLabel_->initWithFrame(CGRectZero);
+  titleLabel_ = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   titleLabel_->setFont(UIFont::systemFontOfSize(15));
   titleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingMiddle);
   addSubview(titleLabel_);

@@ -231,8 +231,7 @@ void fillSlice(cairo_t* context, cairo_surface_t* surface, const Slice& slice) {
 std::shared_ptr<UIImage> UIImage::make(CairoSurfacePtr surface, CGFloat scale,
                                        std::optional<std::string> name) {
   if (!surface) return nullptr;
-  auto image = alloc<UIImage>();
-  image->init();
+  auto image = ::make<UIImage>(&UIImage::init);
   image->surface_ = std::move(surface);
   image->scale_ = scale > 0 ? scale : 1;
   image->name_ = std::move(name);

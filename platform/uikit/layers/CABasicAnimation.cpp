@@ -52,8 +52,7 @@ bool CAAnimationValueEqual(const CAAnimationValue& a, const CAAnimationValue& b)
 }
 
 std::shared_ptr<CABasicAnimation> CABasicAnimation::animationWithKeyPath(std::string keyPath) {
-  auto animation = alloc<CABasicAnimation>();
-  animation->init();
+  auto animation = make<CABasicAnimation>(&CABasicAnimation::init);
   animation->setKeyPath(std::move(keyPath));
   return animation;
 }

@@ -80,8 +80,7 @@ class CADisplayLinkFrameSource {
 };
 
 std::shared_ptr<CADisplayLink> CADisplayLink::displayLinkWithStep(Step step) {
-  auto link = alloc<CADisplayLink>();
-  link->init();
+  auto link = make<CADisplayLink>(&CADisplayLink::init);
   link->step_ = std::move(step);
   return link;
 }

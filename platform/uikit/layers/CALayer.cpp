@@ -186,11 +186,7 @@ void drawNode(cairo_t* context, const CALayer& model, bool placed, const CALayer
 
 }  // namespace
 
-std::shared_ptr<CALayer> CALayer::layer() {
-  auto layer = alloc<CALayer>();
-  layer->init();
-  return layer;
-}
+std::shared_ptr<CALayer> CALayer::layer() { return make<CALayer>(&CALayer::init); }
 
 CGRect CALayer::frame() const {
   CGRect centred =

@@ -4,8 +4,4 @@
 
 NS_DEFINE_CLASS(CATransition, CAAnimation);
 
-std::shared_ptr<CATransition> CATransition::animation() {
-  auto transition = alloc<CATransition>();
-  transition->init();
-  return transition;
-}
+std::shared_ptr<CATransition> CATransition::animation() { return make<CATransition>(&CATransition::init); }

@@ -44,8 +44,7 @@ CGFloat offsetFor(UICollectionViewScrollPosition position, const CGRect& item, c
 }  // namespace
 
 void UICollectionView::initWithFrame(const CGRect& frame) {
-  auto layout = alloc<UICollectionViewFlowLayout>();
-  layout->init();
+  auto layout = make<UICollectionViewFlowLayout>(&UICollectionViewFlowLayout::init);
   initWithFrame(frame, layout);
 }
 
@@ -53,8 +52,7 @@ void UICollectionView::initWithFrame(const CGRect& frame, std::shared_ptr<UIColl
   UIScrollView::initWithFrame(frame);
   setBackgroundColor(UIColor::blackColor());
   if (!layout) {
-    layout = alloc<UICollectionViewFlowLayout>();
-    layout->init();
+    layout = make<UICollectionViewFlowLayout>(&UICollectionViewFlowLayout::init);
   }
   layout_ = std::move(layout);
   std::weak_ptr<UICollectionView> weakSelf = self<UICollectionView>();
@@ -104,9 +102,8 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
     cell->setFrame(frame);
     return cell;
   }
-  auto cell = registered->second->alloc<UICollectionViewCell>();
+  auto cell = registered->second->make<UICollectionViewCell>(&UICollectionViewCell::initWithFrame, frame);
   if (!cell) throw NSException(kInconsistency, "cannot make a cell of class " + registered->second->name());
-  cell->initWithFrame(frame);
   cell->setReuseIdentifier(identifier);
   return cell;
 }

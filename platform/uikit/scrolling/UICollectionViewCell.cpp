@@ -6,8 +6,7 @@ NS_DEFINE_CLASS(UICollectionViewCell, UIView);
 
 void UICollectionViewCell::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
-  contentView_ = alloc<UIView>();
-  contentView_->initWithFrame(bounds());
+  contentView_ = make<UIView>(&UIView::initWithFrame, bounds());
   contentView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   addSubview(contentView_);
 }

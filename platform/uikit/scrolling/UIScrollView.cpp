@@ -66,8 +66,8 @@ std::shared_ptr<UIScrollView> nearestScrollViewAround(const std::shared_ptr<UIVi
 void UIScrollView::initWithFrame(const CGRect& frame) {
   UIView::initWithFrame(frame);
   setClipsToBounds(true);
-  pan_ = alloc<UIScrollViewPanGestureRecognizer>();
-  pan_->initWithTarget(self<UIScrollView>(), UIGestureRecognizer::Action("handlePan:", &UIScrollView::handlePan));
+  pan_ = make<UIScrollViewPanGestureRecognizer>(&UIScrollViewPanGestureRecognizer::initWithTarget, self<UIScrollView>(),
+                                                UIGestureRecognizer::Action("handlePan:", &UIScrollView::handlePan));
   pan_->setScroller(std::shared_ptr<Scroller>(self<UIScrollView>(), static_cast<Scroller*>(this)));
   addGestureRecognizer(pan_);
 }

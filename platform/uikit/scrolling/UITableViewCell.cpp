@@ -30,8 +30,7 @@ void UITableViewCell::initWithStyle(UITableViewCellStyle style, const std::optio
   style_ = style;
   reuseIdentifier_ = reuseIdentifier;
   setBackgroundColor(UIColor::whiteColor());
-  contentView_ = alloc<UIView>();
-  contentView_->initWithFrame(bounds());
+  contentView_ = make<UIView>(&UIView::initWithFrame, bounds());
   contentView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   addSubview(contentView_);
 }

@@ -81,8 +81,8 @@ std::optional<NSAttributeValue> NSAttributedString::attribute(std::string_view n
 
 std::shared_ptr<NSAttributedString> NSAttributedString::attributedSubstringFromRange(NSRange range) const {
   checkRange(range, "attributedSubstringFromRange");
-  auto substring = alloc<NSAttributedString>();
-  substring->initWithString(UTF16Index(string_).substring(range));
+  auto substring = make<NSAttributedString, const std::string&>(&NSAttributedString::initWithString,
+                                                                UTF16Index(string_).substring(range));
   substring->runs_.clear();
   for (std::size_t run = 0; run < runs_.size() && range.length > 0; ++run) {
     if (runEnd(run) <= range.location || runs_[run].location >= NSMaxRange(range)) continue;
@@ -93,15 +93,11 @@ std::shared_ptr<NSAttributedString> NSAttributedString::attributedSubstringFromR
 }
 
 std::shared_ptr<NSAttributedString> NSAttributedString::copy() const {
-  auto copied = alloc<NSAttributedString>();
-  copied->initWithAttributedString(*this);
-  return copied;
+  return make<NSAttributedString>(&NSAttributedString::initWithAttributedString, *this);
 }
 
 std::shared_ptr<NSMutableAttributedString> NSAttributedString::mutableCopy() const {
-  auto copied = alloc<NSMutableAttributedString>();
-  copied->initWithAttributedString(*this);
-  return copied;
+  return make<NSMutableAttributedString>(&NSMutableAttributedString::initWithAttributedString, *this);
 }
 
 bool NSAttributedString::isEqualToAttributedString(const NSAttributedString& other) const {

@@ -7,24 +7,20 @@ NS_DEFINE_CLASS(NSParagraphStyle, NSObject);
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
   static const std::shared_ptr<NSParagraphStyle> style = [] {
-    auto made = alloc<NSParagraphStyle>();
-    made->init();
-    return made;
+    return make<NSParagraphStyle>(&NSParagraphStyle::init);
   }();
   return style;
 }
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::copy() const {
-  auto style = alloc<NSParagraphStyle>();
-  style->init();
+  auto style = make<NSParagraphStyle>(&NSParagraphStyle::init);
   style->alignment_ = alignment_;
   style->lineBreakMode_ = lineBreakMode_;
   return style;
 }
 
 std::shared_ptr<NSMutableParagraphStyle> NSParagraphStyle::mutableCopy() const {
-  auto style = alloc<NSMutableParagraphStyle>();
-  style->init();
+  auto style = make<NSMutableParagraphStyle>(&NSMutableParagraphStyle::init);
   style->setAlignment(alignment_);
   style->setLineBreakMode(lineBreakMode_);
   return style;

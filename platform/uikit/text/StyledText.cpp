@@ -26,8 +26,8 @@ void StyledText::setText(const std::optional<std::string>& text) {
     attributedText_.reset();
     return;
   }
-  auto attributed = alloc<NSAttributedString>();
-  attributed->initWithString(*text, ownAttributes());
+  auto attributed = make<NSAttributedString, const std::string&, const NSAttributes&>(
+      &NSAttributedString::initWithString, *text, ownAttributes());
   text_ = attributed->string();
   attributedText_ = attributed;
 }

@@ -18,8 +18,7 @@ NS_DEFINE_CLASS(UIApplication, UIResponder);
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
   static std::shared_ptr<UIApplication> application = [] {
-    auto made = alloc<UIApplication>();
-    made->init();
+    auto made = make<UIApplication>(&UIApplication::init);
     UIWindow::setApplicationResponder(made);
     return made;
   }();

@@ -11,8 +11,8 @@ bool UITouchSource::begin(const CGPoint& point, std::size_t tapCount) {
   auto view = application->hitTest(point, event);
   if (!view) return false;
   auto window = view->window();
-  touch_ = alloc<UITouch>();
-  touch_->initWithView(view, window, window->convertPointFromWindow(point, nullptr), tapCount);
+  touch_ =
+      make<UITouch>(&UITouch::initWithView, view, window, window->convertPointFromWindow(point, nullptr), tapCount);
   event->initWithTouches({touch_});
   event_ = event;
   application->sendEvent(event);

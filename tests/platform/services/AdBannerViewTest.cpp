@@ -35,9 +35,8 @@ class AdBannerViewTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
-    banner = alloc<AdBannerView>();
-    banner->initWithAppKey("0123456789abcdef0123456789abcdef", AdBannerAdType::Banner, delegate,
-                           AdBannerPositionType::Custom);
+    banner = make<AdBannerView>(&AdBannerView::initWithAppKey, "0123456789abcdef0123456789abcdef",
+                                AdBannerAdType::Banner, delegate, AdBannerPositionType::Custom);
   }
 
   std::vector<Role> reportedRoles() const {

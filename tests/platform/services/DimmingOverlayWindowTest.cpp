@@ -16,11 +16,7 @@
 
 namespace {
 
-std::shared_ptr<UIView> makeView(const CGRect& frame) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(frame);
-  return view;
-}
+std::shared_ptr<UIView> makeView(const CGRect& frame) { return make<UIView>(&UIView::initWithFrame, frame); }
 
 // An application window, key and visible, under the overlay.
 class OverlayTest : public PlatformTest {
@@ -115,8 +111,7 @@ TEST_F(OverlayTest, LeavesTheKeyWhereItWentMeanwhile) {
   auto overlay = DimmingOverlayWindow::sharedInstance();
   auto view = makeView(CGRectMake(0, 0, 10, 10));
   overlay->addView(view);
-  auto other = alloc<UIWindow>();
-  other->initWithFrame(CGRectMake(0, 0, 100, 100));
+  auto other = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 100, 100));
   other->makeKeyAndVisible();
   overlay->removeView(view);
   EXPECT_TRUE(overlay->isHidden());
@@ -127,9 +122,9 @@ TEST_F(OverlayTest, RecognisersOnItSeeTapsOnItsViews) {
   auto overlay = DimmingOverlayWindow::sharedInstance();
   auto taps = std::make_shared<int>(0);
   auto target = alloc<NSObject>();
-  auto recognizer = alloc<UITapGestureRecognizer>();
-  recognizer->initWithTarget(target,
-                             UIGestureRecognizer::Action("tapped", [taps](const auto&, const auto&) { ++*taps; }));
+  auto recognizer = make<UITapGestureRecognizer>(
+      &UITapGestureRecognizer::initWithTarget, target,
+      UIGestureRecognizer::Action("tapped", [taps](const auto&, const auto&) { ++*taps; }));
   overlay->addGestureRecognizer(recognizer);
   ASSERT_EQ(overlay->gestureRecognizers().size(), 1u);
   overlay->addView(makeView(CGRectMake(0, 400, 320, 168)));

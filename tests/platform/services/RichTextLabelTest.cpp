@@ -64,8 +64,7 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
 
 std::shared_ptr<RichTextLabel> makeLabel(const std::optional<std::string>& text,
                                          const CGRect& frame = CGRectMake(0, 0, 240, 40)) {
-  auto label = alloc<RichTextLabel>();
-  label->initWithFrame(frame);
+  auto label = make<RichTextLabel>(&RichTextLabel::initWithFrame, frame);
   label->setText(text);
   return label;
 }
@@ -106,9 +105,8 @@ TEST_F(RichTextLabelTest, StartsPlainAndKeepsWhatIsSet) {
 TEST_F(RichTextLabelTest, IsKnownByName) {
   Class cls = NSClassFromString("RichTextLabel");
   ASSERT_TRUE(cls);
-  auto label = cls->alloc<RichTextLabel>();
+  auto label = cls->make<RichTextLabel>(&RichTextLabel::initWithFrame, CGRectMake(0, 0, 10, 10));
   ASSERT_TRUE(label);
-  label->initWithFrame(CGRectMake(0, 0, 10, 10));
   EXPECT_EQ(label->className(), "RichTextLabel");
 }
 

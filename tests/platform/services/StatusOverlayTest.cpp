@@ -35,12 +35,11 @@ class StatusOverlayTest : public PlatformTest {
   }
 
   void addButton(const CGRect& frame) {
-    auto button = alloc<UIView>();
-    button->initWithFrame(frame);
+    auto button = make<UIView>(&UIView::initWithFrame, frame);
     button->setBackgroundColor(UIColor::colorWithRed(0.2, 0.4, 0.9, 1));
-    auto recognizer = alloc<UITapGestureRecognizer>();
-    recognizer->initWithTarget(
-        target, UIGestureRecognizer::Action("tapped", [taps = taps](const auto&, const auto&) { ++*taps; }));
+    auto recognizer = make<UITapGestureRecognizer>(
+        &UITapGestureRecognizer::initWithTarget, target,
+        UIGestureRecognizer::Action("tapped", [taps = taps](const auto&, const auto&) { ++*taps; }));
     button->addGestureRecognizer(recognizer);
     appWindow->addSubview(button);
   }

@@ -74,8 +74,7 @@ class UIWebViewTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    webView = alloc<UIWebView>();
-    webView->initWithFrame(CGRectMake(0, 0, 320, 568));
+    webView = make<UIWebView>(&UIWebView::initWithFrame, CGRectMake(0, 0, 320, 568));
     webView->setDelegate(delegate);
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kPage, "text/html; charset=utf-8");

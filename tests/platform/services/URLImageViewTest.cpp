@@ -38,8 +38,7 @@ class URLImageViewTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    view = alloc<URLImageView>();
-    view->initWithPlaceholderImage(placeholder);
+    view = make<URLImageView>(&URLImageView::initWithPlaceholderImage, placeholder);
   }
 
   void serve(const std::string& path, int status, std::string body) {
@@ -134,8 +133,7 @@ TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBound
   const int before = openSockets();
   std::vector<std::shared_ptr<URLImageView>> rows;
   for (int row = 0; row < 10; ++row) {
-    rows.push_back(alloc<URLImageView>());
-    rows.back()->initWithPlaceholderImage(placeholder);
+    rows.push_back(make<URLImageView>(&URLImageView::initWithPlaceholderImage, placeholder));
   }
   for (int scroll = 0; scroll < 30; ++scroll) {
     for (std::size_t row = 0; row < rows.size(); ++row)
@@ -164,8 +162,7 @@ TEST_F(URLImageViewTest, ACancelledDownloadGivesItsPlaceToTheNextOfItsHostAndOth
   });
 
   auto makeView = [&](const std::string& url) {
-    auto made = alloc<URLImageView>();
-    made->initWithPlaceholderImage(placeholder);
+    auto made = make<URLImageView>(&URLImageView::initWithPlaceholderImage, placeholder);
     made->setImageURL(url);
     return made;
   };

@@ -15,8 +15,7 @@ class VXRecommendAppCellTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    cell = alloc<VXRecommendAppCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, "cellId");
+    cell = make<VXRecommendAppCell>(&VXRecommendAppCell::initWithStyle, UITableViewCellStyle::Default, "cellId");
   }
 
   // The height of `lines` lines of the description's font, as the text
@@ -71,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLayout, ::testing::ValuesIn(descripti
 
 TEST_F(VXRecommendAppCellTest, TheRowFollowsTheScreenWidthItWasMadeFor) {
   UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 375, 667));
-  auto wide = alloc<VXRecommendAppCell>();
-  wide->initWithStyle(UITableViewCellStyle::Default, "cellId");
+  auto wide = make<VXRecommendAppCell>(&VXRecommendAppCell::initWithStyle, UITableViewCellStyle::Default, "cellId");
   wide->setAppDesc("听歌识曲");
   EXPECT_EQ(wide->appNameLabel()->frame(), CGRectMake(64, 13, 241, 14));
   EXPECT_EQ(wide->appDescLabel()->frame().size.width, 241);
@@ -81,8 +79,7 @@ TEST_F(VXRecommendAppCellTest, TheRowFollowsTheScreenWidthItWasMadeFor) {
 }
 
 TEST_F(VXRecommendAppCellTest, NoSizeIsEverShown) {
-  auto stored = alloc<UILabel>();
-  stored->initWithFrame(CGRectMake(64, 30, 100, 12));
+  auto stored = make<UILabel>(&UILabel::initWithFrame, CGRectMake(64, 30, 100, 12));
   cell->setAppSizeLabel(stored);
   cell->setAppSize(12.5);
   EXPECT_EQ(cell->appSizeLabel(), nullptr);

@@ -121,11 +121,9 @@ class VXRecommendAppViewControllerTest : public PlatformTest {
   }
 
   void makeWindow() {
-    auto home = alloc<UIViewController>();
-    home->init();
+    auto home = make<UIViewController>(&UIViewController::init);
     home->navigationItem()->setTitle("更多");
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(home);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -133,8 +131,7 @@ class VXRecommendAppViewControllerTest : public PlatformTest {
   // Pushes a new screen, as the more page does for each tap on its row.
   std::shared_ptr<VXRecommendAppViewController> push() {
     if (!window) makeWindow();
-    auto screen = alloc<VXRecommendAppViewController>();
-    screen->init();
+    auto screen = make<VXRecommendAppViewController>(&VXRecommendAppViewController::init);
     navigation->pushViewController(screen, true);
     driver.advance(1);
     table = findTable(screen->view());

@@ -65,13 +65,10 @@ class VXIndexViewControllerTest : public PlatformTest {
  protected:
   void showHome(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
-    homePage = alloc<VXIndexViewController>();
-    homePage->init();
-    navigation = alloc<VXNavigationController>();
-    auto host = alloc<HomeHost>();
-    host->init();
+    homePage = make<VXIndexViewController>(&VXIndexViewController::init);
+    auto host = make<HomeHost>(&HomeHost::init);
     host->page = homePage;
-    navigation->initWithRootViewController(host);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, host);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }

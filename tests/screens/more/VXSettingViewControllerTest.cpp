@@ -58,10 +58,8 @@ class VXSettingViewControllerTest : public PlatformTest {
 
   // The more page at the bottom of a navigation stack, on screen.
   void showPage() {
-    page = alloc<VXSettingViewController>();
-    page->init();
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(page);
+    page = make<VXSettingViewController>(&VXSettingViewController::init);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, page);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -138,10 +136,8 @@ TEST_F(VXSettingViewControllerTest, TheRowsStartBelowTheBarsOnlyWhenThePageIsThe
   EXPECT_EQ(first->convertRectToView(first->bounds(), nullptr),
             CGRectMake(0, 64 + VXSettingView::tableTopInset, 320, 44));
 
-  auto holder = alloc<UIViewController>();
-  holder->init();
-  auto child = alloc<VXSettingViewController>();
-  child->init();
+  auto holder = make<UIViewController>(&UIViewController::init);
+  auto child = make<VXSettingViewController>(&VXSettingViewController::init);
   holder->addChildViewController(child);
   holder->view()->addSubview(child->view());
   child->didMoveToParentViewController(holder);

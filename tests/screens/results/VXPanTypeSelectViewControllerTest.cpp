@@ -33,8 +33,7 @@ class VXPanTypeSelectViewControllerTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, 568));
-    strip = alloc<VXPanTypeSelectViewController>();
-    strip->init();
+    strip = make<VXPanTypeSelectViewController>(&VXPanTypeSelectViewController::init);
     strip->setDelegate(delegate);
     window = makeKeyScreenWindow();
     window->addSubview(strip->view());

@@ -40,10 +40,8 @@ class VXResultSwitchViewControllerTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, screenWidth, screenHeight));
-    auto home = alloc<UIViewController>();
-    home->init();
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(home);
+    auto home = make<UIViewController>(&UIViewController::init);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -51,8 +49,7 @@ class VXResultSwitchViewControllerTest : public PlatformTest {
   // As the home page does: made, given the keyword and source 0, pushed
   // animated; returns once the push has ended.
   std::shared_ptr<VXResultSwitchViewController> push(const std::string& keyWord = "教程") {
-    auto screen = alloc<VXResultSwitchViewController>();
-    screen->init();
+    auto screen = make<VXResultSwitchViewController>(&VXResultSwitchViewController::init);
     screen->setKeyWord(keyWord);
     screen->setSouceType(0);
     navigation->pushViewController(screen, true);
@@ -94,8 +91,7 @@ class VXResultSwitchViewControllerTest : public PlatformTest {
 };
 
 TEST_F(VXResultSwitchViewControllerTest, MakingTheScreenLoadsItsViewWithTheStripAboveThePagerAndMakesNoPage) {
-  auto screen = alloc<VXResultSwitchViewController>();
-  screen->init();
+  auto screen = make<VXResultSwitchViewController>(&VXResultSwitchViewController::init);
   ASSERT_TRUE(screen->isViewLoaded());
   const auto& subviews = screen->view()->subviews();
   ASSERT_EQ(subviews.size(), 2u);
@@ -134,8 +130,7 @@ TEST_F(VXResultSwitchViewControllerTest, OnFirstDisplayTypeZeroIsSelectedAndOnly
 }
 
 TEST_F(VXResultSwitchViewControllerTest, AskingForAPageMakesItOnceWithItsValuesSetBeforeItsViewLoads) {
-  auto screen = alloc<VXResultSwitchViewController>();
-  screen->init();
+  auto screen = make<VXResultSwitchViewController>(&VXResultSwitchViewController::init);
   screen->setKeyWord("电影");
   screen->setSouceType(0);
   auto page =
@@ -217,8 +212,7 @@ TEST_F(VXResultSwitchViewControllerTest, APageShownAgainIsTheKeptOneWithItsView)
   auto screen = push();
   auto first = screen->vcCache().at(0);
   auto firstView = first->view();
-  auto marker = alloc<UIView>();
-  marker->initWithFrame(CGRectMake(0, 0, 10, 10));
+  auto marker = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 10, 10));
   firstView->addSubview(marker);
 
   ASSERT_TRUE(swipeToNextPage());

@@ -97,10 +97,8 @@ class VXResultViewControllerTest : public PlatformTest {
     server.server().Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request.get_param_value("q"), std::stoll(request.get_param_value("start")), response);
     });
-    auto home = alloc<UIViewController>();
-    home->init();
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(home);
+    auto home = make<UIViewController>(&UIViewController::init);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -130,8 +128,7 @@ class VXResultViewControllerTest : public PlatformTest {
   }
   void script(long long start, const std::vector<Hit>& hits) { script(start, Scripted{200, replyBody(hits)}); }
   std::shared_ptr<VXResultViewController> push(const std::string& keyWord, std::size_t panType = 0) {
-    auto made = alloc<VXResultViewController>();
-    made->init();
+    auto made = make<VXResultViewController>(&VXResultViewController::init);
     made->setKeyWord(keyWord);
     made->setSouceType(0);
     made->setPanType(panType);

@@ -69,16 +69,12 @@ class VXIndexSwitchViewControllerTest : public PlatformTest {
   void show(CGFloat screenHeight = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, 320, screenHeight));
     if (!container) makeContainer();
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(container);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, container);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
 
-  void makeContainer() {
-    container = alloc<VXIndexSwitchViewController>();
-    container->init();
-  }
+  void makeContainer() { container = make<VXIndexSwitchViewController>(&VXIndexSwitchViewController::init); }
 
   // The titles of the marked tabs, home first.
   Marks marks() {

@@ -19,9 +19,7 @@ namespace {
 class VXTabSwitchViewTest : public PlatformTest {
  protected:
   static std::shared_ptr<VXTabSwitchView> makeTabs(const CGRect& frame) {
-    auto tabs = alloc<VXTabSwitchView>();
-    tabs->initWithFrame(frame);
-    return tabs;
+    return make<VXTabSwitchView>(&VXTabSwitchView::initWithFrame, frame);
   }
 
   UIDriver driver;

@@ -209,8 +209,7 @@ TEST_F(VXAdsControllerTest, ShowingAgainBringsTheSameBannerToTheFront) {
   makeWindow(320, 568);
   VXAdsController::showAdsBanner();
   auto banner = controller()->bannerView();
-  auto cover = alloc<UIView>();
-  cover->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto cover = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 320, 568));
   window->addSubview(cover);
   VXAdsController::showAdsBanner();
   EXPECT_EQ(window->subviews().back(), banner);
@@ -229,17 +228,13 @@ TEST_F(VXAdsControllerTest, PresentsFromTheRootControllerOfTheFirstWindow) {
   auto banner = controller()->bannerView();
   EXPECT_EQ(controller()->viewControllerForPresentingModalView(banner), nullptr);  // no root yet
 
-  auto home = alloc<UIViewController>();
-  home->init();
-  auto navigation = alloc<UINavigationController>();
-  navigation->initWithRootViewController(home);
+  auto home = make<UIViewController>(&UIViewController::init);
+  auto navigation = make<UINavigationController>(&UINavigationController::initWithRootViewController, home);
   window->setRootViewController(navigation);
   VXAdsController::showAdsBanner();
   // A later window with a root of its own is not the first one.
-  auto other = alloc<UIViewController>();
-  other->init();
-  auto overlay = alloc<UIWindow>();
-  overlay->initWithFrame(UIScreen::mainScreen().bounds());
+  auto other = make<UIViewController>(&UIViewController::init);
+  auto overlay = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   overlay->setRootViewController(other);
 
   EXPECT_EQ(controller()->viewControllerForPresentingModalView(banner), navigation);

@@ -31,8 +31,7 @@ class WindowToastTest : public PlatformTest {
 };
 
 TEST_F(WindowToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
-  auto earlier = alloc<UIView>();
-  earlier->init();
+  auto earlier = make<UIView>(&UIView::init);
   window->addSubview(earlier);
   showToast("查无结果");
   auto label = toast();

@@ -88,10 +88,8 @@ class VXWebViewControllerTest : public PlatformTest {
 
   void makeWindow(CGFloat width = 320, CGFloat height = 568) {
     UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, width, height));
-    auto home = alloc<UIViewController>();
-    home->init();
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(home);
+    auto home = make<UIViewController>(&UIViewController::init);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -100,8 +98,7 @@ class VXWebViewControllerTest : public PlatformTest {
                                             const std::optional<std::string>& title = "Shared files",
                                             bool isLocationFile = false) {
     if (!window) makeWindow();
-    auto page = alloc<VXWebViewController>();
-    page->init();
+    auto page = make<VXWebViewController>(&VXWebViewController::init);
     page->setWebURL(url);
     page->setContentString(title);
     page->setIsLocationFile(isLocationFile);

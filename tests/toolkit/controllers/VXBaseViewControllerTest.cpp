@@ -57,8 +57,7 @@ class LonelyViewController : public VXBaseViewController {
 NS_DEFINE_CLASS(LonelyViewController, VXBaseViewController);
 
 TEST_F(VXBaseViewControllerTest, InitialiserFixesTheLayoutSettingsAndHooksRunInOrder) {
-  auto controller = alloc<ProbeViewController>();
-  controller->init();
+  auto controller = make<ProbeViewController>(&ProbeViewController::init);
   EXPECT_EQ(controller->heard, (std::vector<std::string>{"loadSetting"})) << "before the view exists";
   EXPECT_FALSE(controller->extendedLayoutIncludesOpaqueBars());
   EXPECT_EQ(controller->edgesForExtendedLayout(), UIRectEdgeTop);
@@ -78,7 +77,6 @@ class MainViewByName : public VXBaseViewControllerTest, public ::testing::WithPa
 
 TEST_P(MainViewByName, IsTheViewClassNamedAfterTheControllerAtFullSize) {
   auto controller = GetParam().make();
-  controller->init();
   const auto& view = controller->view();
   auto main = controller->mainView();
   ASSERT_TRUE(main);
@@ -89,23 +87,22 @@ TEST_P(MainViewByName, IsTheViewClassNamedAfterTheControllerAtFullSize) {
   EXPECT_EQ(main->frame().size, CGSizeMake(320, 548));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MainViewByName,
-                         ::testing::Values(MainViewCase{"ProbeViewController",
-                                                        [] { return alloc<ProbeViewController>(); }},
-                                           MainViewCase{"ProbeControllerViewController",
-                                                        [] { return alloc<ProbeControllerViewController>(); }}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, MainViewByName,
+    ::testing::Values(
+        MainViewCase{"ProbeViewController", [] { return make<ProbeViewController>(&ProbeViewController::init); }},
+        MainViewCase{"ProbeControllerViewController",
+                     [] { return make<ProbeControllerViewController>(&ProbeControllerViewController::init); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VXBaseViewControllerTest, AMainViewReadBeforeTheViewLoadsIsTheOneAdded) {
-  auto controller = alloc<ProbeViewController>();
-  controller->init();
+  auto controller = make<ProbeViewController>(&ProbeViewController::init);
   auto main = controller->mainView();  // loads the view, whose viewDidLoad adds the main view
   EXPECT_EQ(controller->view()->subviews(), (std::vector<std::shared_ptr<UIView>>{main}));
 }
 
 TEST_F(VXBaseViewControllerTest, WithoutTheClassThereIsNoMainViewAndALaterReadLooksAgain) {
-  auto controller = alloc<LonelyViewController>();
-  controller->init();
+  auto controller = make<LonelyViewController>(&LonelyViewController::init);
   EXPECT_TRUE(controller->view()->subviews().empty());
   EXPECT_FALSE(controller->mainView());
   static const NSClass lonelyView("LonelyView", UIView::staticClass(), NSClass::factoryFor<ProbeView>());
@@ -114,8 +111,7 @@ TEST_F(VXBaseViewControllerTest, WithoutTheClassThereIsNoMainViewAndALaterReadLo
   ASSERT_TRUE(main);
   EXPECT_EQ(main->frame(), CGRectMake(0, 0, 320, 548));
   EXPECT_FALSE(main->superview()) << "only viewDidLoad adds it";
-  auto replacement = alloc<UIView>();
-  replacement->initWithFrame(CGRectZero);
+  auto replacement = make<UIView>(&UIView::initWithFrame, CGRectZero);
   controller->setMainView(replacement);
   EXPECT_EQ(controller->mainView(), replacement);
 }

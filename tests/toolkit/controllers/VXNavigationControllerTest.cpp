@@ -17,8 +17,7 @@ namespace {
 class VXNavigationControllerTest : public PlatformTest {
  protected:
   static std::shared_ptr<UIViewController> makeScreen(const std::optional<std::string>& title) {
-    auto screen = alloc<UIViewController>();
-    screen->init();
+    auto screen = make<UIViewController>(&UIViewController::init);
     screen->navigationItem()->setTitle(title);
     return screen;
   }
@@ -46,8 +45,7 @@ TEST_F(VXNavigationControllerTest, EveryPushGivesTheCoveredScreenANewEmptyBackIt
   auto home = makeScreen("Home");
   auto results = makeScreen("Results");
   auto page = makeScreen("Page");
-  auto navigation = alloc<VXNavigationController>();
-  navigation->initWithRootViewController(home);
+  auto navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
   EXPECT_FALSE(home->navigationItem()->backBarButtonItem()) << "pushing onto an empty stack sets none";
   navigation->pushViewController(results, false);
   auto first = home->navigationItem()->backBarButtonItem();
@@ -63,8 +61,8 @@ TEST_F(VXNavigationControllerTest, EveryPushGivesTheCoveredScreenANewEmptyBackIt
 }
 
 TEST_F(VXNavigationControllerTest, TheBarShowsTheChevronAloneInItsTint) {
-  auto navigation = alloc<VXNavigationController>();
-  navigation->initWithRootViewController(makeScreen("Home"));
+  auto navigation =
+      make<VXNavigationController>(&VXNavigationController::initWithRootViewController, makeScreen("Home"));
   auto window = makeKeyScreenWindow();
   window->setBackgroundColor(UIColor::whiteColor());
   window->addSubview(navigation->view());

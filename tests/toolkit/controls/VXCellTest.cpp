@@ -22,18 +22,17 @@ class MixedRows : public UITableViewDataSource {
   std::int64_t numberOfRowsInSection(const std::shared_ptr<UITableView>&, std::int64_t) override { return 2; }
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>&,
                                                          const NSIndexPath& indexPath) override {
-    auto cell = indexPath.row == 0 ? alloc<VXCell>() : alloc<UITableViewCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, std::nullopt);
-    return cell;
+    if (indexPath.row == 0) return make<VXCell>(&VXCell::initWithStyle, UITableViewCellStyle::Default, std::nullopt);
+    return make<UITableViewCell>(&UITableViewCell::initWithStyle, UITableViewCellStyle::Default, std::nullopt);
   }
 };
 
 class VXCellTest : public PlatformTest {};
 
 TEST_F(VXCellTest, TheInheritedInitialiserRunsThenHighlightAndBackgroundAreOff) {
-  auto cell = NSClassFromString("VXCell")->alloc<UITableViewCell>();
+  auto cell = NSClassFromString("VXCell")->make<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                                                 UITableViewCellStyle::Value1, "result");
   ASSERT_TRUE(cell);
-  cell->initWithStyle(UITableViewCellStyle::Value1, "result");
   EXPECT_EQ(cell->reuseIdentifier(), "result");
   EXPECT_EQ(cell->style(), UITableViewCellStyle::Value1);
   ASSERT_TRUE(cell->contentView());
@@ -47,8 +46,7 @@ TEST_F(VXCellTest, TheInheritedInitialiserRunsThenHighlightAndBackgroundAreOff) 
 // the table through it, where the plain cell turns grey.
 TEST_F(VXCellTest, ASelectedVXCellShowsNoHighlight) {
   auto window = makeKeyScreenWindow();
-  auto table = alloc<UITableView>();
-  table->initWithFrame(CGRectMake(0, 0, 320, 200));
+  auto table = make<UITableView, const CGRect&>(&UITableView::initWithFrame, CGRectMake(0, 0, 320, 200));
   table->setBackgroundColor(UIColor::colorWithRed(0, 1, 0, 1));
   auto rows = std::make_shared<MixedRows>();
   table->setDataSource(rows);

@@ -56,8 +56,7 @@ class VXIKnowTipViewTest : public PlatformTest {
 };
 
 TEST_F(VXIKnowTipViewTest, FramesForTheTwoHundredPointBox) {
-  auto tip = alloc<VXIKnowTipView>();
-  tip->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto tip = make<VXIKnowTipView>(&VXIKnowTipView::initWithFrame, CGRectMake(0, 0, 320, 568));
   expectRect(tip->boxImageViewRect(), CGRectMake(60, 149.5, 200, 109));
   expectRect(tip->titleLabelRect(), CGRectMake(0, 21, 200, 14));
   expectRect(tip->iKnowBtnRect(), CGRectMake(17, 39, 24, 24));
@@ -252,8 +251,7 @@ TEST_F(VXIKnowTipViewTest, TouchesOutsideTheControlsDoNothing) {
 }
 
 TEST_F(VXIKnowTipViewTest, RendersOverTheWindow) {
-  auto heading = alloc<UILabel>();
-  heading->initWithFrame(CGRectMake(0, 20, 320, 44));
+  auto heading = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 20, 320, 44));
   VXLabel::quicklySetBoldFontPoint(heading, 18, "ffffff", 1, "网盘搜索");
   heading->setBackgroundColor(VXColor::colorWithHex("313746"));
   window->addSubview(heading);

@@ -26,9 +26,7 @@ constexpr CGFloat kPadding = 6;
 const CGRect kFarAway = CGRectMake(500, 500, 1, 1);
 
 std::shared_ptr<VXImageLabel> makeImageLabel(CGFloat width = kWidth) {
-  auto control = alloc<VXImageLabel>();
-  control->initWithFrame(CGRectMake(10, 10, width, 40));
-  return control;
+  return make<VXImageLabel>(&VXImageLabel::initWithFrame, CGRectMake(10, 10, width, 40));
 }
 
 // An image label with a 14-point text, an image of `imageSize` and the padding.
@@ -240,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"Text", [](VXImageLabel& c) { c.textLabel()->setText("搜索 Search"); }, true},
         TriggerCase{"AttributedText",
                     [](VXImageLabel& c) {
-                      auto text = alloc<NSMutableAttributedString>();
-                      text->initWithString("搜索 Search");
+                      auto text = make<NSMutableAttributedString, const std::string&>(
+                          &NSMutableAttributedString::initWithString, "搜索 Search");
                       c.textLabel()->setAttributedText(text);
                     },
                     true},
@@ -317,8 +315,7 @@ TEST_F(VXImageLabelTest, QuickSetUpWithABadColourRaisesAfterTheFont) {
 TEST_F(VXImageLabelTest, AReplacedLabelLeavesTheControlAndIsNoLongerObserved) {
   auto control = makeFilled({30, 20});
   auto old = control->textLabel();
-  auto label = alloc<UILabel>();
-  label->initWithFrame(kFarAway);
+  auto label = make<UILabel>(&UILabel::initWithFrame, kFarAway);
   label->setText("新的");
   control->setTextLabel(label);
 
@@ -345,8 +342,7 @@ TEST_F(VXImageLabelTest, AReplacedLabelLeavesTheControlAndIsNoLongerObserved) {
 TEST_F(VXImageLabelTest, AReplacedImageViewLeavesTheControlAndIsNoLongerObserved) {
   auto control = makeFilled({30, 20});
   auto old = control->imageView();
-  auto imageView = alloc<UIImageView>();
-  imageView->initWithImage(solidImage({10, 10}, 1, 0, 0));
+  auto imageView = make<UIImageView>(&UIImageView::initWithImage, solidImage({10, 10}, 1, 0, 0));
   control->setImageView(imageView);
 
   EXPECT_FALSE(old->superview());
@@ -378,8 +374,7 @@ TEST_F(VXImageLabelTest, AReleasedControlEndsItsObservationsAndItsPartsLiveOn) {
 using VXImageLabelRenderTest = PlatformTest;
 
 TEST_F(VXImageLabelRenderTest, FourPositions) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 146));
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 146));
   window->setBackgroundColor(UIColor::whiteColor());
   window->makeKeyAndVisible();
 
@@ -396,15 +391,13 @@ TEST_F(VXImageLabelRenderTest, FourPositions) {
       {ImagePosition::Bottom, 1, "图片在下 Bottom", CGRectMake(165, 66, 145, 40)},
   };
   for (const Row& row : rows) {
-    auto control = alloc<VXImageLabel>();
-    control->initWithFrame(row.frame);
+    auto control = make<VXImageLabel>(&VXImageLabel::initWithFrame, row.frame);
     control->setBackgroundColor(VXColor::colorWithHex("e8f4fa"));
     control->textLabel()->setText(row.text);
     control->quicklySetFontPoint(14, "313746", row.alignment, "放大镜_.png", row.position, 6);
     window->addSubview(control);
   }
-  auto centred = alloc<VXImageLabel>();
-  centred->initWithFrame(CGRectMake(10, 116, 300, 20));
+  auto centred = make<VXImageLabel>(&VXImageLabel::initWithFrame, CGRectMake(10, 116, 300, 20));
   centred->setBackgroundColor(VXColor::colorWithHex("e8f4fa"));
   centred->textLabel()->setText("居中 Centred together");
   centred->quicklySetFontPoint(16, "6abfde", 1, "放大镜_.png", ImagePosition::Left, 8);

@@ -34,8 +34,7 @@ class VXSearchBarTest : public PlatformTest {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
     window->setBackgroundColor(VXColor::colorWithHex("f2f2f2"));
-    bar = alloc<VXSearchBar>();
-    bar->initWithFrame(CGRectMake(10, 100, 300, 40));
+    bar = make<VXSearchBar>(&VXSearchBar::initWithFrame, CGRectMake(10, 100, 300, 40));
     window->addSubview(bar);
     driver.runPendingWork();
   }
@@ -88,8 +87,7 @@ TEST_F(VXSearchBarTest, IconsAndTextRectangle) {
 }
 
 TEST_F(VXSearchBarTest, MagnifierIsCentredOnTheFirstFramesHeight) {
-  auto tall = alloc<VXSearchBar>();
-  tall->initWithFrame(CGRectMake(0, 0, 200, 50));
+  auto tall = make<VXSearchBar>(&VXSearchBar::initWithFrame, CGRectMake(0, 0, 200, 50));
   expectRect(tall->searchIcon()->frame(), CGRectMake(0, 10, 30, 30));
 }
 

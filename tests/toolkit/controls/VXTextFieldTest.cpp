@@ -17,17 +17,14 @@
 namespace {
 
 std::shared_ptr<UIView> viewOfWidth(CGFloat width) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectMake(0, 0, width, 30));
-  return view;
+  return make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, width, 30));
 }
 
 class VXTextFieldTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    field = alloc<VXTextField>();
-    field->initWithFrame(CGRectMake(0, 0, 200, 40));
+    field = make<VXTextField>(&VXTextField::initWithFrame, CGRectMake(0, 0, 200, 40));
   }
 
   // The field drawn alone; its text draws, oldest first.

@@ -92,8 +92,7 @@ class VXSwitchViewControllerTest : public PlatformTest {
   }
 
   void show(const std::shared_ptr<UIViewController>& root) {
-    navigation = alloc<VXNavigationController>();
-    navigation->initWithRootViewController(root);
+    navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, root);
     window = makeKeyScreenWindow(navigation);
     driver.runPendingWork();
   }
@@ -119,8 +118,7 @@ class VXSwitchViewControllerTest : public PlatformTest {
 };
 
 TEST_F(VXSwitchViewControllerTest, AContainerThatOverridesNothingShowsNoPages) {
-  auto container = alloc<VXSwitchViewController>();
-  container->init();
+  auto container = make<VXSwitchViewController>(&VXSwitchViewController::init);
   EXPECT_FALSE(container->isViewLoaded()) << "nothing of the pager before it is read";
   show(container);
   const auto& pager = container->switchBackgroundView();
@@ -135,8 +133,7 @@ TEST_F(VXSwitchViewControllerTest, AContainerThatOverridesNothingShowsNoPages) {
 }
 
 TEST_F(VXSwitchViewControllerTest, ThePagerIsBuiltOnceOnFirstReadAsAWhitePagingViewOfWholePages) {
-  auto pager = alloc<TestPager>();
-  pager->init();
+  auto pager = make<TestPager>(&TestPager::init);
   pager->pages = {LoggingViewController::make("page0", log), LoggingViewController::make("page1", log)};
   // The first read loads the view, whose set-up reads the pager again.
   const auto& collection = pager->switchBackgroundView();
@@ -356,11 +353,9 @@ TEST_F(VXSwitchViewControllerTest, AppearanceReachesThePagesThroughLaunchSwipePu
 
 // A page of colour with a big centred title.
 std::shared_ptr<UIViewController> makeTitledPage(const std::string& title, const std::shared_ptr<UIColor>& colour) {
-  auto page = alloc<UIViewController>();
-  page->init();
+  auto page = make<UIViewController>(&UIViewController::init);
   page->view()->setBackgroundColor(colour);
-  auto label = alloc<UILabel>();
-  label->initWithFrame(CGRectMake(0, 200, 320, 60));
+  auto label = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 200, 320, 60));
   label->setText(title);
   label->setFont(UIFont::boldSystemFontOfSize(36));
   label->setTextAlignment(NSTextAlignment::Center);
@@ -370,8 +365,7 @@ std::shared_ptr<UIViewController> makeTitledPage(const std::string& title, const
 }
 
 TEST_F(VXSwitchViewControllerTest, APagerLooksRightMidSwipeAndAtRest) {
-  auto pager = alloc<TestPager>();
-  pager->init();
+  auto pager = make<TestPager>(&TestPager::init);
   pager->pages = {makeTitledPage("Page 1", UIColor::colorWithRed(0.2, 0.4, 0.8, 1)),
                   makeTitledPage("Page 2", UIColor::colorWithRed(0.8, 0.3, 0.2, 1))};
   show(pager);

@@ -42,10 +42,8 @@ class Rows : public UITableViewDataSource {
                                                          const NSIndexPath& indexPath) override {
     auto cell = tableView->dequeueReusableCellWithIdentifier("row");
     if (!cell) {
-      cell = alloc<UITableViewCell>();
-      cell->initWithStyle(UITableViewCellStyle::Default, "row");
-      auto label = alloc<UILabel>();
-      label->initWithFrame(CGRectInset(cell->contentView()->bounds(), 15, 0));
+      cell = make<UITableViewCell>(&UITableViewCell::initWithStyle, UITableViewCellStyle::Default, "row");
+      auto label = make<UILabel>(&UILabel::initWithFrame, CGRectInset(cell->contentView()->bounds(), 15, 0));
       label->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
       label->setTag(1);
       cell->contentView()->addSubview(label);
@@ -122,8 +120,8 @@ class DragListViewTest : public PlatformTest {
   }
 
   void show(bool loadMoreSwitch = true, bool refreshSwitch = true) {
-    table = alloc<DragListView>();
-    table->initWithFrame(window->bounds(), loadMoreSwitch, refreshSwitch);
+    table = make<DragListView, const CGRect&, bool, bool>(&DragListView::initWithFrame, window->bounds(),
+                                                          loadMoreSwitch, refreshSwitch);
     table->setDataSource(rows);
     table->setDelegate(owner);
     table->setPullDelegate(pull);

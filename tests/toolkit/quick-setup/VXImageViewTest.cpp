@@ -7,8 +7,7 @@ namespace {
 class VXImageViewTest : public PlatformTest {};
 
 TEST_F(VXImageViewTest, BackgroundImageNameSetsAStretchableImageNotTheBackground) {
-  auto imageView = alloc<UIImageView>();
-  imageView->initWithFrame(CGRectMake(0, 0, 100, 40));
+  auto imageView = make<UIImageView>(&UIImageView::initWithFrame, CGRectMake(0, 0, 100, 40));
   imageView->setBackgroundColor(UIColor::redColor());
   VXImageView::quicklySetBackgroundImageName(imageView, "更多_bg.png");
   ASSERT_TRUE(imageView->image());
@@ -22,8 +21,7 @@ TEST_F(VXImageViewTest, BackgroundImageNameSetsAStretchableImageNotTheBackground
 }
 
 TEST_F(VXImageViewTest, CopyTakesFrameImageModeAlphaBackgroundAndHidden) {
-  auto imageView = alloc<UIImageView>();
-  imageView->initWithFrame(CGRectMake(1, 2, 44, 44));
+  auto imageView = make<UIImageView>(&UIImageView::initWithFrame, CGRectMake(1, 2, 44, 44));
   imageView->setImage(UIImage::imageNamed("camera_bg_2.png"));
   imageView->setContentMode(UIViewContentMode::Center);
   imageView->setAlpha(0.5);

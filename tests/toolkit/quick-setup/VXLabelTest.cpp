@@ -22,8 +22,7 @@ struct LabelCase {
 };
 
 std::shared_ptr<UILabel> makeLabel() {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(CGRectMake(0, 0, 100, 20));
+  auto label = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 0, 100, 20));
   label->setBackgroundColor(UIColor::redColor());
   label->setNumberOfLines(3);
   return label;
@@ -91,8 +90,7 @@ TEST_F(VXLabelTest, AlignmentCodesGoThroughUnchanged) {
 }
 
 TEST_F(VXLabelTest, ABoldWrappingMemberOnANewLabelKeepsOneLine) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(CGRectZero);
+  auto label = make<UILabel>(&UILabel::initWithFrame, CGRectZero);
   VXLabel::quicklySetBoldFontPoint(label, 12, "313746", 0, NSLineBreakMode::ByWordWrapping);
   EXPECT_EQ(label->numberOfLines(), 1u);
 }
@@ -107,8 +105,8 @@ TEST_F(VXLabelTest, NoColourRaisesAfterTheBackgroundAndFontAreSet) {
 
 TEST_F(VXLabelTest, HighlightClearsEarlierColoursAndMarksTheRangeWhiteOnBlue) {
   auto label = makeLabel();
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("百度网盘 share");
+  auto text =
+      make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString, "百度网盘 share");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 2));
   text->addAttribute(NSBackgroundColorAttributeName, UIColor::redColor(), NSMakeRange(5, 5));
   label->setAttributedText(text);
@@ -151,8 +149,7 @@ struct RichAlignmentCase {
 class RichTextLabelAlignmentCodes : public PlatformTest, public ::testing::WithParamInterface<RichAlignmentCase> {};
 
 TEST_P(RichTextLabelAlignmentCodes, MapOntoTheLabelsOwnNumbering) {
-  auto label = alloc<RichTextLabel>();
-  label->initWithFrame(CGRectMake(0, 0, 100, 20));
+  auto label = make<RichTextLabel>(&RichTextLabel::initWithFrame, CGRectMake(0, 0, 100, 20));
   VXLabel::quicklySetBoldFontPoint(label, 12, "313746", GetParam().code);
   EXPECT_EQ(label->textAlignment(), GetParam().alignment);
 }
@@ -165,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RichTextLabelAlignmentCodes,
                                            RichAlignmentCase{-1, RichTextLabelAlignment::Justified}));
 
 TEST_F(VXLabelTest, RichTextMembersSetFontColourAndText) {
-  auto label = alloc<RichTextLabel>();
-  label->initWithFrame(CGRectMake(0, 0, 100, 20));
+  auto label = make<RichTextLabel>(&RichTextLabel::initWithFrame, CGRectMake(0, 0, 100, 20));
   label->setBackgroundColor(UIColor::redColor());
   VXLabel::quicklySetFontPoint(label, 14, "abc0c6", 1, "<b>百度</b>");
   EXPECT_TRUE(UIColorEqual(label->backgroundColor(), UIColor::clearColor()));

@@ -27,8 +27,7 @@ class ButtonRows : public UITableViewDataSource {
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                          const NSIndexPath&) override {
     if (auto cell = tableView->dequeueReusableCellWithIdentifier("app")) return cell;
-    auto cell = alloc<UITableViewCell>();
-    cell->initWithStyle(UITableViewCellStyle::Default, "app");
+    auto cell = make<UITableViewCell>(&UITableViewCell::initWithStyle, UITableViewCellStyle::Default, "app");
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(buttonFrame);
     button->setTag(kButtonTag);
@@ -44,8 +43,7 @@ class VXTableViewTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
-    table = alloc<UITableView>();
-    table->initWithFrame(CGRectMake(0, 50, 240, 200));
+    table = make<UITableView, const CGRect&>(&UITableView::initWithFrame, CGRectMake(0, 50, 240, 200));
     window->addSubview(table);
   }
 
@@ -127,8 +125,7 @@ TEST_F(VXTableViewTest, ViewsOutsideTheRowsFindNothing) {
   show(CGRectMake(0, 0, 20, 20));
   const CGRect outside[] = {CGRectMake(250, 100, 20, 20), CGRectMake(10, 10, 20, 20)};  // beside, above
   for (const CGRect& frame : outside) {
-    auto view = alloc<UIView>();
-    view->initWithFrame(frame);
+    auto view = make<UIView>(&UIView::initWithFrame, frame);
     window->addSubview(view);
     EXPECT_EQ(VXTableView::indexPathForCellElement(table, view), std::nullopt) << NSStringFromCGRect(frame);
   }

@@ -11,8 +11,7 @@ class VXTextFieldQuickSetupTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    field = alloc<UITextField>();
-    field->initWithFrame(CGRectMake(0, 0, 200, 30));
+    field = make<UITextField>(&UITextField::initWithFrame, CGRectMake(0, 0, 200, 30));
     field->setBackgroundColor(UIColor::redColor());
   }
   std::shared_ptr<UITextField> field;

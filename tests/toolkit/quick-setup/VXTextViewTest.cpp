@@ -11,21 +11,17 @@ namespace {
 class VXTextViewTest : public PlatformTest {
  protected:
   std::shared_ptr<UITextView> makeTextView(CGRect frame = CGRectMake(0, 0, 200, 100)) {
-    auto textView = alloc<UITextView>();
-    textView->initWithFrame(frame);
-    return textView;
+    return make<UITextView>(&UITextView::initWithFrame, frame);
   }
 };
 
 TEST_F(VXTextViewTest, BackgroundImageViewGoesBehindTheTextFullSize) {
   auto textView = makeTextView();
-  auto other = alloc<UIView>();
-  other->init();
+  auto other = make<UIView>(&UIView::init);
   textView->addSubview(other);
   EXPECT_FALSE(VXTextView::backgroundImageView(textView));
 
-  auto imageView = alloc<UIImageView>();
-  imageView->initWithFrame(CGRectMake(5, 5, 10, 10));
+  auto imageView = make<UIImageView>(&UIImageView::initWithFrame, CGRectMake(5, 5, 10, 10));
   VXTextView::setBackgroundImageView(textView, imageView);
   EXPECT_EQ(imageView->frame(), CGRectMake(0, -2, 200, 100));
   EXPECT_EQ(imageView->tag(), 1888);

@@ -22,11 +22,7 @@ class ShareController : public UIViewController {
 };
 NS_DEFINE_CLASS(ShareController, UIViewController);
 
-std::shared_ptr<ShareController> makeController() {
-  auto controller = alloc<ShareController>();
-  controller->init();
-  return controller;
-}
+std::shared_ptr<ShareController> makeController() { return make<ShareController>(&ShareController::init); }
 
 const UIControlAction shareAction("share", &ShareController::share);
 
@@ -100,10 +96,8 @@ TEST_F(VXViewControllerTest, TheImageButtonIsAsWideAsItsImageOrZero) {
 
 TEST_F(VXViewControllerTest, TheTransitionPlaysOnTheFirstWindowAndRestoresItsTransform) {
   VXViewController::animationWithAnimationType(makeController(), kCATransitionPush, kCATransitionFromRight, 0.3);
-  auto first = alloc<UIWindow>();
-  first->initWithFrame(CGRectMake(0, 0, 320, 568));
-  auto overlay = alloc<UIWindow>();
-  overlay->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto first = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 568));
+  auto overlay = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 568));
   overlay->setWindowLevel(UIWindowLevelStatusBar);
   VXViewController::animationWithAnimationType(makeController(), kCATransitionPush, kCATransitionFromRight, 0.3);
   auto transition = std::dynamic_pointer_cast<CATransition>(first->layer()->animationForKey("animation"));

@@ -38,11 +38,7 @@ class SteeredRecognizer : public UIGestureRecognizer {
 };
 NS_DEFINE_CLASS(SteeredRecognizer, UIGestureRecognizer);
 
-std::shared_ptr<UIView> makeView(const CGRect& frame) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(frame);
-  return view;
-}
+std::shared_ptr<UIView> makeView(const CGRect& frame) { return make<UIView>(&UIView::initWithFrame, frame); }
 
 using VXViewTest = PlatformTest;
 
@@ -90,8 +86,7 @@ TEST_F(VXViewTest, EachFrameSetterChangesOnlyTheValuesItNames) {
 
 TEST_F(VXViewTest, EveryTapBlockAddsARecogniserAndATapRunsTheLastBlockWithTheView) {
   auto window = makeKeyScreenWindow();
-  auto label = alloc<UILabel>();  // interaction off, and left so
-  label->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto label = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 0, 320, 568));  // interaction off, and left so
   auto view = makeView(CGRectMake(100, 100, 100, 50));
   window->addSubview(view);
 
@@ -120,8 +115,7 @@ TEST_F(VXViewTest, EveryTapBlockAddsARecogniserAndATapRunsTheLastBlockWithTheVie
 
 TEST_F(VXViewTest, TheTapActionRunsTheBlockOnlyWhenTheGestureHasEnded) {
   auto view = makeView(CGRectMake(0, 0, 10, 10));
-  auto recognizer = alloc<SteeredRecognizer>();
-  recognizer->init();
+  auto recognizer = make<SteeredRecognizer>(&SteeredRecognizer::init);
   VXView::tapped(view, recognizer);  // no block kept yet: nothing
   int runs = 0;
   VXView::addTapEventWithBlock(view, [&](const auto&) { ++runs; });
@@ -193,8 +187,7 @@ TEST_F(VXViewTest, ALayerTransitionRunsUnderAnimationAndItsEndRestoresTheTransfo
 
 TEST_F(VXViewTest, ACopyKeepsClassFrameAndFourValuesButNoSubviewsOrOtherState) {
   auto parent = makeView(CGRectMake(0, 0, 320, 568));
-  auto badge = alloc<BadgeView>();
-  badge->initWithFrame(CGRectMake(5, 6, 70, 80));
+  auto badge = make<BadgeView>(&BadgeView::initWithFrame, CGRectMake(5, 6, 70, 80));
   parent->addSubview(badge);
   badge->addSubview(makeView(CGRectMake(0, 0, 10, 10)));
   badge->setBackgroundColor(UIColor::redColor());

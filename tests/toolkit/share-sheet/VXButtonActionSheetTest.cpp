@@ -575,8 +575,7 @@ TEST_F(SheetTest, SheetWithTitleMakesTheReceivingClass) {
 // Picture
 
 TEST_F(SheetTest, OpenSheetLooksRight) {
-  auto heading = alloc<UILabel>();
-  heading->initWithFrame(CGRectMake(0, 20, 320, 44));
+  auto heading = make<UILabel>(&UILabel::initWithFrame, CGRectMake(0, 20, 320, 44));
   heading->setBackgroundColor(VXColor::colorWithHex("313746"));
   heading->setTextColor(UIColor::whiteColor());
   heading->setTextAlignment(NSTextAlignment::Center);

@@ -31,8 +31,7 @@ class NavigationControllerTest : public PlatformTest {
     detail = LoggingViewController::make("detail", log);
     container->addChildViewController(page);
     container->view()->addSubview(page->view());
-    navigation = alloc<UINavigationController>();
-    navigation->initWithRootViewController(container);
+    navigation = ::make<UINavigationController>(&UINavigationController::initWithRootViewController, container);
     window = makeKeyScreenWindow();
     window->addSubview(navigation->view());
     driver.runPendingWork();
@@ -53,8 +52,7 @@ class NavigationControllerTest : public PlatformTest {
 TEST_F(NavigationControllerTest, TheRootAppearsWithTheNavigationControllersViewAndSitsUnderTheBar) {
   Log shown;
   auto root = LoggingViewController::make("root", shown);
-  auto other = alloc<UINavigationController>();
-  other->initWithRootViewController(root);
+  auto other = ::make<UINavigationController>(&UINavigationController::initWithRootViewController, root);
   EXPECT_FALSE(root->isViewLoaded()) << "outside a window only the stack changes";
   window->addSubview(other->view());
   driver.runPendingWork();
@@ -152,8 +150,7 @@ TEST_F(NavigationControllerTest, OutsideAWindowOnlyTheStackChanges) {
   Log quiet;
   auto root = LoggingViewController::make("root", quiet);
   auto pushed = LoggingViewController::make("pushed", quiet);
-  auto loose = alloc<UINavigationController>();
-  loose->initWithRootViewController(root);
+  auto loose = ::make<UINavigationController>(&UINavigationController::initWithRootViewController, root);
   quiet.clear();
   loose->pushViewController(pushed, true);
   EXPECT_EQ(loose->viewControllers(), (std::vector<std::shared_ptr<UIViewController>>{root, pushed}));
@@ -179,8 +176,7 @@ class AutomaticInset : public NavigationControllerTest, public ::testing::WithPa
 
 TEST_P(AutomaticInset, TheFirstScrollViewGetsTheBarsHeightOnce) {
   auto controller = make("scrolling");
-  auto scrollView = alloc<UIScrollView>();
-  scrollView->initWithFrame(CGRectMake(0, 0, 320, 500));
+  auto scrollView = ::make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(0, 0, 320, 500));
   scrollView->setContentSize(CGSizeMake(320, 2000));
   GetParam().arrange(controller, scrollView);
   for (int time = 0; time < 2; ++time) {  // pushed, popped and pushed again
@@ -203,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutomaticInset,
                                            InsetCase{"TheFirstSubview", asFirstSubview, 64, -64},
                                            InsetCase{"TheSecondSubview",
                                                      [](const auto& c, const auto& s) {
-                                                       auto first = alloc<UIView>();
-                                                       first->initWithFrame(CGRectZero);
+                                                       auto first = ::make<UIView>(&UIView::initWithFrame, CGRectZero);
                                                        c->view()->addSubview(first);
                                                        c->view()->addSubview(s);
                                                      },
@@ -239,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutomaticInset,
 TEST_F(NavigationControllerTest, AnOpaqueBarAddsNoInset) {
   navigation->navigationBar()->setTranslucent(false);
   auto controller = make("scrolling");
-  auto scrollView = alloc<UIScrollView>();
-  scrollView->initWithFrame(CGRectMake(0, 0, 320, 500));
+  auto scrollView = ::make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(0, 0, 320, 500));
   controller->setView(scrollView);
   navigation->pushViewController(controller, false);
   EXPECT_EQ(scrollView->contentInset().top, 0);
@@ -265,9 +259,7 @@ TEST_P(BackButtonTitle, NamesTheCoveredItem) {
 }
 
 std::shared_ptr<UIBarButtonItem> backItemTitled(const std::optional<std::string>& title) {
-  auto item = alloc<UIBarButtonItem>();
-  item->initWithTitle(title, UIBarButtonItemStyle::Plain, {}, std::nullopt);
-  return item;
+  return ::make<UIBarButtonItem>(&UIBarButtonItem::initWithTitle, title, UIBarButtonItemStyle::Plain, {}, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackButtonTitle,
@@ -289,12 +281,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackButtonTitle,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NavigationControllerTest, TheBarCentresTheTitleViewAndSetsTheRightViewInFromTheEdge) {
-  auto titleView = alloc<UIView>();
-  titleView->initWithFrame(CGRectMake(0, 0, 120, 30));
-  auto rightView = alloc<UIView>();
-  rightView->initWithFrame(CGRectMake(256, 7, 40, 28));
-  auto right = alloc<UIBarButtonItem>();
-  right->initWithCustomView(rightView);
+  auto titleView = ::make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 120, 30));
+  auto rightView = ::make<UIView>(&UIView::initWithFrame, CGRectMake(256, 7, 40, 28));
+  auto right = ::make<UIBarButtonItem>(&UIBarButtonItem::initWithCustomView, rightView);
   detail->navigationItem()->setTitle("hidden by the view");
   detail->navigationItem()->setTitleView(titleView);
   detail->navigationItem()->setRightBarButtonItem(right);
@@ -320,10 +309,8 @@ TEST_F(NavigationControllerTest, TheBarCentresTheTitleViewAndSetsTheRightViewInF
 class RightItemController : public LoggingViewController {
  public:
   void viewDidLoad() override {
-    auto button = alloc<UIView>();
-    button->initWithFrame(CGRectMake(0, 0, 30, 20));
-    auto item = alloc<UIBarButtonItem>();
-    item->initWithCustomView(button);
+    auto button = ::make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 30, 20));
+    auto item = ::make<UIBarButtonItem>(&UIBarButtonItem::initWithCustomView, button);
     navigationItem()->setRightBarButtonItem(item);
   }
 };

@@ -30,15 +30,10 @@ class RecordingController : public UIViewController {
   std::vector<std::string> heard;
 };
 
-std::shared_ptr<UIWindow> makeWindow() {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 568));
-  return window;
-}
+std::shared_ptr<UIWindow> makeWindow() { return make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 568)); }
 
 TEST_F(ViewControllerTest, TheViewIsMadeOnFirstUseAndNamesItsControllerNextInTheChain) {
-  auto controller = alloc<UIViewController>();
-  controller->init();
+  auto controller = make<UIViewController>(&UIViewController::init);
   EXPECT_FALSE(controller->isViewLoaded());
   auto view = controller->view();
   ASSERT_TRUE(view);
@@ -50,13 +45,11 @@ TEST_F(ViewControllerTest, TheViewIsMadeOnFirstUseAndNamesItsControllerNextInThe
 }
 
 TEST_F(ViewControllerTest, TheControllerHearsItsViewEnterAndLeaveAWindowWhateverTheViewsClass) {
-  auto controller = alloc<RecordingController>();
-  controller->init();
-  auto scrollView = alloc<UIScrollView>();  // a subclass with window callbacks of its own
-  scrollView->initWithFrame(CGRectMake(0, 0, 320, 400));
+  auto controller = make<RecordingController>(&RecordingController::init);
+  // A subclass with window callbacks of its own.
+  auto scrollView = make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(0, 0, 320, 400));
   controller->setView(scrollView);
-  auto container = alloc<UIView>();
-  container->initWithFrame(CGRectMake(0, 0, 320, 568));
+  auto container = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 320, 568));
   container->addSubview(scrollView);
   EXPECT_TRUE(controller->heard.empty()) << "no window yet";
   auto window = makeWindow();
@@ -66,15 +59,12 @@ TEST_F(ViewControllerTest, TheControllerHearsItsViewEnterAndLeaveAWindowWhatever
 }
 
 TEST_F(ViewControllerTest, AViewOutlivesNoControllerAndForgetsAReplacedOne) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectZero);
+  auto view = make<UIView>(&UIView::initWithFrame, CGRectZero);
   {
-    auto controller = alloc<UIViewController>();
-    controller->init();
+    auto controller = make<UIViewController>(&UIViewController::init);
     controller->setView(view);
     EXPECT_EQ(view->owningController(), controller);
-    auto other = alloc<UIView>();
-    other->initWithFrame(CGRectZero);
+    auto other = make<UIView>(&UIView::initWithFrame, CGRectZero);
     controller->setView(other);
     EXPECT_FALSE(view->owningController());
     controller->setView(view);
@@ -112,8 +102,7 @@ class EagerController : public UIViewController {
 NS_DEFINE_CLASS(EagerController, UIViewController);
 
 TEST_F(ViewControllerTest, InitGoesThroughInitWithNibNameAndAViewReadThereIsLoadedAtOnce) {
-  auto controller = alloc<EagerController>();
-  controller->init();
+  auto controller = make<EagerController>(&EagerController::init);
   EXPECT_EQ(controller->heard, (std::vector<std::string>{"initWithNibName", "loadView", "viewDidLoad", "view read"}));
   EXPECT_EQ(controller->view()->frame(), CGRectMake(0, 20, 320, 548)) << "the application frame";
   EXPECT_EQ(controller->edgesForExtendedLayout(), UIRectEdgeAll);
@@ -169,8 +158,7 @@ struct Family {
   Family() {
     for (const auto& child : {a, b, c}) parent->addChildViewController(child);
     parent->view()->addSubview(a->view());
-    auto holder = alloc<UIView>();
-    holder->initWithFrame(CGRectZero);
+    auto holder = make<UIView>(&UIView::initWithFrame, CGRectZero);
     parent->view()->addSubview(holder);
     holder->addSubview(c->view());  // deeper in the tree still counts
     log.clear();
@@ -293,8 +281,7 @@ TEST_F(ViewControllerTest, AMemoryWarningReachesEveryControllerFromTheWindowsPar
 }
 
 TEST_F(ViewControllerTest, TheNavigationItemIsMadeOnceAndKeepsItsValues) {
-  auto controller = alloc<UIViewController>();
-  controller->init();
+  auto controller = make<UIViewController>(&UIViewController::init);
   const auto& item = controller->navigationItem();
   ASSERT_TRUE(item);
   EXPECT_EQ(controller->navigationItem(), item);

@@ -33,9 +33,7 @@ class Target : public NSObject {
 };
 
 std::shared_ptr<UIControl> makeControl(const CGRect& frame = CGRectMake(100, 100, 100, 50)) {
-  auto control = alloc<UIControl>();
-  control->initWithFrame(frame);
-  return control;
+  return make<UIControl>(&UIControl::initWithFrame, frame);
 }
 
 std::vector<std::string> namesSent(const UIControl& control) {
@@ -228,8 +226,7 @@ class ControlTrackingTest : public PlatformTest, public ::testing::WithParamInte
   void SetUp() override {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
-    background = alloc<TouchCountingView>();
-    background->initWithFrame(window->bounds());
+    background = make<TouchCountingView>(&TouchCountingView::initWithFrame, window->bounds());
     window->addSubview(background);
     control = makeControl();
     background->addSubview(control);

@@ -62,8 +62,7 @@ class TextFieldEditingTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
-    field = alloc<UITextField>();
-    field->initWithFrame(CGRectMake(10, 100, 200, 40));
+    field = make<UITextField>(&UITextField::initWithFrame, CGRectMake(10, 100, 200, 40));
     window->addSubview(field);
     changes = NSNotificationCenter::defaultCenter().addObserver(
         UITextFieldTextDidChangeNotification, field, [this](const NSNotification&) { ++notifications; });
@@ -352,8 +351,7 @@ TEST_F(TextFieldEditingTest, ALongLineKeepsTheCaretInSight) {
 TEST_F(TextFieldEditingTest, LooksLikeTheGolden) {
   window->setBackgroundColor(UIColor::whiteColor());
   auto make = [&](CGFloat y) {
-    auto one = alloc<UITextField>();
-    one->initWithFrame(CGRectMake(10, y, 300, 36));
+    auto one = ::make<UITextField>(&UITextField::initWithFrame, CGRectMake(10, y, 300, 36));
     one->setBackgroundColor(UIColor::colorWithWhite(0.95, 1));
     window->addSubview(one);
     return one;

@@ -75,11 +75,7 @@ class PlaceholderRecordingField : public UITextField {
   }
 };
 
-std::shared_ptr<UIView> makeView(const CGRect& frame) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(frame);
-  return view;
-}
+std::shared_ptr<UIView> makeView(const CGRect& frame) { return make<UIView>(&UIView::initWithFrame, frame); }
 
 class TextFieldTest : public PlatformTest {
  protected:
@@ -90,8 +86,7 @@ class TextFieldTest : public PlatformTest {
 
   template <class Field = UITextField>
   std::shared_ptr<Field> addField(const std::string& name, const CGRect& frame = CGRectMake(10, 100, 200, 40)) {
-    auto field = alloc<Field>();
-    field->initWithFrame(frame);
+    auto field = make<Field>(&Field::initWithFrame, frame);
     window->addSubview(field);
     // Every editing event and text notification of this field, in the shared log.
     const std::pair<UIControlEvents, const char*> events[] = {{UIControlEventEditingDidBegin, "EditingDidBegin"},
@@ -279,8 +274,7 @@ TEST_F(TextFieldTest, RefusalsKeepTheFocusWhereItIs) {
 }
 
 TEST_F(TextFieldTest, OnlyAnEnabledFieldInAWindowTakesTheFocus) {
-  auto loose = alloc<UITextField>();
-  loose->initWithFrame(CGRectMake(0, 0, 100, 30));
+  auto loose = make<UITextField>(&UITextField::initWithFrame, CGRectMake(0, 0, 100, 30));
   EXPECT_FALSE(loose->becomeFirstResponder());
 
   auto disabled = addField("a");

@@ -54,8 +54,7 @@ TEST_F(ScreenshotTest, HasThePointSizeInPixelsWhateverTheScreenScale) {
 }
 
 TEST_F(ScreenshotTest, AViewOutsideAnyWindowShowsItsSubviewsToo) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectMake(0, 0, 100, 50));
+  auto view = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 100, 50));
   view->setBackgroundColor(red());
   addView(view, CGRectMake(50, 0, 50, 50), blue());
   auto image = screenshot(view);

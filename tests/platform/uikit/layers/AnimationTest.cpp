@@ -16,11 +16,7 @@
 
 namespace {
 
-std::shared_ptr<UIView> makeView(const CGRect& frame) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(frame);
-  return view;
-}
+std::shared_ptr<UIView> makeView(const CGRect& frame) { return make<UIView>(&UIView::initWithFrame, frame); }
 
 // A step the virtual clock adds exactly, so "just before the end" is exact too.
 constexpr double tick = 1.0 / 1024;

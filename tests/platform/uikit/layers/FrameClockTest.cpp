@@ -62,8 +62,7 @@ TEST_F(FrameClockTest, ALinkReplacedWithinAFrameKeepsOneFrameSource) {
 }
 
 TEST_F(FrameClockTest, AnAnimatedScrollEndsExactlyAfterItsDuration) {
-  auto scrollView = alloc<UIScrollView>();
-  scrollView->initWithFrame(CGRectMake(0, 0, 320, 100));
+  auto scrollView = make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(0, 0, 320, 100));
   scrollView->setContentSize({320, 1000});
   scrollView->setContentOffset({0, 200}, true);
   RunLoop::main().advance(UIScrollView::kScrollAnimationDuration - kOneNanosecond);
@@ -75,8 +74,7 @@ TEST_F(FrameClockTest, AnAnimatedScrollEndsExactlyAfterItsDuration) {
 }
 
 TEST_F(FrameClockTest, ABlockAnimationOf035SecondsEndsExactlyAtAdvance035) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(CGRectMake(0, 0, 10, 10));
+  auto view = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 10, 10));
   bool finished = false;
   UIView::animateWithDuration(
       0.35, [&] { view->setAlpha(0); }, [&](bool) { finished = true; });

@@ -26,8 +26,7 @@ std::shared_ptr<UIColor> hex(uint32_t rgb) {
 
 template <class T>
 std::shared_ptr<T> addTo(const std::shared_ptr<UIView>& parent, const CGRect& frame) {
-  auto view = alloc<T>();
-  view->initWithFrame(frame);
+  auto view = make<T>(&T::initWithFrame, frame);
   parent->addSubview(view);
   return view;
 }
@@ -49,8 +48,7 @@ class GoldenImageTest : public PlatformTest {
 };
 
 TEST_F(GoldenImageTest, SearchScreen) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 320, 200));
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 200));
   window->setBackgroundColor(hex(0xf2f2f2));
   window->makeKeyAndVisible();
 
@@ -65,8 +63,7 @@ TEST_F(GoldenImageTest, SearchScreen) {
   field->setBackground(stretchable("搜索底框_", UIEdgeInsetsMake(15.5, 20.5, 15.5, 20.5)));
   field->setFont(UIFont::systemFontOfSize(14));
   field->setPlaceholder("输入关键词 keyword");
-  auto magnifier = alloc<UIImageView>();
-  magnifier->initWithImage(UIImage::imageNamed("放大镜_"));
+  auto magnifier = make<UIImageView>(&UIImageView::initWithImage, UIImage::imageNamed("放大镜_"));
   magnifier->setContentMode(UIViewContentMode::Center);
   magnifier->setFrame(CGRectMake(0, 0, 30, 31));
   field->setLeftView(magnifier);
@@ -90,8 +87,8 @@ TEST_F(GoldenImageTest, SearchScreen) {
   auto result = addTo<UILabel>(card, CGRectMake(8, 6, 230, 50));
   result->setNumberOfLines(2);
   result->setFont(UIFont::systemFontOfSize(14));
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("共找到 3 条 keyword 相关的分享文件, matching shared files");
+  auto text = make<NSMutableAttributedString, const std::string&>(
+      &NSMutableAttributedString::initWithString, "共找到 3 条 keyword 相关的分享文件, matching shared files");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSRange{8, 7});
   result->setAttributedText(text);
   auto footer = addTo<UIView>(card, CGRectMake(0, 64, 246, 24));

@@ -81,8 +81,7 @@ TEST_F(RenderTest, ViewsSitAtTheirFramesThroughBoundsOriginsAndTransforms) {
 }
 
 TEST_F(RenderTest, OwnContentIsDrawnInTheBoundsCoordinates) {
-  auto view = alloc<FillingView>();
-  view->initWithFrame(CGRectMake(20, 20, 40, 40));
+  auto view = make<FillingView>(&FillingView::initWithFrame, CGRectMake(20, 20, 40, 40));
   view->setBounds(CGRectMake(5, 5, 40, 40));
   canvas->addSubview(view);
   // The green rectangle is the bounds: the whole view. The blue square at the bounds' (0, 0) starts 5 points up and
@@ -206,14 +205,12 @@ TEST_F(RenderTest, ScreenDrawsAgainOntoAKeptSurfaceClearedFirst) {
 }
 
 TEST_F(RenderTest, ScreenShowsVisibleWindowsByLevel) {
-  auto overlay = alloc<UIWindow>();
-  overlay->initWithFrame(CGRectMake(0, 0, 320, 100));
+  auto overlay = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 320, 100));
   overlay->setWindowLevel(UIWindowLevelStatusBar);
   overlay->setBackgroundColor(red());
   auto mainWindow = makeKeyScreenWindow();
   mainWindow->setBackgroundColor(blue());
-  auto hidden = alloc<UIWindow>();
-  hidden->initWithFrame(UIScreen::mainScreen().bounds());
+  auto hidden = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   hidden->setBackgroundColor(green());
 
   CairoSurfacePtr screen = ViewRenderer::renderScreen(1);

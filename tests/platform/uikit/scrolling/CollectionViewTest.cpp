@@ -59,8 +59,7 @@ class TitleCell : public UICollectionViewCell {
   void initWithFrame(const CGRect& frame) override {
     UICollectionViewCell::initWithFrame(frame);
     setBackgroundColor(UIColor::blackColor());
-    title = alloc<UILabel>();
-    title->initWithFrame(bounds());
+    title = make<UILabel>(&UILabel::initWithFrame, bounds());
     title->setFont(UIFont::systemFontOfSize(12));
     title->setTextAlignment(NSTextAlignment::Center);
     addSubview(title);
@@ -152,13 +151,12 @@ class CollectionViewTest : public PlatformTest {
   }
 
   std::shared_ptr<UICollectionView> makeCollection(const CGRect& frame, CGFloat spacing, Class cellClass) {
-    auto layout = alloc<UICollectionViewFlowLayout>();
-    layout->init();
+    auto layout = make<UICollectionViewFlowLayout>(&UICollectionViewFlowLayout::init);
     layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
     layout->setMinimumLineSpacing(spacing);
     layout->setMinimumInteritemSpacing(spacing);
-    auto view = alloc<UICollectionView>();
-    view->initWithFrame(frame, layout);
+    auto view = make<UICollectionView, const CGRect&, std::shared_ptr<UICollectionViewFlowLayout>>(
+        &UICollectionView::initWithFrame, frame, layout);
     view->registerClass(cellClass, recorder->identifier);
     view->setDataSource(recorder);
     view->setDelegate(recorder);
@@ -364,8 +362,7 @@ TEST_F(CollectionViewTest, AnItemIsFoundOnlyWithinItsFrame) {
 }
 
 TEST_F(CollectionViewTest, FlowLayoutFillsLinesFromTheSectionStartAndGivesAnOversizedItemItsOwn) {
-  auto defaults = alloc<UICollectionViewFlowLayout>();
-  defaults->init();
+  auto defaults = make<UICollectionViewFlowLayout>(&UICollectionViewFlowLayout::init);
   EXPECT_EQ(defaults->scrollDirection(), UICollectionViewScrollDirection::Vertical);
   EXPECT_EQ(defaults->itemSize(), CGSizeMake(50, 50));
   EXPECT_EQ(defaults->minimumLineSpacing(), 10);

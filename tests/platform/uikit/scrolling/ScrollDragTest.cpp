@@ -123,8 +123,7 @@ class ScrollDragTest : public PlatformTest {
 
   static std::shared_ptr<AskingScrollView> makeScrollView(const CGRect& frame, const CGSize& contentSize,
                                                           const std::shared_ptr<DragRecorder>& delegate) {
-    auto made = alloc<AskingScrollView>();
-    made->initWithFrame(frame);
+    auto made = make<AskingScrollView>(&AskingScrollView::initWithFrame, frame);
     made->setContentSize(contentSize);
     made->setDelegate(delegate);
     return made;
@@ -334,8 +333,7 @@ TEST_P(ScrollSlopTest, OnlyMovementOverTenPointsAlongAScrollingAxisIsADrag) {
   scrollView->setContentSize(slop.contentSize);
   scrollView->setAlwaysBounceHorizontal(slop.alwaysBounceHorizontal);
   scrollView->setAlwaysBounceVertical(slop.alwaysBounceVertical);
-  auto button = alloc<UIButton>();
-  button->initWithFrame(CGRectMake(100, 100, 120, 44));
+  auto button = make<UIButton>(&UIButton::initWithFrame, CGRectMake(100, 100, 120, 44));
   auto presses = alloc<Presses>();
   button->addTarget(presses, UIControlAction("press", &Presses::press), UIControlEventTouchUpInside);
   scrollView->addSubview(button);
@@ -490,8 +488,7 @@ class ScrollToEndTest : public ScrollDragTest, public ::testing::WithParamInterf
 TEST_P(ScrollToEndTest, TheDriverDragsTheContentsEndToTheBottom) {
   const EndCase& end = GetParam();
   scrollView->removeFromSuperview();
-  auto container = alloc<UIView>();
-  container->initWithFrame(CGRectMake(0, 50, 320, 518));
+  auto container = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 50, 320, 518));
   container->addSubview(scrollView);
   window->addSubview(container);
   scrollView->setFrame(CGRectMake(0, 100, 320, 400));

@@ -25,8 +25,7 @@ class ScrollViewTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    scrollView = alloc<UIScrollView>();
-    scrollView->initWithFrame(CGRectMake(0, 0, 320, 100));
+    scrollView = make<UIScrollView>(&UIScrollView::initWithFrame, CGRectMake(0, 0, 320, 100));
     scrollView->setContentSize({320, 1000});
     scrollView->setDelegate(recorder);
   }

@@ -76,8 +76,7 @@ class Rows : public UITableViewDataSource, public UITableViewDelegate {
     auto cell = std::dynamic_pointer_cast<ReusedCell>(tableView->dequeueReusableCellWithIdentifier("row"));
     calls.push_back("cell " + name(indexPath) + (cell ? " reused" : ""));
     if (!cell) {
-      cell = alloc<ReusedCell>();
-      cell->initWithStyle(UITableViewCellStyle::Default, "row");
+      cell = make<ReusedCell>(&ReusedCell::initWithStyle, UITableViewCellStyle::Default, "row");
       if (setUpNewCell) setUpNewCell(cell);
       made.push_back(cell);
     }
@@ -118,8 +117,7 @@ class Rows : public UITableViewDataSource, public UITableViewDelegate {
   std::shared_ptr<UIView> bandView(const std::string& band) {
     calls.push_back(band + " view");
     if (!givesBandViews) return nullptr;
-    auto view = alloc<UIView>();
-    view->initWithFrame(CGRectMake(5, 5, 10, 10));
+    auto view = make<UIView>(&UIView::initWithFrame, CGRectMake(5, 5, 10, 10));
     bandViews[band] = view;
     return view;
   }
@@ -131,8 +129,7 @@ class TableViewTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     window = makeKeyScreenWindow();
-    table = alloc<UITableView>();
-    table->initWithFrame(CGRectMake(0, 20, 320, 200));
+    table = make<UITableView, const CGRect&>(&UITableView::initWithFrame, CGRectMake(0, 20, 320, 200));
     table->setDelegate(rows);
     window->addSubview(table);
   }
@@ -406,16 +403,15 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchesThatDoNotSelect,
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(TableViewTest, ACellsContentViewFillsItLessTheAccessoryBandAndItsOwnSubviewsStayPut) {
-  auto cell = NSClassFromString("UITableViewCell")->alloc<UITableViewCell>();
+  auto cell = NSClassFromString("UITableViewCell")
+                  ->make<UITableViewCell>(&UITableViewCell::initWithStyle, UITableViewCellStyle::Subtitle, "setting");
   ASSERT_TRUE(cell);
-  cell->initWithStyle(UITableViewCellStyle::Subtitle, "setting");
   EXPECT_EQ(cell->reuseIdentifier(), "setting");
   EXPECT_EQ(cell->style(), UITableViewCellStyle::Subtitle);
   EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 320, 44));
   EXPECT_EQ(cell->contentView()->frame(), cell->bounds());
   EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::Blue);
-  auto badge = alloc<UIView>();
-  badge->initWithFrame(CGRectMake(296, 2, 20, 40));
+  auto badge = make<UIView>(&UIView::initWithFrame, CGRectMake(296, 2, 20, 40));
   cell->addSubview(badge);
 
   cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
@@ -439,8 +435,7 @@ TEST_F(TableViewTest, ACellsContentViewFillsItLessTheAccessoryBandAndItsOwnSubvi
 
 TEST_F(TableViewTest, RowsDrawSeparatorsBetweenThemAChevronAndTheSelectedRowsHighlight) {
   rows->setUpNewCell = [](const std::shared_ptr<ReusedCell>& cell) {
-    auto label = alloc<UILabel>();
-    label->initWithFrame(CGRectMake(15, 0, 150, 44));
+    auto label = make<UILabel>(&UILabel::initWithFrame, CGRectMake(15, 0, 150, 44));
     cell->contentView()->addSubview(label);
   };
   show({{4}});

@@ -12,9 +12,7 @@
 namespace {
 
 std::shared_ptr<UITextView> makeTextView(const CGRect& frame = CGRectMake(0, 0, 200, 100)) {
-  auto view = alloc<UITextView>();
-  view->initWithFrame(frame);
-  return view;
+  return make<UITextView>(&UITextView::initWithFrame, frame);
 }
 
 std::shared_ptr<UIColor> colorAt(const UITextView& view, std::size_t index) {
@@ -48,8 +46,8 @@ TEST_F(TextViewTest, TheTextIsNeverAbsent) {
 TEST_F(TextViewTest, AttributedTextStaysInStepWithTheViewsLook) {
   auto view = makeTextView();
   view->setTextColor(UIColor::blueColor());
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("marked text");
+  auto text =
+      make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString, "marked text");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::whiteColor(), NSMakeRange(0, 6));
   view->setAttributedText(text);
   EXPECT_EQ(view->text(), "marked text");

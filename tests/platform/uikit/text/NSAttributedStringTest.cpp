@@ -16,9 +16,8 @@
 namespace {
 
 std::shared_ptr<NSMutableAttributedString> makeString(const std::string& text, const NSAttributes& attributes = {}) {
-  auto string = alloc<NSMutableAttributedString>();
-  string->initWithString(text, attributes);
-  return string;
+  return make<NSMutableAttributedString, const std::string&, const NSAttributes&>(
+      &NSMutableAttributedString::initWithString, text, attributes);
 }
 
 // A run as the tests write it: where, how long, and the name of its foreground colour ("" for none).

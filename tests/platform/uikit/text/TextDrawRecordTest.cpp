@@ -74,8 +74,7 @@ TEST_F(TextDrawRecordTest, WithoutAContextOrTextNothingIsDrawnOrRecorded) {
 }
 
 TEST_F(TextDrawRecordTest, ViewsDrawingTextInDrawRectAreRecordedWhenRendered) {
-  auto caption = alloc<CaptionView>();
-  caption->initWithFrame(CGRectMake(10, 10, 80, 20));
+  auto caption = make<CaptionView>(&CaptionView::initWithFrame, CGRectMake(10, 10, 80, 20));
   canvas->addSubview(caption);
   CairoSurfacePtr surface = render();
   const auto& records = UIGraphicsTextDrawRecords();

@@ -280,8 +280,8 @@ TEST_F(TextTest, FontNamesAndEquality) {
 
 TEST_F(TextTest, ForegroundRangeInUTF16UnitsColoursExactlyItsCharacters) {
   // UTF-16: "😀" 0-1, "中" 2, " " 3, "HHHH" 4-7, " " 8, "HHHH" 9-12. Bytes: 0-3, 4-6, 7, 8-11, 12, 13-16.
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("😀中 HHHH HHHH");
+  auto text =
+      make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString, "😀中 HHHH HHHH");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), {9, 4});
   TextLayout layout(*text, UIFont::systemFontOfSize(20), UIColor::blackColor());
   Canvas canvas(200, 40);
@@ -303,8 +303,8 @@ TEST_F(TextTest, ForegroundRangeInUTF16UnitsColoursExactlyItsCharacters) {
 }
 
 TEST_F(TextTest, BackgroundRangeFillsBehindItsCharacters) {
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("中文 abcd");  // "abcd" is 3-6 in UTF-16, bytes 7-10
+  auto text = make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString,
+                                                                  "中文 abcd");  // "abcd" is 3-6 in UTF-16, bytes 7-10
   text->addAttribute(NSBackgroundColorAttributeName, UIColor::blueColor(), {3, 4});
   text->addAttribute(NSForegroundColorAttributeName, UIColor::whiteColor(), {3, 4});
   TextLayout layout(*text, UIFont::systemFontOfSize(20));
@@ -426,12 +426,12 @@ TEST_F(TextTest, AlignmentPlacesLinesWithinTheWidth) {
 }
 
 TEST_F(TextTest, ParagraphStyleSetsAlignmentAndLineBreak) {
-  auto style = alloc<NSMutableParagraphStyle>();
-  style->init();
+  auto style = make<NSMutableParagraphStyle>(&NSMutableParagraphStyle::init);
   style->setAlignment(NSTextAlignment::Right);
   style->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString(kLongText, {{NSParagraphStyleAttributeName, std::shared_ptr<NSParagraphStyle>(style)}});
+  auto text = make<NSMutableAttributedString, const std::string&, const NSAttributes&>(
+      &NSMutableAttributedString::initWithString, kLongText,
+      {{NSParagraphStyleAttributeName, std::shared_ptr<NSParagraphStyle>(style)}});
   TextLayout layout(*text, UIFont::systemFontOfSize(15));
   layout.setMaxSize({120, TextLayout::kUnlimited});
   layout.setNumberOfLines(1);

@@ -10,9 +10,7 @@
 namespace {
 
 std::shared_ptr<UIActivityIndicatorView> makeIndicator(UIActivityIndicatorViewStyle style) {
-  auto indicator = alloc<UIActivityIndicatorView>();
-  indicator->initWithActivityIndicatorStyle(style);
-  return indicator;
+  return make<UIActivityIndicatorView>(&UIActivityIndicatorView::initWithActivityIndicatorStyle, style);
 }
 
 bool samePixels(const DrawnPixels& a, const DrawnPixels& b) {

@@ -12,8 +12,7 @@ namespace {
 class DrawOrderTest : public PlatformTest {};
 
 std::shared_ptr<UIView> coloredView(CGRect frame, std::shared_ptr<UIColor> color) {
-  auto view = alloc<UIView>();
-  view->initWithFrame(frame);
+  auto view = make<UIView>(&UIView::initWithFrame, frame);
   view->setBackgroundColor(std::move(color));
   return view;
 }

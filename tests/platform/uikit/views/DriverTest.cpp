@@ -80,8 +80,7 @@ class DriverTest : public PlatformTest {
   }
 
   std::shared_ptr<UIWindow> makeWindow(const CGRect& frame, UIWindowLevel level = UIWindowLevelNormal) {
-    auto window = alloc<UIWindow>();
-    window->initWithFrame(frame);
+    auto window = make<UIWindow>(&UIWindow::initWithFrame, frame);
     window->setWindowLevel(level);
     window->setHidden(false);
     return window;
@@ -96,8 +95,7 @@ class DriverTest : public PlatformTest {
   }
 
   std::shared_ptr<UITextField> addField(const std::shared_ptr<UIView>& superview, const CGRect& frame) {
-    auto field = alloc<UITextField>();
-    field->initWithFrame(frame);
+    auto field = make<UITextField>(&UITextField::initWithFrame, frame);
     superview->addSubview(field);
     return field;
   }
@@ -136,13 +134,13 @@ TEST_P(SheetTapTest, TheOverlaysRecognizerAndItsButtonShareTheTaps) {
   main->makeKeyWindow();
   auto mainButton = addButton(main, CGRectMake(0, 0, 320, 568));
   auto overlay = makeWindow(UIScreen::mainScreen().bounds(), UIWindowLevelStatusBar);
-  auto panel = alloc<UIView>();
-  panel->initWithFrame(CGRectMake(0, 368, 320, 200));
+  auto panel = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 368, 320, 200));
   overlay->addSubview(panel);
   addButton(panel, CGRectMake(20, 20, 60, 60));
   int hides = 0;
-  auto hide = alloc<UITapGestureRecognizer>();
-  hide->initWithTarget(target, UIGestureRecognizer::Action("hide:", [&hides](const auto&, const auto&) { ++hides; }));
+  auto hide = make<UITapGestureRecognizer>(
+      &UITapGestureRecognizer::initWithTarget, target,
+      UIGestureRecognizer::Action("hide:", [&hides](const auto&, const auto&) { ++hides; }));
   auto delegate = std::make_shared<SkipControls>();
   if (GetParam().skipsControls) hide->setDelegate(delegate);
   overlay->addGestureRecognizer(hide);
@@ -217,8 +215,8 @@ TEST_F(DriverTest, TypingGoesToTheFocusedFieldOfTheKeyWindowWhichMovesWithTheTap
 }
 
 TEST_F(DriverTest, TapsInARowCountUp) {
-  auto window = alloc<TouchRecording<UIWindow>>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
+  auto window =
+      make<TouchRecording<UIWindow>>(&TouchRecording<UIWindow>::initWithFrame, UIScreen::mainScreen().bounds());
   window->setHidden(false);
   window->name = "window";
   window->log = std::make_shared<TouchLog>();
@@ -252,8 +250,7 @@ class DragReleaseTest : public DriverTest, public ::testing::WithParamInterface<
 TEST_P(DragReleaseTest, TheLastMoveOverItsFrameIsTheReleaseVelocity) {
   auto window = makeWindow(UIScreen::mainScreen().bounds());
   auto moves = std::make_shared<std::vector<Move>>();
-  auto view = alloc<MoveRecorder>();
-  view->initWithFrame(window->bounds());
+  auto view = make<MoveRecorder>(&MoveRecorder::initWithFrame, window->bounds());
   view->moves = moves;
   window->addSubview(view);
   const ReleaseCase& c = GetParam();

@@ -102,8 +102,8 @@ class GestureTest : public PlatformTest {
 
   template <class Recognizer = UITapGestureRecognizer>
   std::shared_ptr<Recognizer> addRecognizer(const std::shared_ptr<UIView>& view) {
-    auto recognizer = alloc<Recognizer>();
-    recognizer->initWithTarget(target, UIGestureRecognizer::Action("handle:", &ActionTarget::handle));
+    auto recognizer = ::make<Recognizer>(&Recognizer::initWithTarget, target,
+                                         UIGestureRecognizer::Action("handle:", &ActionTarget::handle));
     view->addGestureRecognizer(recognizer);
     return recognizer;
   }

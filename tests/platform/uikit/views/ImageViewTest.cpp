@@ -26,22 +26,18 @@ std::shared_ptr<UIImage> solidImage(CGSize size, CGFloat scale = 1) {
 }
 
 std::shared_ptr<UIImageView> makeImageView(const CGRect& frame) {
-  auto view = alloc<UIImageView>();
-  view->initWithFrame(frame);
-  return view;
+  return make<UIImageView>(&UIImageView::initWithFrame, frame);
 }
 
 class ImageViewTest : public PlatformTest {};
 
 TEST_F(ImageViewTest, InitWithImageTakesTheImagesSizeInPoints) {
-  auto view = alloc<UIImageView>();
-  view->initWithImage(solidImage({30, 20}, 2));
+  auto view = make<UIImageView>(&UIImageView::initWithImage, solidImage({30, 20}, 2));
   EXPECT_EQ(view->frame(), CGRectMake(0, 0, 30, 20));
   EXPECT_FALSE(view->isUserInteractionEnabled());
   EXPECT_EQ(view->contentMode(), UIViewContentMode::ScaleToFill);
 
-  auto empty = alloc<UIImageView>();
-  empty->initWithImage(nullptr);
+  auto empty = make<UIImageView>(&UIImageView::initWithImage, nullptr);
   EXPECT_EQ(empty->frame(), CGRectZero);
   EXPECT_EQ(NSClassFromString("UIImageView")->alloc()->className(), "UIImageView");
 }

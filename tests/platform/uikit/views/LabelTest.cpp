@@ -22,9 +22,7 @@
 namespace {
 
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame = CGRectMake(0, 0, 200, 40)) {
-  auto label = alloc<UILabel>();
-  label->initWithFrame(frame);
-  return label;
+  return make<UILabel>(&UILabel::initWithFrame, frame);
 }
 
 std::shared_ptr<UIColor> colorAt(const UILabel& label, std::size_t index) {
@@ -42,8 +40,7 @@ std::shared_ptr<NSParagraphStyle> styleAt(const UILabel& label, std::size_t inde
 
 // "abcdef": red over "ab", Times 20 over "ef", nothing over "cd".
 std::shared_ptr<NSAttributedString> partlyStyled() {
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("abcdef");
+  auto text = make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString, "abcdef");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 2));
   text->addAttribute(NSFontAttributeName, UIFont::fontWithName("TimesNewRomanPSMT", 20), NSMakeRange(4, 2));
   return text;
@@ -135,8 +132,8 @@ TEST_F(LabelTest, TheFirstParagraphStyleOfAttributedTextBecomesTheLabels) {
   auto style = alloc<NSMutableParagraphStyle>();
   style->setAlignment(NSTextAlignment::Right);
   style->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
-  auto text = alloc<NSAttributedString>();
-  text->initWithString("styled", {{NSParagraphStyleAttributeName, style}});
+  auto text = make<NSAttributedString, const std::string&, const NSAttributes&>(
+      &NSAttributedString::initWithString, "styled", {{NSParagraphStyleAttributeName, style}});
   label->setAttributedText(text);
   EXPECT_EQ(label->textAlignment(), NSTextAlignment::Right);
   EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByWordWrapping);
@@ -313,8 +310,8 @@ TEST_F(LabelTest, FittingSizesAreRightForEveryWidthAfterEveryChange) {
 
 TEST_F(LabelTest, AColouredRangeIsDrawnInItsColour) {
   auto label = makeLabel(CGRectMake(0, 0, 240, 40));
-  auto text = alloc<NSMutableAttributedString>();
-  text->initWithString("Hello red world");
+  auto text = make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString,
+                                                                  "Hello red world");
   text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(6, 3));
   label->setAttributedText(text);
 

@@ -194,9 +194,9 @@ TEST_F(TouchTest, RecognizersSeeTheSourcesTouchesBeforeTheHitView) {
   view->passesOn = false;
   window->addSubview(view);
   auto target = alloc<NSObject>();
-  auto tap = alloc<UITapGestureRecognizer>();
-  tap->initWithTarget(
-      target, UIGestureRecognizer::Action("tapped", [this](const auto&, const auto&) { log->push_back("tapped"); }));
+  auto tap = ::make<UITapGestureRecognizer>(
+      &UITapGestureRecognizer::initWithTarget, target,
+      UIGestureRecognizer::Action("tapped", [this](const auto&, const auto&) { log->push_back("tapped"); }));
   window->addGestureRecognizer(tap);
 
   touches.begin(CGPointMake(10, 10));

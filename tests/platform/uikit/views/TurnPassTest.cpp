@@ -44,10 +44,8 @@ TEST_F(TurnPassTest, PhasesRunInTheirFixedOrderWhateverTheOrderAdded) {
 }
 
 TEST_F(TurnPassTest, ALayoutChangeMadeDuringAppearanceIsLaidOutInTheSameTurn) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(CGRectMake(0, 0, 100, 100));
-  auto view = alloc<CountingView>();
-  view->initWithFrame(CGRectMake(0, 0, 10, 10));
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, CGRectMake(0, 0, 100, 100));
+  auto view = make<CountingView>(&CountingView::initWithFrame, CGRectMake(0, 0, 10, 10));
   window->addSubview(view);
   RunLoop::main().runUntilIdle();
   int before = view->layouts;

@@ -17,9 +17,7 @@ namespace {
 
 template <class T = UIView>
 std::shared_ptr<T> makeView(const CGRect& frame) {
-  auto view = alloc<T>();
-  view->initWithFrame(frame);
-  return view;
+  return make<T>(&T::initWithFrame, frame);
 }
 
 std::shared_ptr<UIWindow> makeWindow(const CGRect& frame = CGRectMake(0, 0, 320, 568)) {
@@ -484,9 +482,8 @@ TEST_F(ViewTest, ViewClassesFoundByNameMakeViewsReadyForTheirInitialiser) {
     Class cls = NSClassFromString(name);
     ASSERT_TRUE(cls) << name;
     EXPECT_TRUE(cls->isSubclassOfClass(UIView::staticClass())) << name;
-    std::shared_ptr<UIView> view = cls->alloc<UIView>();
+    std::shared_ptr<UIView> view = cls->make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 40, 20));
     ASSERT_TRUE(view) << name;
-    view->initWithFrame(CGRectMake(0, 0, 40, 20));
     window->addSubview(view);
     EXPECT_EQ(view->className(), name);
     EXPECT_TRUE(view->isKindOfClass(UIView::staticClass())) << name;
@@ -532,8 +529,8 @@ TEST_F(ViewTest, ACopyKeepsTheClassAndValuesOfAViewHeldAsAPlainView) {
 
 TEST_F(ViewTest, PlatformViewsCopiedAsPlainViewsKeepTheirClass) {
   for (const char* name : {"UIView", "UILabel", "UIImageView", "UIButton", "UIScrollView", "UITextView"}) {
-    std::shared_ptr<UIView> view = NSClassFromString(name)->alloc<UIView>();
-    view->initWithFrame(CGRectMake(0, 0, 40, 20));
+    std::shared_ptr<UIView> view =
+        NSClassFromString(name)->make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 40, 20));
     std::shared_ptr<UIView> copied = view->copy();
     EXPECT_TRUE(copied->isMemberOfClass(view->dynamicClass())) << name;
     EXPECT_EQ(copied->frame(), view->frame()) << name;
@@ -554,10 +551,9 @@ TEST_F(ViewTest, ValueLikeObjectsAnswerTheirClassButAreMadeOnlyWhole) {
     const char* name;
     bool allocatable;
   };
-  auto attributed = alloc<NSAttributedString>();
-  attributed->initWithString("a");
-  auto mutableAttributed = alloc<NSMutableAttributedString>();
-  mutableAttributed->initWithString("a");
+  auto attributed = make<NSAttributedString, const std::string&>(&NSAttributedString::initWithString, "a");
+  auto mutableAttributed =
+      make<NSMutableAttributedString, const std::string&>(&NSMutableAttributedString::initWithString, "a");
   for (const Case& c :
        {Case{UIColor::redColor(), "UIColor", false}, Case{UIFont::systemFontOfSize(12), "UIFont", false},
         Case{attributed, "NSAttributedString", true}, Case{mutableAttributed, "NSMutableAttributedString", true}}) {

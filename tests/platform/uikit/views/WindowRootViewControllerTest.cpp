@@ -23,8 +23,7 @@ class LayoutLoggingView : public UIView {
 class RootController : public LoggingViewController {
  public:
   void loadView() override {
-    auto view = alloc<LayoutLoggingView>();
-    view->initWithFrame(CGRectMake(0, 0, 10, 10));
+    auto view = ::make<LayoutLoggingView>(&LayoutLoggingView::initWithFrame, CGRectMake(0, 0, 10, 10));
     view->log = log;
     setView(view);
   }
@@ -33,9 +32,7 @@ class RootController : public LoggingViewController {
 class WindowRootViewControllerTest : public PlatformTest {
  protected:
   std::shared_ptr<UIWindow> makeWindow() {
-    auto window = alloc<UIWindow>();
-    window->initWithFrame(UIScreen::mainScreen().bounds());
-    return window;
+    return make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   }
 
   LoggingViewController::Log log;
@@ -43,8 +40,7 @@ class WindowRootViewControllerTest : public PlatformTest {
 
 TEST_F(WindowRootViewControllerTest, MakeKeyAndVisiblePutsTheRootViewAtTheBackAndItAppearsOnceAfterLayout) {
   auto window = makeWindow();
-  auto earlier = alloc<UIView>();
-  earlier->initWithFrame(CGRectMake(0, 0, 5, 5));
+  auto earlier = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 5, 5));
   window->addSubview(earlier);
   auto root = LoggingViewController::make<RootController>("root", log);
   window->setRootViewController(root);
@@ -74,8 +70,7 @@ TEST_F(WindowRootViewControllerTest, ANewRootOfAVisibleWindowTakesThePlaceOfTheO
   auto first = LoggingViewController::make("first", log);
   window->setRootViewController(first);
   RunLoop::main().runUntilIdle();
-  auto banner = alloc<UIView>();
-  banner->initWithFrame(CGRectMake(0, 518, 320, 50));
+  auto banner = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 518, 320, 50));
   window->addSubview(banner);
   log.clear();
 

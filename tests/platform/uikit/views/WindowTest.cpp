@@ -15,8 +15,7 @@
 namespace {
 
 std::shared_ptr<UIWindow> makeWindow(UIWindowLevel level = UIWindowLevelNormal, long tag = 0) {
-  auto window = alloc<UIWindow>();
-  window->initWithFrame(UIScreen::mainScreen().bounds());
+  auto window = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   window->setWindowLevel(level);
   window->setTag(tag);
   return window;
@@ -128,8 +127,7 @@ TEST_F(WindowTest, UnhandledTouchesTravelUpToTheApplicationsDelegate) {
   auto delegate = std::make_shared<RecordingDelegate>();
   application->setDelegate(delegate);
   auto window = makeWindow();
-  auto view = alloc<UIView>();
-  view->init();
+  auto view = make<UIView>(&UIView::init);
   window->addSubview(view);
   EXPECT_EQ(view->nextResponder(), window);
   EXPECT_EQ(window->nextResponder(), application);
@@ -139,10 +137,8 @@ TEST_F(WindowTest, UnhandledTouchesTravelUpToTheApplicationsDelegate) {
 
 TEST_F(WindowTest, OnlyAViewInAWindowBecomesFirstResponderAndLeavingTheWindowResigns) {
   auto window = makeWindow();
-  auto field = alloc<FocusableView>();
-  field->init();
-  auto other = alloc<FocusableView>();
-  other->init();
+  auto field = make<FocusableView>(&FocusableView::init);
+  auto other = make<FocusableView>(&FocusableView::init);
   EXPECT_FALSE(field->becomeFirstResponder());
   window->addSubview(field);
   window->addSubview(other);
