@@ -13,6 +13,7 @@
 #include <utility>
 #include <optional>
 
+#include "app/ComposeCache.h"
 #include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SpawnLauncher.h"
@@ -20,6 +21,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/views/UIApplication.h"
 
 namespace {
@@ -130,6 +132,8 @@ bool WindowHost::openWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A composition longer than SDL_TEXTEDITING's 32 bytes comes whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The input method SDL opens reads the compose table from libX11's cache when it has one.
+  ComposeCache composeCache(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -142,6 +146,8 @@ bool WindowHost::openWindow() {
   WindowFit fit = this->fit();
   // Before the interface exists: everything reads the scale live.
   UIScreen::mainScreen().setScale(fit.scale);
+  // Every text is drawn there, so it is measured there: laid out once, its fonts loaded at one size.
+  TextLayout::setMeasuredOnScreen(true);
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
@@ -227,6 +233,7 @@ void WindowHost::releaseWindow() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
+  TextLayout::setMeasuredOnScreen(false);
 }
 
 void WindowHost::scheduleNextFrame() {
