@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/ComposeCache.h"
 #include "app/SDLClipboard.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SpawnLauncher.h"
@@ -21,6 +22,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/rendering/ViewRenderer.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/views/UIApplication.h"
 
 namespace {
@@ -71,10 +73,11 @@ int pixels(CGFloat points) { return static_cast<int>(std::lround(points * UIScre
 }  // namespace
 
 WindowHost::~WindowHost() {
-  if (frameTimer_) RunLoop::main().cancel(frameTimer_);
-  if (displayObserver_) UITurnPass::removeObserver(displayObserver_);
+  bool installed = displayObserver_.isActive();
+  frameTimer_.reset();
+  displayObserver_.reset();
   shotNudge = -1;
-  if (displayObserver_) {
+  if (installed) {
     for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
   }
   wakeup_.reset();
@@ -114,7 +117,7 @@ void WindowHost::installWakeup() {
   std::weak_ptr<int> alive = alive_;
   wakeup_ = std::make_unique<WindowWakeup>(descriptor, [this, alive] {
     RunLoop::main().post([this, alive] {
-      if (alive.lock() && !frameTimer_ && !closed_) frame();
+      if (alive.lock() && !frameTimer_.isActive() && !closed_) frame();
     });
   });
   shotNudge = wakeup_->nudgeDescriptor();
@@ -130,6 +133,8 @@ bool WindowHost::openWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A composition longer than SDL_TEXTEDITING's 32 bytes comes whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The input method SDL opens reads the compose table from libX11's cache when it has one.
+  ComposeCache composeCache(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -142,6 +147,8 @@ bool WindowHost::openWindow() {
   WindowFit fit = this->fit();
   // Before the interface exists: everything reads the scale live.
   UIScreen::mainScreen().setScale(fit.scale);
+  // Every text is drawn there, so it is measured there: laid out once, its fonts loaded at one size.
+  TextLayout::setMeasuredOnScreen(true);
   CGSize size = UIScreen::mainScreen().bounds().size;
   textureWidth_ = pixels(size.width);
   textureHeight_ = pixels(size.height);
@@ -228,6 +235,7 @@ void WindowHost::releaseWindow() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
+  TextLayout::setMeasuredOnScreen(false);
 }
 
 void WindowHost::scheduleNextFrame() {
@@ -242,7 +250,6 @@ void WindowHost::scheduleNextFrame() {
 }
 
 void WindowHost::frame() {
-  frameTimer_ = 0;
   redrawPolicy_.frameTicked();
   SDL_Event event;
   int handled = 0;
@@ -262,7 +269,7 @@ void WindowHost::frame() {
 void WindowHost::display() {
   if (closed_) return;
   if (std::exchange(frameDue_, false) && redrawPolicy_.needsRedraw()) draw();
-  if (frameTimer_) return;
+  if (frameTimer_.isActive()) return;
   if (redrawPolicy_.needsRedraw() || !wakeup_) {
     scheduleNextFrame();
     return;

@@ -104,8 +104,8 @@ class WindowHost {
 
   std::int64_t firstFrameNanos_ = 0;
   std::int64_t frameIndex_ = 0;
-  RunLoop::TimerID frameTimer_ = 0;
-  UITurnPass::ObserverID displayObserver_ = 0;
+  RunLoopHandle frameTimer_;
+  RunLoopHandle displayObserver_;
   bool frameDue_ = false;  // the turn that polled ends with a look at the screen
   bool closed_ = false;
   std::uint64_t framesPresented_ = 0;

@@ -70,7 +70,7 @@ bool showsRootContainer(const std::shared_ptr<AppDelegate>& delegate, cairo_surf
   auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplicationLaunch(AppDelegate::staticClass()->name()));
   if (!delegate || !delegate->window()) exitChild(ChildExit::NoDelegate);
   CairoSurfacePtr frame;
-  UITurnPass::addObserver(UITurnPass::Phase::Display, [&frame] {
+  RunLoopHandle drawn = UITurnPass::addObserver(UITurnPass::Phase::Display, [&frame] {
     if (!frame) frame = ViewRenderer::renderScreen(kScale);
   });
   if (!RunLoop::main().runUntil([&frame] { return frame != nullptr; }, kChildSeconds)) exitChild(ChildExit::NotDrawn);

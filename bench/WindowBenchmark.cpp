@@ -20,6 +20,8 @@
 //   visited and ten pages loaded in each, the window drawing all along; resident size
 //   and threads read at the end, beside the floor's.
 // The ratios to the floors are printed after the table, with the machine's load.
+// Run it as a person (a user who is not root) as well: libX11 keeps its compose cache only for such
+// a user, and the host and the floor's child name the same one (ComposeCache; docs/render-performance.md).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -39,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ComposeCache.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowHost.h"
 #include "bench/BenchLoopback.h"
@@ -248,6 +251,8 @@ void printResidentSize() {
 [[noreturn]] void runBareWindowChild() {
   alarm(kLaunchChildSeconds);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The compose cache the host names, so that SDL's input method starts as in the launch.
+  ComposeCache composeCache(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) exitChild(ChildExit::NoWindow);
   int width = static_cast<int>(kWidth) * kScale, height = static_cast<int>(kHeight) * kScale;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -15,6 +15,7 @@ void dispatch_async(DispatchQueue queue, std::function<void()> block) {
 }
 
 void dispatch_after(double seconds, DispatchQueue queue, std::function<void()> block) {
-  RunLoop::main().schedule(seconds,
-                           [queue, block = std::move(block)]() mutable { dispatch_async(queue, std::move(block)); });
+  RunLoop::main()
+      .schedule(seconds, [queue, block = std::move(block)]() mutable { dispatch_async(queue, std::move(block)); })
+      .detach();
 }

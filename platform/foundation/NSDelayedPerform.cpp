@@ -17,7 +17,7 @@ struct PerformRequest {
   NSSelector selector;
   std::shared_ptr<NSObject> object;
   std::int64_t dueNanos;
-  RunLoop::TimerID timer;
+  RunLoopHandle timer;
 };
 
 // Pending requests in the order they were made. A request's timer finds it
@@ -51,12 +51,11 @@ void runPerform(std::uint64_t id) {
 template <class Matches>
 void cancelMatching(Matches matches) {
   assert(RunLoop::main().isMainThread());
-  std::vector<PerformRequest> cancelled;  // released last: a destructor may cancel too
+  std::vector<PerformRequest> cancelled;  // released last, cancelling their timers: a destructor may cancel too
   auto& pending = requests().pending;
   auto kept = std::stable_partition(pending.begin(), pending.end(), [&](const auto& r) { return !matches(r); });
   std::move(kept, pending.end(), std::back_inserter(cancelled));
   pending.erase(kept, pending.end());
-  for (const auto& request : cancelled) RunLoop::main().cancel(request.timer);
 }
 
 }  // namespace
@@ -69,8 +68,8 @@ void performSelector(const std::shared_ptr<NSObject>& target, const NSSelector& 
   std::int64_t due = Clock::addNanos(Clock::shared().nowNanos(), delayNanos);
   auto& store = requests();
   std::uint64_t id = store.nextID++;
-  RunLoop::TimerID timer = RunLoop::main().scheduleAt(due, [id] { runPerform(id); });
-  store.pending.push_back(PerformRequest{id, target, selector, object, due, timer});
+  RunLoopHandle timer = RunLoop::main().scheduleAt(due, [id] { runPerform(id); });
+  store.pending.push_back(PerformRequest{id, target, selector, object, due, std::move(timer)});
 }
 
 void cancelPreviousPerformRequestsWithTarget(const std::shared_ptr<NSObject>& target, const NSSelector& selector,

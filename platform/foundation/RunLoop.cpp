@@ -14,7 +14,39 @@ RunLoop& RunLoop::main() {
   return *loop;
 }
 
+// A pending timer. The loop holds it until it fires or is cancelled; a handle
+// watches it.
+struct RunLoop::Timer final : RunLoopHandle::Entry {
+  Timer(RunLoop& loop, TimerKey key, Task task) : loop(loop), key(key), task(std::move(task)) {}
+  void end() override { loop.cancel(*this); }
+
+  RunLoop& loop;
+  const TimerKey key;
+  Task task;
+};
+
+struct RunLoop::Observer final : RunLoopHandle::Entry {
+  Observer(RunLoop& loop, Task task) : loop(loop), task(std::move(task)) {}
+  void end() override { loop.removeEndOfTurnObserver(*this); }
+
+  RunLoop& loop;
+  Task task;
+  bool removed = false;  // during a pass: taken out once the pass has ended
+};
+
 RunLoop::RunLoop() : mainThread_(std::this_thread::get_id()) {}
+
+// The handles still watching the entries find them gone. The entries go after
+// the loop's lists are empty: a task's captures may hold handles to others.
+RunLoop::~RunLoop() {
+  std::map<TimerKey, std::shared_ptr<Timer>> timers;
+  std::vector<std::shared_ptr<Observer>> observers;
+  {
+    std::lock_guard lock(mutex_);
+    timers.swap(timers_);
+  }
+  observers.swap(observers_);
+}
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
@@ -35,28 +67,26 @@ void RunLoop::wakeWaitSource() {
   waitSource_->wakeup();
 }
 
-RunLoop::TimerID RunLoop::schedule(double delay, Task task) {
+RunLoopHandle RunLoop::schedule(double delay, Task task) {
   std::int64_t delayNanos = std::max<std::int64_t>(0, Clock::nanosFromSeconds(delay));
   return scheduleAt(Clock::addNanos(Clock::shared().nowNanos(), delayNanos), std::move(task));
 }
 
-RunLoop::TimerID RunLoop::scheduleAt(std::int64_t dueNanos, Task task) {
+RunLoopHandle RunLoop::scheduleAt(std::int64_t dueNanos, Task task) {
   std::lock_guard lock(mutex_);
-  TimerID id = nextTimer_++;
-  timers_.emplace(TimerKey{dueNanos, id}, std::move(task));
-  dueTimes_.emplace(id, dueNanos);
-  return id;
+  TimerKey key{dueNanos, nextTimer_++};
+  auto timer = std::make_shared<Timer>(*this, key, std::move(task));
+  timers_.emplace(key, timer);
+  return RunLoopHandle(timer);
 }
 
-void RunLoop::cancel(TimerID timer) {
-  Task dropped;  // destroyed after the lock is released: its captures may post
+void RunLoop::cancel(const Timer& timer) {
+  std::shared_ptr<Timer> dropped;  // destroyed after the lock is released: its task's captures may post
   std::lock_guard lock(mutex_);
-  auto found = dueTimes_.find(timer);
-  if (found == dueTimes_.end()) return;
-  auto entry = timers_.find(TimerKey{found->second, timer});
-  dropped = std::move(entry->second);
-  timers_.erase(entry);
-  dueTimes_.erase(found);
+  auto found = timers_.find(timer.key);
+  if (found == timers_.end()) return;
+  dropped = std::move(found->second);
+  timers_.erase(found);
 }
 
 bool RunLoop::hasDueTimer(std::int64_t now) const { return !timers_.empty() && timers_.begin()->first.first <= now; }
@@ -84,9 +114,10 @@ bool RunLoop::runTurn() {
   {
     std::lock_guard lock(mutex_);
     while (hasDueTimer(now)) {
+      // The task leaves its entry, and the entry the loop, before it runs: a
+      // handle sees its timer fired, and resetting it is a no-op.
       auto first = timers_.begin();
-      dueTimes_.erase(first->first.second);
-      due.push_back(std::move(first->second));
+      due.push_back(std::move(first->second->task));
       timers_.erase(first);
     }
   }
@@ -102,11 +133,19 @@ void RunLoop::runEndOfTurnObservers() {
   // (the vector may grow under us), and one added now waits for the next turn.
   std::size_t count = observers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (observers_[i].removed) continue;
-    std::shared_ptr<Task> task = observers_[i].task;  // alive even if it removes itself
-    (*task)();
+    std::shared_ptr<Observer> observer = observers_[i];  // alive even if it removes itself
+    if (!observer->removed) observer->task();
   }
-  if (--observerPasses_ == 0) std::erase_if(observers_, [](const Observer& o) { return o.removed; });
+  if (--observerPasses_ == 0) dropRemovedObservers();
+}
+
+void RunLoop::dropRemovedObservers() {
+  // Moved out before they are destroyed: a task's captures may hold handles.
+  std::vector<std::shared_ptr<Observer>> removed;
+  for (auto& observer : observers_) {
+    if (observer->removed) removed.push_back(std::move(observer));
+  }
+  std::erase(observers_, nullptr);
 }
 
 void RunLoop::runUntilIdle() {
@@ -189,20 +228,15 @@ void RunLoop::stop() {
   wakeup_.notify_all();
 }
 
-RunLoop::ObserverID RunLoop::addEndOfTurnObserver(Task observer) {
-  ObserverID id = nextObserver_++;
-  observers_.push_back(Observer{id, std::make_shared<Task>(std::move(observer))});
-  return id;
+RunLoopHandle RunLoop::addEndOfTurnObserver(Task observer) {
+  auto entry = std::make_shared<Observer>(*this, std::move(observer));
+  observers_.push_back(entry);
+  return RunLoopHandle(entry);
 }
 
-void RunLoop::removeEndOfTurnObserver(ObserverID observer) {
-  auto found =
-      std::find_if(observers_.begin(), observers_.end(), [observer](const Observer& o) { return o.id == observer; });
-  if (found == observers_.end()) return;
-  if (observerPasses_ > 0)
-    found->removed = true;  // erased once the pass has ended
-  else
-    observers_.erase(found);
+void RunLoop::removeEndOfTurnObserver(Observer& observer) {
+  observer.removed = true;
+  if (observerPasses_ == 0) dropRemovedObservers();  // else once the pass has ended
 }
 
 void RunLoop::setWaitSource(WaitSource* source) {
@@ -219,12 +253,11 @@ std::size_t RunLoop::scheduledCount() const {
 
 void RunLoop::reset() {
   std::deque<Task> queued;
-  std::map<TimerKey, Task> delayed;
+  std::map<TimerKey, std::shared_ptr<Timer>> delayed;  // their handles find them gone
   {
     std::lock_guard lock(mutex_);
     queued.swap(queue_);
     delayed.swap(timers_);
-    dueTimes_.clear();
     stopped_ = false;
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/NoDestructor.h"
+#include "platform/foundation/RunLoopHandle.h"
 
 // The main thread's run loop: a main queue that any thread may post to, and
 // delayed work on the shared Clock. One turn runs the tasks queued at its start,
@@ -21,8 +22,6 @@
 class RunLoop {
  public:
   using Task = std::function<void()>;
-  using TimerID = std::uint64_t;
-  using ObserverID = std::uint64_t;
 
   // Something besides posts that the loop sleeps on (the HTTP client's
   // sockets). With none installed the loop sleeps on a condition variable.
@@ -44,16 +43,23 @@ class RunLoop {
   // The main run loop. The thread that first asks for it is the main thread.
   static RunLoop& main();
 
+  // A loop of its own, whose main thread is the one making it. The
+  // application runs only main(); tests make others to show what outlives one.
+  RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+  ~RunLoop();
+
   bool isMainThread() const;
 
   // Queues a task for the next turn; safe from any thread.
   void post(Task task);
 
-  // Runs `task` once `delay` seconds have passed on the Clock; main thread only.
-  TimerID schedule(double delay, Task task);
+  // Runs `task` once `delay` seconds have passed on the Clock; main thread
+  // only. The handle cancels it (RunLoopHandle.h); `.detach()` when nothing will.
+  [[nodiscard]] RunLoopHandle schedule(double delay, Task task);
   // Runs `task` once the Clock reaches `dueNanos` (nanoseconds since 1970).
-  TimerID scheduleAt(std::int64_t dueNanos, Task task);
-  void cancel(TimerID timer);
+  [[nodiscard]] RunLoopHandle scheduleAt(std::int64_t dueNanos, Task task);
 
   // Runs turns until nothing is queued and nothing is due; virtual time does
   // not move.
@@ -80,11 +86,11 @@ class RunLoop {
   // anything may have changed on the screen. Main thread only.
   std::uint64_t workCount() const { return workCount_; }
 
-  // Work run at the end of every turn, in the order added; main thread only.
-  // One removed during a pass (itself included) does not run later in that
-  // pass; one added during a pass first runs at the end of the next turn.
-  ObserverID addEndOfTurnObserver(Task observer);
-  void removeEndOfTurnObserver(ObserverID observer);
+  // Work run at the end of every turn, in the order added, until its handle
+  // is reset or destroyed; main thread only. One removed during a pass (itself
+  // included) does not run later in that pass; one added during a pass first
+  // runs at the end of the next turn.
+  [[nodiscard]] RunLoopHandle addEndOfTurnObserver(Task observer);
 
   // Installs the source the loop sleeps on (nullptr: the condition variable).
   // The source must outlive its installation: the loop is never destroyed,
@@ -95,14 +101,8 @@ class RunLoop {
   void reset();
 
  private:
-  friend class NoDestructor<RunLoop>;
-  RunLoop();
-
-  struct Observer {
-    ObserverID id;
-    std::shared_ptr<Task> task;
-    bool removed = false;
-  };
+  struct Timer;
+  struct Observer;
 
   // Runs one turn; returns whether any task ran.
   bool runTurn();
@@ -112,23 +112,24 @@ class RunLoop {
   // due (real clock) or `until`.
   void waitForWork(std::chrono::steady_clock::time_point until);
   void wakeWaitSource();
+  void cancel(const Timer& timer);
+  void removeEndOfTurnObserver(Observer& observer);
+  void dropRemovedObservers();
 
-  using TimerKey = std::pair<std::int64_t, TimerID>;  // due time, then scheduling order
+  using TimerKey = std::pair<std::int64_t, std::uint64_t>;  // due time, then scheduling order
 
   std::thread::id mainThread_;
   mutable std::mutex mutex_;
   std::condition_variable wakeup_;
   std::deque<Task> queue_;
-  std::map<TimerKey, Task> timers_;
-  std::map<TimerID, std::int64_t> dueTimes_;
-  TimerID nextTimer_ = 1;
+  std::map<TimerKey, std::shared_ptr<Timer>> timers_;
+  std::uint64_t nextTimer_ = 1;
   WaitSource* waitSource_ = nullptr;
   bool sourceWaiting_ = false;  // the main thread sleeps in waitSource_ and no wakeup is sent yet
   bool stopped_ = false;
 
   // Main thread only.
   std::uint64_t workCount_ = 0;
-  std::vector<Observer> observers_;
-  ObserverID nextObserver_ = 1;
+  std::vector<std::shared_ptr<Observer>> observers_;
   int observerPasses_ = 0;  // passes in progress; entries are erased only outside them
 };

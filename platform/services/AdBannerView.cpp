@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/RecordWatch.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/text/UIFont.h"
@@ -126,19 +127,18 @@ void AdBannerView::didMoveToWindow() {
 void AdBannerView::startRequest() {
   std::weak_ptr<AdBannerView> weak = self<AdBannerView>();
   auto& loop = RunLoop::main();
-  timers_ = {loop.schedule(kRequestDuration,
-                           [weak] {
-                             if (auto banner = weak.lock()) banner->report(AdBannerRole::Received);
-                           }),
-             loop.schedule(kRefreshInterval, [weak] {
-               if (auto banner = weak.lock()) banner->startRequest();
-             })};
+  received_ = loop.schedule(kRequestDuration, [weak] {
+    if (auto banner = weak.lock()) banner->report(AdBannerRole::Received);
+  });
+  nextRequest_ = loop.schedule(kRefreshInterval, [weak] {
+    if (auto banner = weak.lock()) banner->startRequest();
+  });
   report(AdBannerRole::RequestStarted);
 }
 
 void AdBannerView::stopRequesting() {
-  for (auto timer : timers_) RunLoop::main().cancel(timer);
-  timers_.clear();
+  received_.reset();
+  nextRequest_.reset();
 }
 
 void AdBannerView::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {

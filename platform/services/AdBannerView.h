@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopHandle.h"
 #include "platform/services/AdBannerViewDelegate.h"
 #include "platform/uikit/views/UIView.h"
 
@@ -90,5 +90,6 @@ class AdBannerView : public UIView {
   std::weak_ptr<AdBannerViewDelegate> delegate_;
   std::shared_ptr<UILabel> badge_;
   std::shared_ptr<UILabel> title_;
-  std::vector<RunLoop::TimerID> timers_;  // the pending receive and the next request
+  RunLoopHandle received_;  // the pending receive
+  RunLoopHandle nextRequest_;
 };

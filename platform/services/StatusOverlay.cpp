@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/ProcessState.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/text/UIFont.h"
@@ -60,10 +61,7 @@ void StatusOverlay::showErrorWithStatus(const std::optional<std::string>& text, 
   overlay->show(StatusOverlayKind::Error, text, mask);
   std::weak_ptr<StatusOverlay> weak = overlay;
   overlay->selfHide_ = RunLoop::main().schedule(kErrorDuration, [weak] {
-    if (auto live = weak.lock()) {
-      live->selfHide_.reset();
-      live->hide();
-    }
+    if (auto live = weak.lock()) live->hide();
   });
 }
 
@@ -119,10 +117,7 @@ void StatusOverlay::hide() {
   setHidden(true);
 }
 
-void StatusOverlay::cancelSelfHide() {
-  if (selfHide_) RunLoop::main().cancel(*selfHide_);
-  selfHide_.reset();
-}
+void StatusOverlay::cancelSelfHide() { selfHide_.reset(); }
 
 std::shared_ptr<UIView> StatusOverlay::hitTest(const CGPoint& point, const std::shared_ptr<UIEvent>& event) {
   if (isHidden() || mask_ != StatusOverlayMaskType::Black || !pointInside(point, event)) return nullptr;

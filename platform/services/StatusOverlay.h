@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopHandle.h"
 #include "platform/uikit/views/UIWindow.h"
 
 class UIActivityIndicatorView;
@@ -73,5 +73,5 @@ class StatusOverlay : public UIWindow {
   StatusOverlayKind kind_ = StatusOverlayKind::Status;
   std::optional<std::string> text_;
   StatusOverlayMaskType mask_ = StatusOverlayMaskType::None;
-  std::optional<RunLoop::TimerID> selfHide_;
+  RunLoopHandle selfHide_;
 };

@@ -50,7 +50,7 @@ void VXIndexViewController::reloadSouceType() {
   view->selectSouceBtn()->setTitle(title, UIControlStateNormal);
 }
 
-bool VXIndexViewController::textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) {
+std::optional<bool> VXIndexViewController::textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) {
   textField->resignFirstResponder();
   search();
   return true;

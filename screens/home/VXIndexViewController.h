@@ -37,7 +37,7 @@ class VXIndexViewController : public VXBaseViewController, public UITextFieldDel
   void reloadSouceType();
 
   // UITextFieldDelegate.
-  bool textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) override;
+  std::optional<bool> textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) override;
 
   // The main view; nullptr before the view loads.
   std::shared_ptr<VXIndexView> indexView();

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/uikit/geometry/UIScreen.h"
-#include "screens/shell/VXAdsController.h"
+#include "screens/common/VXAdsController.h"
 
 NS_DEFINE_CLASS(VXIndexSwitchViewController, VXSwitchViewController);
 

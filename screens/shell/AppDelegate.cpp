@@ -12,9 +12,9 @@
 #include "platform/services/WeChatLibrary.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/UIScreen.h"
+#include "screens/common/VXAdsController.h"
 #include "screens/common/VXAnalyticsKeys.h"
 #include "screens/root/VXIndexSwitchViewController.h"
-#include "screens/shell/VXAdsController.h"
 #include "screens/web/VXWebViewController.h"
 #include "toolkit/controllers/VXNavigationController.h"
 #include "toolkit/quick-setup/VXColor.h"
@@ -29,8 +29,8 @@ std::optional<std::string> text(const std::shared_ptr<NSURL>& url) {
 
 }  // namespace
 
-bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
-                                                const nlohmann::json& /*launchOptions*/) {
+std::optional<bool> AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
+                                                               const nlohmann::json& /*launchOptions*/) {
   updateUA();
   VXSettingRecode::initDB();
   AnalyticsClient::startWithAppkey(VXAnalyticsKeys::kAppKey);

@@ -27,8 +27,8 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate {
   // with the navigation controller over the root container, the sharing
   // platforms, the banner, the rating prompt. No step checks the ones
   // before it; the options are not read. YES.
-  bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
-                                     const nlohmann::json& launchOptions) override;
+  std::optional<bool> didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
+                                                    const nlohmann::json& launchOptions) override;
   // Registers the agent string in the registration domain (never on disk).
   void updateUA();
   // Registers the application with the sharing client, then WeChat, then QQ.

@@ -113,7 +113,8 @@ NS_DEFINE_CLASS(DemoViewController, UIViewController);
 
 class DemoDelegate : public UIApplicationDelegate {
  public:
-  bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const nlohmann::json&) override {
+  std::optional<bool> didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&,
+                                                    const nlohmann::json&) override {
     window_ = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
     window_->setBackgroundColor(UIColor::whiteColor());
     root_ = make<DemoViewController>(&DemoViewController::init);

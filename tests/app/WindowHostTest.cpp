@@ -333,12 +333,12 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheApplicationStopsTheLoopAndSavesThe
   // closes, or when the guard stops it so that a missed close fails here.
   Clock::shared().useRealTime();
   bool guardStopped = false;
-  RunLoop::TimerID guard = RunLoop::main().schedule(10, [&guardStopped] {
+  RunLoopHandle guard = RunLoop::main().schedule(10, [&guardStopped] {
     guardStopped = true;
     RunLoop::main().stop();
   });
   RunLoop::main().run();
-  RunLoop::main().cancel(guard);
+  guard.reset();
   ASSERT_FALSE(guardStopped) << "the loop did not stop within 10 s of the close";
   EXPECT_EQ(delegate->terminations, 1);
   EXPECT_TRUE(delegate->frameSavedFirst) << "the delegate's call is the last thing before the loop stops";

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowRedrawPolicyHappeningTest,
                                                      }},
                                            Happening{"ATimer",
                                                      [](WindowRedrawPolicy&) {
-                                                       RunLoop::main().schedule(0.01, [] {});
+                                                       RunLoop::main().schedule(0.01, [] {}).detach();
                                                        RunLoop::main().advance(0.01);
                                                      }},
                                            Happening{"WorkInTheFrameTurnItself",

@@ -14,41 +14,10 @@ sample_endpoint=$2
 check=$3
 
 source "$(dirname "$0")/xvfb-session.sh"
+source "$(dirname "$0")/vexlo-session.sh"
 require_tools vexlo-editing-test Xvfb xdotool xwd xprop xclip
 
-work=$(mktemp -d)
-xvfb=""
-endpoint=""
-app=""
-clip=""
-cleanup() {
-  stop "$clip"
-  stop "$app"
-  stop "$endpoint"
-  stop "$xvfb"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "vexlo-editing-test: $*" >&2
-  echo "--- vexlo's output:" >&2
-  cat "$work/vexlo.log" >&2 2>/dev/null || true
-  echo "--- vexlo's system log:" >&2
-  cat "$work/home/Library/Logs/system.log" >&2 2>/dev/null || true
-  exit 1
-}
-
-# SIGUSR1 saves the frame on the screen; once it is written, the frames
-# before it have handled every event the window had received.
-save_frame() {
-  rm -f "$work/shot.png"
-  kill -USR1 "$app"
-  wait_until "the saved frame" test -s "$work/shot.png"
-  xwd -silent -id "$window" >"$work/window.xwd" || fail "xwd could not read the window"
-}
-
-logged() { grep -qF -- "$1" "$work/home/Library/Logs/system.log" 2>/dev/null; }
+begin_session vexlo-editing-test
 
 clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
 
@@ -65,10 +34,7 @@ copy_field_expecting() {
   wait_until "\"$1\" on the X clipboard" clipboard_is "$1"
 }
 
-"$sample_endpoint" >"$work/endpoint.log" 2>&1 &
-endpoint=$!
-wait_until "the sample endpoint" grep -q '^listening on ' "$work/endpoint.log"
-host=$(sed -n 's/^listening on //p' "$work/endpoint.log" | head -n1)
+start_endpoint
 
 # The hit the window will show first, as the headless search prints it.
 mkdir -p "$work/headless"
@@ -76,23 +42,18 @@ link=$(LC_ALL=C.UTF-8 VEXLO_HOME="$work/headless" VEXLO_SEARCH_HOST="$host" VEXL
   "$vexlo" search pdf </dev/null 2>"$work/headless.err" | head -n1 | cut -f2)
 [[ "$link" == http* ]] || fail "the headless search gave no first link: $(cat "$work/headless.err")"
 
-# The desktop's opener: records its arguments, one per line.
+# The desktop's opener: records its arguments, one per line. First on PATH
+# for everything started from here on, vexlo included.
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<SCRIPT
 #!/bin/sh
 printf '%s\n' "\$@" >"$work/opened.partial" && mv "$work/opened.partial" "$work/opened"
 SCRIPT
 chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 
 start_xvfb
-
-mkdir -p "$work/home"
-PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  VEXLO_HOME="$work/home" VEXLO_SEARCH_HOST="$host" VEXLO_APPS_HOST="$host" \
-  VEXLO_WINDOW_SHOT="$work/shot.png" "$vexlo" >"$work/vexlo.log" 2>&1 &
-app=$!
-wait_until -t 30 "the window titled Vexlo" find_window
-wait_until -t 15 "the banner's ad" logged "广告接收成功回调"
+start_vexlo
 
 # Type "pf", go Left, type "d" in the middle.
 click 135 263
@@ -105,23 +66,20 @@ copy_field_expecting "pdf"
 # Text copied in another program pastes at the caret.
 printf '电影' >"$work/clip.txt"
 xclip -quiet -selection clipboard -i "$work/clip.txt" >/dev/null 2>&1 &
-clip=$!
+helper=$!
 wait_until "xclip to own the X clipboard" clipboard_is "电影"
 xdotool key End ctrl+v
 copy_field_expecting "pdf电影"
-stop "$clip"
-clip=""
+stop "$helper"
+helper=""
 xdotool key End BackSpace BackSpace
 copy_field_expecting "pdf"
 
 # The search goes out with the edited keyword, and its rows show.
 click 270 263
 wait_until "the search for pdf" logged "&q=pdf&start=0"
-deadline=$((SECONDS + 30))
-until save_frame && "$check" "$work/shot.png" "$work/window.xwd" vexlo-window-results 2>"$work/check.log"; do
-  ((SECONDS < deadline)) || { cat "$work/check.log" >&2; fail "the result rows did not show within 30 s"; }
-  sleep 0.25
-done
+# Only compared here: the window test takes this golden anew when asked to.
+VEXLO_UPDATE_GOLDEN=0 match_golden vexlo-window-results "the result rows"
 
 # The first hit's page, then its "分享资源" sheet. The page slides in and
 # the sheet rises on the clock, so each try taps the bar button, lets the
@@ -141,8 +99,4 @@ wait_until -t 30 "\"Safari打开\" to start the opener" opened_link
 [[ "$(cat "$work/opened")" == "$link" ]] || fail "the opener got \"$(cat "$work/opened")\", not \"$link\""
 echo "vexlo-editing-test: the field edited, pasted and copied; the link reached the X clipboard and the opener"
 
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-app=""
-((status == 0)) || fail "vexlo ended with status $status"
+close_vexlo

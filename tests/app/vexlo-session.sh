@@ -4,9 +4,12 @@
 # script sets $vexlo and $sample_endpoint, then calls begin_session.
 
 endpoint=""
+# A process of the script's own (xclip holding the clipboard), stopped at exit
+# with the others; empty when none runs.
+helper=""
 
-# Makes the scratch folder $work, stops vexlo, the endpoint and Xvfb and
-# removes $work at exit, and defines fail(), which prints the reason as
+# Makes the scratch folder $work, stops vexlo, the endpoint, Xvfb and $helper
+# and removes $work at exit, and defines fail(), which prints the reason as
 # "NAME: ..." with vexlo's logs.
 begin_session() {
   session_name=$1
@@ -17,6 +20,7 @@ begin_session() {
 }
 
 end_session() {
+  stop "$helper"
   stop "$app"
   stop "$endpoint"
   stop "$xvfb"

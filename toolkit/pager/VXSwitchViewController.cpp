@@ -77,7 +77,7 @@ CGRect VXSwitchViewController::rectOfView() {
 
 // Pages
 
-std::int64_t VXSwitchViewController::numberOfSectionsInCollectionView(
+std::optional<std::int64_t> VXSwitchViewController::numberOfSectionsInCollectionView(
     const std::shared_ptr<UICollectionView>& /*collectionView*/) {
   return 1;
 }
@@ -138,10 +138,8 @@ void VXSwitchViewController::scrollViewDidEndDragging(const std::shared_ptr<UISc
                                                       bool willDecelerate) {
   const auto& pager = switchBackgroundView();
   CGFloat x = pager->contentOffset().x;
-  if (x < 0 && answersSwitchViewControllerDidDragLeft()) switchViewControllerDidDragLeft();
-  if (x + pager->bounds().size.width > pager->contentSize().width && answersSwitchViewControllerDidDragRight()) {
-    switchViewControllerDidDragRight();
-  }
+  if (x < 0) switchViewControllerDidDragLeft();
+  if (x + pager->bounds().size.width > pager->contentSize().width) switchViewControllerDidDragRight();
   if (!willDecelerate) switchViewControllerDidStop();
 }
 

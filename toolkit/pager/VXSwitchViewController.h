@@ -63,7 +63,8 @@ class VXSwitchViewController : public UIViewController,
   void switchViewControllerDidStopAtIndex(std::int64_t /*index*/) override {}
 
   // The pager's data source: one section of numberOfSwitchViewController pages.
-  std::int64_t numberOfSectionsInCollectionView(const std::shared_ptr<UICollectionView>& collectionView) override;
+  std::optional<std::int64_t> numberOfSectionsInCollectionView(
+      const std::shared_ptr<UICollectionView>& collectionView) override;
   std::int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>& collectionView,
                                       std::int64_t section) override;
   // Clears a dequeued cell, detaches the controller it showed if that one's

@@ -20,19 +20,17 @@ class VXSwitchViewControllerDelegate {
   virtual std::shared_ptr<UIViewController> switchViewControllerDidGetViewControllerAtIndex(std::uint64_t index) = 0;
   virtual std::int64_t numberOfSwitchViewController() = 0;
 
-  // Optional.
-  // The view shown for a page's controller.
+  // The view shown for a page's controller. Required of whoever adopts the
+  // protocol; the container answers it (the controller's view), and a
+  // subclass may answer otherwise.
   virtual std::shared_ptr<UIView> viewWithSwithViewController(const std::shared_ptr<UIViewController>& controller) = 0;
   // The pager's frame in the container's view; every page has its size.
   virtual CGRect rectOfView() = 0;
   // The pager came to rest with `index` under the middle of the screen.
   virtual void switchViewControllerDidStopAtIndex(std::int64_t index) = 0;
 
-  // Optional and not answered by the container: a drag released past the
-  // first page (left) or past the last one (right) is sent only to a
-  // subclass whose matching answers... member returns true.
-  virtual bool answersSwitchViewControllerDidDragRight() const { return false; }
+  // Optional, and left to subclasses by the container: a drag released past
+  // the first page (left) or past the last one (right).
   virtual void switchViewControllerDidDragRight() {}
-  virtual bool answersSwitchViewControllerDidDragLeft() const { return false; }
   virtual void switchViewControllerDidDragLeft() {}
 };

@@ -242,5 +242,5 @@ bool DragListView::touchWithEvent(const std::shared_ptr<UIEvent>& event, DragLis
   bool toTheLeft = angle > 3 * kQuarter || angle < -3 * kQuarter;
   if (!toTheRight && !toTheLeft) return true;
   auto delegate = pullDelegate();
-  return !(delegate && delegate->didTouchWithType(self<DragListView>(), toTheRight));
+  return !(delegate && delegate->didTouchWithType(self<DragListView>(), toTheRight).value_or(false));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class DragListView;
 
@@ -20,7 +21,10 @@ class DragListViewDelegate {
   // After the owner ended a load-more.
   virtual void dragListViewDidEndLoadMore(const std::shared_ptr<DragListView>& /*dragListView*/) {}
   // A horizontal swipe of more than 20 points: YES to the right, NO to the
-  // left. Returns whether it is answered (the default is not); an answered
-  // swipe goes no further, an unanswered one reaches the table as any touch.
-  virtual bool didTouchWithType(const std::shared_ptr<DragListView>& /*dragListView*/, bool /*type*/) { return false; }
+  // left. Answers whether the delegate took the swipe: a taken swipe goes no
+  // further; one not taken, or unanswered (nullopt), reaches the table as any
+  // touch.
+  virtual std::optional<bool> didTouchWithType(const std::shared_ptr<DragListView>& /*dragListView*/, bool /*type*/) {
+    return std::nullopt;
+  }
 };

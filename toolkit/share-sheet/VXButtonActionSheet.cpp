@@ -249,8 +249,8 @@ void VXButtonActionSheet::finishHiding() {
 
 // Touches
 
-bool VXButtonActionSheet::shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>& /*recognizer*/,
-                                             const std::shared_ptr<UITouch>& touch) {
+std::optional<bool> VXButtonActionSheet::shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>& /*recognizer*/,
+                                                            const std::shared_ptr<UITouch>& touch) {
   auto view = touch ? touch->view() : nullptr;
   return !(view && view->isKindOfClass(UIControl::staticClass()));
 }

@@ -67,8 +67,8 @@ class VXButtonActionSheet : public NSObject, public UIGestureRecognizerDelegate 
   std::size_t buttonCount() const { return blocks_.size(); }
 
   // Touches on controls go to the controls, all others to the hide tap.
-  bool shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>& recognizer,
-                          const std::shared_ptr<UITouch>& touch) override;
+  std::optional<bool> shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>& recognizer,
+                                         const std::shared_ptr<UITouch>& touch) override;
 
   std::shared_ptr<UIView> view() const { return view_; }
   bool vignetteBackground() const { return vignetteBackground_; }

@@ -4,7 +4,8 @@
 Every source file belongs to a unit (a layer, or a rung of the interface
 stand-ins). A file may include its own unit and the units below it, never a
 unit above it or a peer on the same rung. The toolkit and the screens are made
-of folders by concern, which may include each other. Components (a header with its
+of folders by concern, which may include each other, except that no screen
+folder includes the shell, which sits on top of them. Components (a header with its
 source) must not include each other in a cycle, even inside one unit. Cairo
 and Pango stay behind the drawing, text and rendering rungs (and the layer
 rung's sources, which draw the layer tree); above them, drawing goes through
@@ -41,6 +42,9 @@ FOLDERS = {
     "toolkit": ["pager", "pull-table", "share-sheet", "controls", "quick-setup", "controllers"],
     "screens": ["home", "results", "web", "apps", "more", "root", "common", "shell"],
 }
+# A folder on top of its layer: the layer's other folders never include it.
+# The shell starts the application and installs what the screens use.
+ON_TOP = {"screens": "shell"}
 # Folders that sit on top of everything and are not checked for direction.
 TOP = ("tests/", "bench/", "fuzz/", "tools/")
 SOURCES = (".h", ".cpp")
@@ -94,6 +98,15 @@ def check_graphics(path, included, problems):
     homes = GRAPHICS_SOURCE_HOMES if path.endswith(".cpp") else GRAPHICS_HOMES
     if not path.startswith(homes):
         problems.append(f"{path}: includes <{included}>; drawing goes through the context type of platform/uikit/drawing")
+
+
+def check_on_top(path, included, problems):
+    layer, _, rest = path.partition("/")
+    top = ON_TOP.get(layer)
+    if top is None or rest.split("/")[0] == top:
+        return
+    if included.startswith(f"{layer}/{top}/"):
+        problems.append(f"{path}: includes {included}; {layer}/{top} sits on top of {layer}, only it includes itself")
 
 
 def check_folder(path, problems):
@@ -158,6 +171,7 @@ def main():
                 check_graphics(path, included, problems)
                 continue
             check_direction(path, included, problems)
+            check_on_top(path, included, problems)
             if component(included) != component(path):
                 edges.setdefault(component(path), set()).add(component(included))
     for members in cycles(edges):

@@ -148,7 +148,7 @@ void UINavigationBar::backButtonTapped() {
   auto top = topItem();
   if (!top) return;
   auto delegate = delegate_.lock();
-  if (delegate && !delegate->shouldPopItem(self<UINavigationBar>(), top)) return;
+  if (delegate && !delegate->shouldPopItem(self<UINavigationBar>(), top).value_or(true)) return;
   auto items = items_;
   items.pop_back();
   setItems(std::move(items));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class UINavigationBar;
 class UINavigationItem;
@@ -11,9 +12,9 @@ class UINavigationBarDelegate {
   virtual ~UINavigationBarDelegate() = default;
 
   // YES lets the bar drop its top item itself; a delegate that changes the
-  // bar's items on its own answers NO.
-  virtual bool shouldPopItem(const std::shared_ptr<UINavigationBar>& /*navigationBar*/,
-                             const std::shared_ptr<UINavigationItem>& /*item*/) {
-    return true;
+  // bar's items on its own answers NO. Unanswered (nullopt): YES.
+  virtual std::optional<bool> shouldPopItem(const std::shared_ptr<UINavigationBar>& /*navigationBar*/,
+                                            const std::shared_ptr<UINavigationItem>& /*item*/) {
+    return std::nullopt;
   }
 };

@@ -91,8 +91,8 @@ std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnima
   return popped;
 }
 
-bool UINavigationController::shouldPopItem(const std::shared_ptr<UINavigationBar>& /*navigationBar*/,
-                                           const std::shared_ptr<UINavigationItem>& /*item*/) {
+std::optional<bool> UINavigationController::shouldPopItem(const std::shared_ptr<UINavigationBar>& /*navigationBar*/,
+                                                          const std::shared_ptr<UINavigationItem>& /*item*/) {
   popViewControllerAnimated(true);
   return false;  // the pop has set the bar's items
 }

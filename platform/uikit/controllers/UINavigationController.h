@@ -48,8 +48,8 @@ class UINavigationController : public UIViewController, public UINavigationBarDe
   void viewDidLoad() override;
 
   // The back button pops, animated.
-  bool shouldPopItem(const std::shared_ptr<UINavigationBar>& navigationBar,
-                     const std::shared_ptr<UINavigationItem>& item) override;
+  std::optional<bool> shouldPopItem(const std::shared_ptr<UINavigationBar>& navigationBar,
+                                    const std::shared_ptr<UINavigationItem>& item) override;
 
  protected:
   bool childrenAppearAsTheirViewsMove() const override { return false; }

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIPasteboard.h"
 #include "platform/foundation/UntrustedText.h"
 #include "platform/uikit/drawing/UIGraphics.h"
@@ -177,7 +178,8 @@ bool UITextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!window() || !canBecomeFirstResponder()) return false;
   auto field = self<UITextField>();
-  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldBeginEditing(field)) return false;
+  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldBeginEditing(field).value_or(true))
+    return false;
   if (!UIControl::becomeFirstResponder()) return false;
   editing_ = true;
   anchor_ = caret_ = text_.size();
@@ -192,7 +194,8 @@ bool UITextField::becomeFirstResponder() {
 bool UITextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   auto field = self<UITextField>();
-  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldEndEditing(field)) return false;
+  if (auto delegate = this->delegate(); delegate && !delegate->textFieldShouldEndEditing(field).value_or(true))
+    return false;
   if (!UIControl::resignFirstResponder()) return false;
   editing_ = false;
   markedText_.clear();
@@ -267,10 +270,7 @@ void UITextField::restartBlink() {
   scheduleBlink();
 }
 
-void UITextField::stopBlink() {
-  if (blinkTimer_) RunLoop::main().cancel(blinkTimer_);
-  blinkTimer_ = 0;
-}
+void UITextField::stopBlink() { blinkTimer_.reset(); }
 
 // A timer at each change between shown and hidden: the window draws after
 // run-loop work, so the caret's change reaches the screen.
@@ -281,9 +281,7 @@ void UITextField::scheduleBlink() {
   std::weak_ptr<UITextField> weak = self<UITextField>();
   blinkTimer_ = RunLoop::main().scheduleAt(due, [weak] {
     auto field = weak.lock();
-    if (!field) return;
-    field->blinkTimer_ = 0;
-    if (field->editing_) field->scheduleBlink();
+    if (field && field->editing_) field->scheduleBlink();
   });
 }
 
@@ -395,7 +393,7 @@ void UITextField::replaceCharacters(std::size_t start, std::size_t end, const st
   std::string_view text(text_);
   NSRange range = NSMakeRange(NSString::length(text.substr(0, start)), NSString::length(text.substr(start, end - start)));
   if (auto delegate = this->delegate();
-      delegate && !delegate->shouldChangeCharactersInRange(field, range, replacement)) {
+      delegate && !delegate->shouldChangeCharactersInRange(field, range, replacement).value_or(true)) {
     return;
   }
   text_.replace(start, end - start, replacement);
@@ -407,7 +405,7 @@ void UITextField::replaceCharacters(std::size_t start, std::size_t end, const st
 void UITextField::pressReturn() {
   if (!editing_ || (enablesReturnKeyAutomatically_ && text_.empty())) return;
   auto delegate = this->delegate();
-  if (!delegate || delegate->textFieldShouldReturn(self<UITextField>())) {
+  if (!delegate || delegate->textFieldShouldReturn(self<UITextField>()).value_or(true)) {
     sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
   }
 }

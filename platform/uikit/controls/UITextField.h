@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/foundation/NSRange.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopHandle.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UITextFieldDelegate.h"
 #include "platform/uikit/drawing/UIImage.h"
@@ -211,7 +211,7 @@ class UITextField : public UIControl {
   std::string markedText_;
   bool selectingByTouch_ = false;
   std::int64_t blinkOriginNanos_ = 0;
-  RunLoop::TimerID blinkTimer_ = 0;
+  RunLoopHandle blinkTimer_;
   // How far a line wider than its rectangle is scrolled to keep the caret in sight.
   mutable CGFloat scrollX_ = 0;
 };

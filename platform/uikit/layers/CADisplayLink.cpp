@@ -16,10 +16,9 @@ class CADisplayLinkFrameSource {
   static CADisplayLinkFrameSource& shared() {
     static CADisplayLinkFrameSource source;
     [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
-      // The run loop has dropped the next frame already.
       for (const auto& link : source.links_) link->running_ = false, link->step_ = nullptr;
       source.links_.clear();
-      source.timer_ = 0;
+      source.timer_.reset();  // a no-op when the run loop has dropped the next frame already
     });
     return source;
   }
@@ -48,10 +47,7 @@ class CADisplayLinkFrameSource {
     scheduleNext();
   }
 
-  void stop() {
-    if (timer_) RunLoop::main().cancel(timer_);
-    timer_ = 0;
-  }
+  void stop() { timer_.reset(); }
 
   void scheduleNext() {
     frameTime_ = origin_ + offsetOfFrame(++frame_);
@@ -61,7 +57,6 @@ class CADisplayLinkFrameSource {
   // Each link running at the frame's start gets it, in the order added; a
   // link added during the frame waits for the next.
   void tick() {
-    timer_ = 0;
     ticking_ = true;
     auto links = links_;
     for (const auto& link : links) {
@@ -75,7 +70,7 @@ class CADisplayLinkFrameSource {
   std::int64_t origin_ = 0;
   std::int64_t frame_ = 0;
   std::int64_t frameTime_ = 0;
-  RunLoop::TimerID timer_ = 0;
+  RunLoopHandle timer_;
   bool ticking_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/foundation/NSClassRegistry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/CairoContext.h"
 #include "platform/uikit/drawing/UIImage.h"
 #include "platform/uikit/layers/CATransition.h"
@@ -244,6 +245,13 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
   animations_.push_back(std::move(attached));
 }
 
+CALayer::~CALayer() {
+  for (auto& attached : animations_) {
+    attached.startTimer.detach();
+    attached.endTimer.detach();
+  }
+}
+
 void CALayer::scheduleCallbacks(Attached& attached) {
   RunLoop& loop = RunLoop::main();
   double now = CACurrentMediaTime();
@@ -277,11 +285,10 @@ void CALayer::animationEnded(std::uint64_t serial) {
 }
 
 void CALayer::detach(Attached& attached) {
-  RunLoop& loop = RunLoop::main();
-  loop.cancel(attached.startTimer);
-  loop.cancel(attached.endTimer);
+  attached.startTimer.reset();
+  attached.endTimer.reset();
   if (attached.ended || !attached.animation->delegate()) return;
-  loop.post([animation = attached.animation, delegate = attached.animation->delegate()] {
+  RunLoop::main().post([animation = attached.animation, delegate = attached.animation->delegate()] {
     delegate->animationDidStop(animation, false);
   });
 }
@@ -305,7 +312,7 @@ bool CALayer::changesWithTheClock() const {
   bool running = std::any_of(animations_.begin(), animations_.end(), [](const auto& entry) { return !entry.ended; });
   if (running) return true;
   auto owner = delegate();
-  return owner && owner->drawsWithTheClock();
+  return owner && owner->drawsWithTheClock().value_or(false);
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {

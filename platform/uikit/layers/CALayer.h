@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/NSObject.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopHandle.h"
 #include "platform/uikit/drawing/UIColor.h"
 #include "platform/uikit/geometry/CATransform3D.h"
 #include "platform/uikit/geometry/CGGeometry.h"
@@ -41,6 +41,10 @@ class CALayer : public NSObject {
   static std::shared_ptr<CALayer> layer();
 
   NS_DECLARE_CLASS(CALayer)
+
+  // The animations' timers outlive the layer: their delegates still hear the
+  // start and the end.
+  ~CALayer() override;
 
   const CGRect& bounds() const { return bounds_; }
   void setBounds(const CGRect& bounds) { bounds_ = bounds; }
@@ -146,8 +150,8 @@ class CALayer : public NSObject {
     std::shared_ptr<CAAnimation> animation;
     double start = 0;
     std::uint64_t serial = 0;
-    RunLoop::TimerID startTimer = 0;
-    RunLoop::TimerID endTimer = 0;
+    RunLoopHandle startTimer{};
+    RunLoopHandle endTimer{};
     bool ended = false;  // ran its time but stays attached (not removedOnCompletion)
   };
 

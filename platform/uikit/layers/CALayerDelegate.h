@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/uikit/drawing/CGContext.h"
 
 class CALayer;
@@ -14,5 +16,6 @@ class CALayerDelegate {
   virtual void drawLayer(const CALayer& layer, CGContextRef context) = 0;
   // True while the content changes with the clock alone (a spinning wheel),
   // with nothing on the run loop to say so: it is drawn again every frame.
-  virtual bool drawsWithTheClock() const { return false; }
+  // Optional; unanswered (nullopt): no.
+  virtual std::optional<bool> drawsWithTheClock() const { return std::nullopt; }
 };

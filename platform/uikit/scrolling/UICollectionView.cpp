@@ -122,7 +122,7 @@ void UICollectionView::loadCountsIfNeeded() {
   itemCounts_.clear();
   if (auto source = dataSource()) {
     auto self = this->self<UICollectionView>();
-    std::int64_t sections = std::max<std::int64_t>(source->numberOfSectionsInCollectionView(self), 0);
+    std::int64_t sections = std::max<std::int64_t>(source->numberOfSectionsInCollectionView(self).value_or(1), 0);
     for (std::int64_t section = 0; section < sections; ++section) {
       itemCounts_.push_back(std::max<std::int64_t>(source->numberOfItemsInSection(self, section), 0));
     }

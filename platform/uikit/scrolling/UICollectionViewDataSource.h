@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/NSIndexPath.h"
 
@@ -19,8 +20,9 @@ class UICollectionViewDataSource {
   // Asked by the layout pass for each item coming into the bounds.
   virtual std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(
       const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath) = 0;
-  // One section unless answered.
-  virtual std::int64_t numberOfSectionsInCollectionView(const std::shared_ptr<UICollectionView>& /*collectionView*/) {
-    return 1;
+  // Optional; unanswered (nullopt): one section.
+  virtual std::optional<std::int64_t> numberOfSectionsInCollectionView(
+      const std::shared_ptr<UICollectionView>& /*collectionView*/) {
+    return std::nullopt;
   }
 };

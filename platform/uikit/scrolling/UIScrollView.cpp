@@ -215,16 +215,16 @@ bool UIScrollView::wheelMoves(CGPoint offset, const CGPoint& delta) {
 }
 
 void UIScrollView::holdWheelDrag() {
-  if (wheelRelease_) RunLoop::main().cancel(wheelRelease_);
   std::weak_ptr<UIScrollView> weakSelf = self<UIScrollView>();
+  // Fired, the timer is no longer active: the wheel drag is already over.
   wheelRelease_ = RunLoop::main().schedule(kWheelReleaseDelay, [weakSelf] {
-    if (auto scrollView = weakSelf.lock()) scrollView->releaseWheelDrag();
+    if (auto scrollView = weakSelf.lock()) scrollView->endDragging(CGPointZero);
   });
 }
 
 void UIScrollView::releaseWheelDrag() {
-  if (!wheelRelease_) return;
-  RunLoop::main().cancel(std::exchange(wheelRelease_, 0));
+  if (!wheelRelease_.isActive()) return;
+  wheelRelease_.reset();
   endDragging(CGPointZero);
 }
 

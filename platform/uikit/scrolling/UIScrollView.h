@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/RunLoopHandle.h"
 #include "platform/uikit/layers/CADisplayLink.h"
 #include "platform/uikit/scrolling/UIScrollViewDelegate.h"
 #include "platform/uikit/scrolling/UIScrollViewPanGestureRecognizer.h"
@@ -109,7 +110,7 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   // speed (willEndDragging, didEndDragging, the bounce back). The start of
   // the range stays a hard stop. False when nothing moved or a finger drags.
   bool scrollByWheel(const CGPoint& delta);
-  bool isWheelDragging() const { return wheelRelease_ != 0; }
+  bool isWheelDragging() const { return wheelRelease_.isActive(); }
 
  protected:
   // The delegate calls go through these, so subclasses can look first.
@@ -194,6 +195,6 @@ class UIScrollView : public UIView, private UIScrollViewPanGestureRecognizer::Sc
   std::shared_ptr<UIScrollViewPanGestureRecognizer> pan_;
   std::optional<Settle> settle_;
   CGPoint dragStartOffset_;
-  bool caughtSettle_ = false;  // a finger down stopped a settle
-  std::uint64_t wheelRelease_ = 0;  // the run-loop timer ending a wheel drag
+  bool caughtSettle_ = false;   // a finger down stopped a settle
+  RunLoopHandle wheelRelease_;  // the timer ending a wheel drag
 };

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/UTF16Index.h"
+#include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/text/FontConfiguration.h"
 
 namespace {
@@ -105,6 +106,21 @@ std::vector<int> lineBottoms(PangoLayout* layout) {
   return bottoms;
 }
 
+bool measuredOnScreen = false;
+
+// A context on a plain image surface, the kind the screen is drawn on, to set Pango contexts up with.
+cairo_t* screenLikeContext() {
+  static cairo_t* context = [] {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* created = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    return created;
+  }();
+  cairo_identity_matrix(context);
+  cairo_scale(context, UIScreen::mainScreen().scale(), UIScreen::mainScreen().scale());
+  return context;
+}
+
 // Pango counts lines per paragraph when the height is a line count.
 bool hasParagraphBreak(const std::string& text) {
   return text.find_first_of("\n\r") != std::string::npos || text.find("\u2029") != std::string::npos;
@@ -113,20 +129,23 @@ bool hasParagraphBreak(const std::string& text) {
 }  // namespace
 
 TextLayout::TextLayout(std::string_view text, std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> color)
-    : context_(FontConfiguration::shared().createContext()),
-      attributes_(pango_attr_list_new()),
+    : attributes_(pango_attr_list_new()),
       text_(UTF16Index(text).text()),
       font_(fontOrDefault(std::move(font))),
-      color_(std::move(color)) {}
+      color_(std::move(color)) {
+  setUpForMeasuring();
+}
 
 TextLayout::TextLayout(const NSAttributedString& text, std::shared_ptr<UIFont> defaultFont,
                        std::shared_ptr<UIColor> defaultColor)
-    : context_(FontConfiguration::shared().createContext()),
-      attributes_(pango_attr_list_new()),
+    : attributes_(pango_attr_list_new()),
       font_(fontOrDefault(std::move(defaultFont))),
       color_(std::move(defaultColor)) {
+  setUpForMeasuring();
   setText(text);
 }
+
+void TextLayout::setMeasuredOnScreen(bool onScreen) { measuredOnScreen = onScreen; }
 
 TextLayout::~TextLayout() {
   if (layout_) g_object_unref(layout_);
@@ -174,12 +193,26 @@ void TextLayout::setNumberOfLines(std::size_t lines) {
 void TextLayout::invalidate() {
   if (layout_) g_object_unref(layout_);
   layout_ = nullptr;
-  // Measure again at the identity transform, on a context that no surface has set up.
-  if (surface_) {
-    g_object_unref(context_);
-    context_ = FontConfiguration::shared().createContext();
-    surface_.reset();
+  // Measure again as measuring sets up, on a context that no other surface has set up.
+  if (surface_ != measuringSurface()) setUpForMeasuring();
+}
+
+std::optional<TextLayout::SurfaceKey> TextLayout::measuringSurface() {
+  if (!measuredOnScreen) return std::nullopt;
+  static std::optional<SurfaceKey> key;
+  static CGFloat keyScale = 0;
+  if (!key || keyScale != UIScreen::mainScreen().scale()) {
+    key = surfaceKey(screenLikeContext());
+    keyScale = UIScreen::mainScreen().scale();
   }
+  return key;
+}
+
+void TextLayout::setUpForMeasuring() const {
+  if (context_) g_object_unref(context_);
+  context_ = FontConfiguration::shared().createContext();
+  surface_ = measuringSurface();
+  if (surface_) pango_cairo_update_context(screenLikeContext(), context_);
 }
 
 CGSize TextLayout::size() const {

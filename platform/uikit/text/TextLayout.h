@@ -24,9 +24,10 @@
 // shown are the first ones within the number of lines and the whole lines within the height limit, at
 // least one; a truncating mode ends the last line shown with an ellipsis when text is left out.
 //
-// A layout is laid out once, at the identity transform, and keeps its lines until a limit or mode changes;
-// drawing lays it out again only when the context's transform (or its surface's font options) differ from
-// the last drawing's, so drawing the same layout frame after frame costs no Pango layout.
+// A layout is laid out once, at the identity transform (or as on the screen, below), and keeps its lines
+// until a limit or mode changes; drawing lays it out again only when the context's transform (or its
+// surface's font options) differ from the last layout's, so drawing the same layout frame after frame costs
+// no Pango layout.
 class TextLayout {
  public:
   // Limits at or above this are no limit.
@@ -61,6 +62,13 @@ class TextLayout {
   // The colour of ranges without their own; changes only what is drawn, not the lines.
   void setColor(std::shared_ptr<UIColor> color) { color_ = std::move(color); }
 
+  // Whether text is measured as it is drawn on the main screen (an image surface at the screen's scale)
+  // rather than at the identity transform; off unless set. The window host, which draws every text there,
+  // sets it: a label measured and then drawn is laid out once, and Pango loads its fonts at one size. The
+  // sizes are those of the drawn lines, which differ slightly from the identity transform's (Pango's line
+  // heights depend on the scale).
+  static void setMeasuredOnScreen(bool onScreen);
+
   // Lays out for the transform and surface of `context` (until a limit or mode changes), so that a layout
   // measured just before it is drawn there is laid out once.
   void matchSurface(CGContextRef context) const;
@@ -77,9 +85,12 @@ class TextLayout {
     bool operator==(const SurfaceKey&) const = default;
   };
   static SurfaceKey surfaceKey(cairo_t* context);
+  // What measuring sets a new context up for: none at the identity transform, else the screen.
+  static std::optional<SurfaceKey> measuringSurface();
 
   void setText(const NSAttributedString& text);
   void invalidate();
+  void setUpForMeasuring() const;
   void truncateAhead() const;
   void layOut() const;
   bool wraps() const;
@@ -88,7 +99,7 @@ class TextLayout {
   void measureShownLines() const;
   CGFloat alignmentOffset(CGFloat lineWidth) const;
 
-  mutable PangoContext* context_;
+  mutable PangoContext* context_ = nullptr;
   // The surface the context was last set up for; none while it measures at the identity transform.
   mutable std::optional<SurfaceKey> surface_;
   PangoAttrList* attributes_;

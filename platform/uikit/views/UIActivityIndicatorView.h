@@ -37,7 +37,7 @@ class UIActivityIndicatorView : public UIView {
 
   void drawContentInContext(CGContextRef context) override;
   // The leading spoke moves with the clock while it animates.
-  bool drawsWithTheClock() const override { return animating_; }
+  std::optional<bool> drawsWithTheClock() const override { return animating_; }
 
  private:
   static CGSize sizeOfStyle(UIActivityIndicatorViewStyle style);

@@ -16,15 +16,16 @@ class UIApplication;
 class UIView;
 class UIWindow;
 
-// What the application's delegate may answer. Methods returning
-// std::optional are optional on the platform: nothing means "not answered".
+// What the application's delegate may answer; every method is optional.
+// Nothing (nullopt) means "not answered": the caller takes the platform's
+// answer (YES for the launch).
 class UIApplicationDelegate {
  public:
   virtual ~UIApplicationDelegate() = default;
 
-  virtual bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
-                                             const nlohmann::json& /*launchOptions*/) {
-    return true;
+  virtual std::optional<bool> didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& /*application*/,
+                                                            const nlohmann::json& /*launchOptions*/) {
+    return std::nullopt;
   }
   virtual std::optional<bool> openURL(const std::shared_ptr<UIApplication>& /*application*/,
                                       const std::shared_ptr<NSURL>& /*url*/,

@@ -60,7 +60,8 @@ std::shared_ptr<UIApplicationDelegate> UIApplicationLaunch(const std::string& de
   kept = delegate;
   auto application = UIApplication::sharedApplication();
   application->setDelegate(delegate);
-  if (delegate->didFinishLaunchingWithOptions(application, launchOptions)) deliverLaunchURL(application, launchOptions);
+  if (delegate->didFinishLaunchingWithOptions(application, launchOptions).value_or(true))
+    deliverLaunchURL(application, launchOptions);
   return delegate;
 }
 

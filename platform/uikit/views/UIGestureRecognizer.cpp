@@ -65,7 +65,7 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state) {
   bool beginning = state_ == UIGestureRecognizerState::Possible &&
                    (state == UIGestureRecognizerState::Began || state == UIGestureRecognizerState::Recognized);
   if (beginning) {
-    if (auto delegate = this->delegate(); delegate && !delegate->shouldBegin(keep)) {
+    if (auto delegate = this->delegate(); delegate && !delegate->shouldBegin(keep).value_or(true)) {
       state_ = UIGestureRecognizerState::Failed;
       return;
     }
@@ -95,8 +95,8 @@ bool UIGestureRecognizer::mayRecognizeWith(const std::shared_ptr<UIGestureRecogn
   auto me = self<UIGestureRecognizer>();
   auto mine = delegate();
   auto theirs = other->delegate();
-  return (mine && mine->shouldRecognizeSimultaneouslyWithGestureRecognizer(me, other)) ||
-         (theirs && theirs->shouldRecognizeSimultaneouslyWithGestureRecognizer(other, me));
+  return (mine && mine->shouldRecognizeSimultaneouslyWithGestureRecognizer(me, other).value_or(false)) ||
+         (theirs && theirs->shouldRecognizeSimultaneouslyWithGestureRecognizer(other, me).value_or(false));
 }
 
 void UIGestureRecognizer::beginRecognizing() {

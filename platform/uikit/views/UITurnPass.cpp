@@ -1,22 +1,25 @@
 #include "platform/uikit/views/UITurnPass.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
 
 namespace {
 
-struct Observer {
-  UITurnPass::ObserverID id;
+struct Observer final : RunLoopHandle::Entry {
+  Observer(UITurnPass::Phase phase, std::function<void()> work) : phase(phase), work(std::move(work)) {}
+  void end() override;
+
   UITurnPass::Phase phase;
   std::function<void()> work;
+  bool removed = false;
 };
 
 struct Observers {
-  std::vector<Observer> list;
-  UITurnPass::ObserverID nextID = 1;
-  bool installed = false;
+  std::vector<std::shared_ptr<Observer>> list;
+  RunLoopHandle pass;  // the one run-loop observer, for the process's life
 };
 
 Observers& observers() {
@@ -24,19 +27,26 @@ Observers& observers() {
   return state;
 }
 
-// Runs the phase's observers; returns whether any ran. By id, so that an
-// observer may add or remove others while it runs.
+void Observer::end() {
+  removed = true;
+  auto& list = observers().list;
+  auto found = std::find_if(list.begin(), list.end(), [this](const auto& o) { return o.get() == this; });
+  if (found == list.end()) return;
+  auto dropped = std::move(*found);  // destroyed after the list is whole again
+  list.erase(found);
+}
+
+// Runs the phase's observers; returns whether any ran. Over a copy of the
+// list, so that an observer may add or remove others while it runs.
 bool runPhase(UITurnPass::Phase phase) {
-  std::vector<UITurnPass::ObserverID> ids;
+  std::vector<std::shared_ptr<Observer>> current;
   for (const auto& observer : observers().list) {
-    if (observer.phase == phase) ids.push_back(observer.id);
+    if (observer->phase == phase) current.push_back(observer);
   }
   bool ran = false;
-  for (auto id : ids) {
-    auto& list = observers().list;
-    auto found = std::find_if(list.begin(), list.end(), [id](const Observer& o) { return o.id == id; });
-    if (found == list.end()) continue;
-    auto work = found->work;  // the observer may remove itself while it runs
+  for (const auto& observer : current) {
+    if (observer->removed) continue;
+    auto work = observer->work;  // the observer may remove itself while it runs
     work();
     ran = true;
   }
@@ -45,19 +55,12 @@ bool runPhase(UITurnPass::Phase phase) {
 
 }  // namespace
 
-UITurnPass::ObserverID UITurnPass::addObserver(Phase phase, std::function<void()> work) {
+RunLoopHandle UITurnPass::addObserver(Phase phase, std::function<void()> work) {
   auto& state = observers();
-  if (!state.installed) {
-    state.installed = true;
-    RunLoop::main().addEndOfTurnObserver(&UITurnPass::run);
-  }
-  ObserverID id = state.nextID++;
-  state.list.push_back({id, phase, std::move(work)});
-  return id;
-}
-
-void UITurnPass::removeObserver(ObserverID observer) {
-  std::erase_if(observers().list, [observer](const Observer& o) { return o.id == observer; });
+  if (!state.pass.isActive()) state.pass = RunLoop::main().addEndOfTurnObserver(&UITurnPass::run);
+  auto observer = std::make_shared<Observer>(phase, std::move(work));
+  state.list.push_back(observer);
+  return RunLoopHandle(observer);
 }
 
 void UITurnPass::run() {

@@ -161,7 +161,7 @@ void UIView::animateWithDuration(double duration, double delay, UIViewAnimationO
     throw;
   }
   double end = commitGroup(popGroup());
-  if (completion) RunLoop::main().schedule(end, [completion = std::move(completion)] { completion(true); });
+  if (completion) RunLoop::main().schedule(end, [completion = std::move(completion)] { completion(true); }).detach();
 }
 
 void UIView::beginAnimations(std::optional<std::string> animationID, void* context) {
@@ -200,10 +200,13 @@ void UIView::commitAnimations() {
   }
   if (!group.delegate) return;
   // The delegate is held until the end, whether or not it has a selector to call.
-  RunLoop::main().schedule(end, [delegate = group.delegate, didStop = std::move(group.didStop),
-                                 animationID = group.animationID, context = group.context] {
-    if (didStop) didStop(animationID, true, context);
-  });
+  RunLoop::main()
+      .schedule(end,
+                [delegate = group.delegate, didStop = std::move(group.didStop), animationID = group.animationID,
+                 context = group.context] {
+                  if (didStop) didStop(animationID, true, context);
+                })
+      .detach();
 }
 
 void UIView::setAnimationsEnabled(bool enabled) { state().enabled = enabled; }

@@ -29,13 +29,9 @@ WindowList& windowList() {
 // The windows' part of the end of each turn: the layout phase lays out every
 // window's tree. Added once, when the first window is made.
 void layOutWindowsAtTheEndOfEachTurn() {
-  static const bool kAdded = [] {
-    UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
-      for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
-    });
-    return true;
-  }();
-  (void)kAdded;
+  [[maybe_unused]] static const RunLoopHandle kObserver = UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
+    for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+  });
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ void UIWindow::attachGestureRecognizers(const std::shared_ptr<UITouch>& touch) {
     for (const auto& recognizer : recognizers) {
       if (!recognizer->isEnabled()) continue;
       auto delegate = recognizer->delegate();
-      if (!delegate || delegate->shouldReceiveTouch(recognizer, touch)) recognizer->attachTouch(touch);
+      if (!delegate || delegate->shouldReceiveTouch(recognizer, touch).value_or(true)) recognizer->attachTouch(touch);
     }
   }
 }

@@ -33,7 +33,7 @@ using ProcessStateTest = PlatformTest;
 TEST_F(ProcessStateTest, PendingWorkGoesFirstThenTheStagesInOrder) {
   addHooksOnce();
   bool ran = false;
-  RunLoop::main().schedule(1, [&] { ran = true; });
+  RunLoop::main().schedule(1, [&] { ran = true; }).detach();
   RunLoop::main().post([&] { ran = true; });
   calls().clear();
 

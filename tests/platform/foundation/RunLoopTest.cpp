@@ -76,9 +76,9 @@ class RunLoopTest : public PlatformTest {
 };
 
 TEST_F(RunLoopTest, DelayedWorkRunsInTimeOrderThenSchedulingOrderOnlyWhenDue) {
-  loop.schedule(2, [&] { order.push_back("b"); });
-  loop.schedule(1, [&] { order.push_back("a"); });
-  loop.schedule(2, [&] { order.push_back("c"); });
+  loop.schedule(2, [&] { order.push_back("b"); }).detach();
+  loop.schedule(1, [&] { order.push_back("a"); }).detach();
+  loop.schedule(2, [&] { order.push_back("c"); }).detach();
   loop.advance(1.999);
   EXPECT_EQ(order, std::vector<std::string>{"a"});
   loop.advance(0.001);
@@ -88,32 +88,34 @@ TEST_F(RunLoopTest, DelayedWorkRunsInTimeOrderThenSchedulingOrderOnlyWhenDue) {
 
 TEST_F(RunLoopTest, DelayedWorkSeesTheClockAtItsDueTime) {
   double seenAt = 0;
-  loop.schedule(1.5, [&] { seenAt = Clock::shared().now(); });
+  loop.schedule(1.5, [&] { seenAt = Clock::shared().now(); }).detach();
   loop.advance(10);
   EXPECT_DOUBLE_EQ(seenAt, kStartTime + 1.5);
   EXPECT_DOUBLE_EQ(Clock::shared().now(), kStartTime + 10);
 }
 
 TEST_F(RunLoopTest, WorkScheduledByDelayedWorkWithinTheAdvanceAlsoRuns) {
-  loop.schedule(1, [&] {
-    order.push_back("first");
-    loop.schedule(1, [&] { order.push_back("second"); });
-  });
+  loop.schedule(1,
+                [&] {
+                  order.push_back("first");
+                  loop.schedule(1, [&] { order.push_back("second"); }).detach();
+                })
+      .detach();
   loop.advance(2);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(RunLoopTest, CancelledWorkNeverRuns) {
-  auto timer = loop.schedule(1, [&] { order.push_back("cancelled"); });
-  loop.schedule(1, [&] { order.push_back("kept"); });
-  loop.cancel(timer);
+  RunLoopHandle timer = loop.schedule(1, [&] { order.push_back("cancelled"); });
+  loop.schedule(1, [&] { order.push_back("kept"); }).detach();
+  timer.reset();
   loop.advance(5);
   EXPECT_EQ(order, std::vector<std::string>{"kept"});
 }
 
 TEST_F(RunLoopTest, RunUntilIdleNeverMovesVirtualTime) {
   loop.post([&] { order.push_back("posted"); });
-  loop.schedule(0.5, [&] { order.push_back("delayed"); });
+  loop.schedule(0.5, [&] { order.push_back("delayed"); }).detach();
   loop.runUntilIdle();
   EXPECT_EQ(order, std::vector<std::string>{"posted"});
   EXPECT_DOUBLE_EQ(Clock::shared().now(), kStartTime);
@@ -156,11 +158,11 @@ TEST_F(RunLoopTest, FramesCountedInWholeNanosecondsLandExactlyOnAnAdvance) {
   auto frameTime = [origin](int frame) { return origin + std::llround(frame * 1e9 / 60); };
   std::vector<std::int64_t> seen;
   for (int frame = 1; frame <= 21; ++frame)
-    loop.scheduleAt(frameTime(frame), [&] { seen.push_back(Clock::shared().nowNanos()); });
+    loop.scheduleAt(frameTime(frame), [&] { seen.push_back(Clock::shared().nowNanos()); }).detach();
   bool dueAtTheEnd = false;
   bool dueJustAfter = false;
-  loop.schedule(0.35, [&] { dueAtTheEnd = true; });
-  loop.scheduleAt(origin + 350'000'001, [&] { dueJustAfter = true; });
+  loop.schedule(0.35, [&] { dueAtTheEnd = true; }).detach();
+  loop.scheduleAt(origin + 350'000'001, [&] { dueJustAfter = true; }).detach();
 
   loop.advance(0.35);
 
@@ -188,18 +190,18 @@ TEST_F(RunLoopTest, SecondsBecomeTheNearestNanosecondAndSaturate) {
 }
 
 TEST_F(RunLoopTest, AnEndlessDelayNeverComesDue) {
-  loop.schedule(std::numeric_limits<double>::infinity(), [&] { order.push_back("endless"); });
+  loop.schedule(std::numeric_limits<double>::infinity(), [&] { order.push_back("endless"); }).detach();
   loop.advance(1e9);
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(loop.scheduledCount(), 1u);
 }
 
 TEST_F(RunLoopTest, EndOfTurnObserversRunInOrderAddedAndCanBeRemovedOrAddedMidPass) {
-  RunLoop::ObserverID first = 0, second = 0, third = 0, added = 0;
+  RunLoopHandle first, second, third, added;
   first = loop.addEndOfTurnObserver([&] {
     order.push_back("first");
-    loop.removeEndOfTurnObserver(second);
-    loop.removeEndOfTurnObserver(first);
+    second.reset();
+    first.reset();
     added = loop.addEndOfTurnObserver([&] { order.push_back("added"); });
   });
   second = loop.addEndOfTurnObserver([&] { order.push_back("second"); });
@@ -210,8 +212,8 @@ TEST_F(RunLoopTest, EndOfTurnObserversRunInOrderAddedAndCanBeRemovedOrAddedMidPa
   loop.runUntilIdle();
   EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "third", "added"}));
 
-  loop.removeEndOfTurnObserver(third);
-  loop.removeEndOfTurnObserver(added);
+  third.reset();
+  added.reset();
   loop.runUntilIdle();
   EXPECT_EQ(order.size(), 4u);
 }

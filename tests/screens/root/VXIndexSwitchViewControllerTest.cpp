@@ -19,7 +19,7 @@
 #include "platform/uikit/scrolling/UIScrollView.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/shell/VXAdsController.h"
+#include "screens/common/VXAdsController.h"
 #include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PixelProbe.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/VXFunction.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/text/NSStringDrawing.h"
 #include "platform/uikit/text/UIFont.h"
 #include "platform/uikit/views/UIApplication.h"

@@ -27,7 +27,7 @@
 #include "platform/uikit/rendering/ViewRenderer.h"
 #include "platform/uikit/views/UIApplication.h"
 #include "platform/uikit/views/UIWindow.h"
-#include "screens/shell/VXAdsController.h"
+#include "screens/common/VXAdsController.h"
 #include "tests/support/AnalyticsRecordProbe.h"
 #include "tests/support/BannerProbe.h"
 #include "tests/support/GoldenImage.h"

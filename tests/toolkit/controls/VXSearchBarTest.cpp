@@ -22,7 +22,8 @@ namespace {
 class RefusingDelegate : public UITextFieldDelegate {
  public:
   int questions = 0;
-  bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange, const std::string&) override {
+  std::optional<bool> shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange,
+                                                    const std::string&) override {
     ++questions;
     return false;
   }

@@ -60,18 +60,14 @@ class TestPager : public VXSwitchViewController {
 };
 NS_DEFINE_CLASS(TestPager, VXSwitchViewController);
 
-// The same pager recording the drags past its ends, which it answers only
-// when told to.
+// The same pager recording the drags past its ends.
 class DragRecordingPager : public TestPager {
  public:
   NS_DECLARE_CLASS(DragRecordingPager)
 
-  bool answersSwitchViewControllerDidDragLeft() const override { return answersDrags; }
   void switchViewControllerDidDragLeft() override { drags.push_back("left"); }
-  bool answersSwitchViewControllerDidDragRight() const override { return answersDrags; }
   void switchViewControllerDidDragRight() override { drags.push_back("right"); }
 
-  bool answersDrags = false;
   std::vector<std::string> drags;
 };
 NS_DEFINE_CLASS(DragRecordingPager, TestPager);
@@ -176,14 +172,14 @@ struct SwipeCase {
 
 void PrintTo(const SwipeCase& swipe, std::ostream* out) { *out << swipe.name; }
 
-// Each case runs for a pager that answers the drags and one that does not.
+// Each case runs for a pager that answers the drags and one that does not
+// (the container's empty defaults).
 class SwipeStops : public VXSwitchViewControllerTest,
                    public ::testing::WithParamInterface<std::tuple<SwipeCase, bool>> {};
 
 TEST_P(SwipeStops, ReportOneStopWithThePageReached) {
   const auto& [swipe, answersDrags] = GetParam();
-  auto pager = showPager<DragRecordingPager>(3);
-  pager->answersDrags = answersDrags;
+  std::shared_ptr<TestPager> pager = answersDrags ? showPager<DragRecordingPager>(3) : showPager(3);
   pager->setShowingIndex(swipe.startPage);
   driver.runPendingWork();
   pager->stops.clear();
@@ -199,7 +195,9 @@ TEST_P(SwipeStops, ReportOneStopWithThePageReached) {
   EXPECT_FALSE(pager->switchBackgroundView()->isDecelerating());
   EXPECT_EQ(pager->stops, swipe.stopsAfterSettle);
   EXPECT_EQ(pager->showingIndex(), swipe.stopsAfterSettle.back());
-  EXPECT_EQ(pager->drags, answersDrags ? swipe.drags : std::vector<std::string>{});
+  if (answersDrags) {
+    EXPECT_EQ(std::static_pointer_cast<DragRecordingPager>(pager)->drags, swipe.drags);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

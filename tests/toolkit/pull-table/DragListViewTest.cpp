@@ -72,8 +72,8 @@ class PullRecorder : public DragListViewDelegate {
   }
   void dragListViewDidReloadData(const std::shared_ptr<DragListView>&) override { calls.push_back("reloaded"); }
   void dragListViewDidEndLoadMore(const std::shared_ptr<DragListView>&) override { calls.push_back("ended"); }
-  bool didTouchWithType(const std::shared_ptr<DragListView>&, bool type) override {
-    if (!answersTouches) return false;
+  std::optional<bool> didTouchWithType(const std::shared_ptr<DragListView>&, bool type) override {
+    if (!answersTouches) return std::nullopt;
     calls.push_back(type ? "swipe right" : "swipe left");
     return true;
   }

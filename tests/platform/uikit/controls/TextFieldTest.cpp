@@ -10,6 +10,7 @@
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/drawing/UIGraphics.h"
 #include "platform/uikit/views/UIView.h"
 #include "platform/uikit/views/UIWindow.h"
@@ -32,24 +33,24 @@ class RecordingDelegate : public UITextFieldDelegate {
   std::vector<NSRange> ranges;
   std::vector<std::string> replacements;
 
-  bool textFieldShouldBeginEditing(const std::shared_ptr<UITextField>&) override {
+  std::optional<bool> textFieldShouldBeginEditing(const std::shared_ptr<UITextField>&) override {
     note("shouldBegin");
     return allowsBegin;
   }
   void textFieldDidBeginEditing(const std::shared_ptr<UITextField>&) override { note("didBegin"); }
-  bool textFieldShouldEndEditing(const std::shared_ptr<UITextField>&) override {
+  std::optional<bool> textFieldShouldEndEditing(const std::shared_ptr<UITextField>&) override {
     note("shouldEnd");
     return allowsEnd;
   }
   void textFieldDidEndEditing(const std::shared_ptr<UITextField>&) override { note("didEnd"); }
-  bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange range,
-                                     const std::string& replacement) override {
+  std::optional<bool> shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange range,
+                                                    const std::string& replacement) override {
     note("shouldChange");
     ranges.push_back(range);
     replacements.push_back(replacement);
     return allowsChange;
   }
-  bool textFieldShouldReturn(const std::shared_ptr<UITextField>&) override {
+  std::optional<bool> textFieldShouldReturn(const std::shared_ptr<UITextField>&) override {
     note("shouldReturn");
     return answersReturn;
   }
@@ -271,6 +272,24 @@ TEST_F(TextFieldTest, RefusalsKeepTheFocusWhereItIs) {
   EXPECT_TRUE(a->isEditing());
   EXPECT_FALSE(b->isEditing());
   EXPECT_EQ(UIResponder::firstResponder(), a);
+}
+
+// A delegate that answers nothing gets the platform's answers: YES to every
+// question, as with no delegate at all.
+TEST_F(TextFieldTest, UnansweredQuestionsAreAnsweredYes) {
+  auto quiet = std::make_shared<UITextFieldDelegate>();
+  for (bool withDelegate : {false, true}) {
+    std::string name = withDelegate ? "quiet" : "none";
+    auto field = addField(name);
+    if (withDelegate) field->setDelegate(quiet);
+    ASSERT_TRUE(field->becomeFirstResponder()) << name;
+    field->insertText("x");
+    log->clear();
+    field->pressReturn();
+    EXPECT_EQ(field->text(), "x") << name;
+    EXPECT_EQ(*log, Log{name + " DidEndOnExit"});
+    EXPECT_TRUE(field->resignFirstResponder()) << name;
+  }
 }
 
 TEST_F(TextFieldTest, OnlyAnEnabledFieldInAWindowTakesTheFocus) {

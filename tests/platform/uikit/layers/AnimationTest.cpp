@@ -277,6 +277,20 @@ TEST_F(AnimationTest, RemovingAnAnimationEarlyReportsNo) {
   EXPECT_FALSE(recorder->stops[0].finished);
 }
 
+TEST_F(AnimationTest, AnAnimationOfALayerThatIsGoneStillEndsOnTimeForItsDelegate) {
+  auto recorder = std::make_shared<StopRecorder>();
+  auto layer = CALayer::layer();
+  auto animation = spin(1, recorder);
+  layer->addAnimation(animation, "spin");
+  layer.reset();
+  loop.advance(1 - kTick);
+  EXPECT_TRUE(recorder->stops.empty());
+  loop.advance(kTick);
+  ASSERT_EQ(recorder->stops.size(), 1u);
+  EXPECT_EQ(recorder->stops[0].animation, animation.get());
+  EXPECT_TRUE(recorder->stops[0].finished);
+}
+
 TEST_F(AnimationTest, ATransitionWithoutAKeyGoesUnderTheTransitionKey) {
   auto fade = CATransition::animation();
   view->layer()->addAnimation(fade, std::nullopt);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/uikit/drawing/CairoContext.h"
+#include "platform/uikit/geometry/UIScreen.h"
 #include "platform/uikit/text/NSMutableAttributedString.h"
 #include "platform/uikit/text/NSMutableParagraphStyle.h"
 #include "platform/uikit/text/NSStringDrawing.h"
@@ -490,6 +491,48 @@ TEST_F(TextTest, ALayoutIsLaidOutAgainOnlyForAnotherTransform) {
     EXPECT_EQ(matrix->xx, scale) << "laid out for another transform";
     EXPECT_EQ(first, drawn(*newLayout(), scale));
   }
+}
+
+// In the window every text is measured as it is drawn on the screen: a layout measured and then drawn there
+// is laid out once, and its size is that of the drawn lines. Elsewhere it is measured at identity.
+TEST_F(TextTest, MeasuredOnTheScreenALayoutIsLaidOutOnceForTheScreensDrawing) {
+  auto font = UIFont::systemFontOfSize(13);
+  auto newLayout = [&] {
+    auto layout = std::make_unique<TextLayout>(kLongText, font);
+    layout->setMaxSize({90, TextLayout::kUnlimited});
+    return layout;
+  };
+  auto drawOnScreen = [](const TextLayout& layout) {
+    Canvas canvas(200, 900);
+    cairo_scale(canvas.context(), 2, 2);
+    layout.drawAtPoint(CGContextFromCairo(canvas.context()), {0, 0});
+  };
+  ASSERT_EQ(UIScreen::mainScreen().scale(), 2);
+  auto atIdentity = newLayout();
+  EXPECT_EQ(pango_context_get_matrix(pango_layout_get_context(atIdentity->pangoLayout())), nullptr);
+  drawOnScreen(*atIdentity);
+  CGSize drawnLines = atIdentity->size();
+
+  struct OnScreen {
+    OnScreen() { TextLayout::setMeasuredOnScreen(true); }
+    ~OnScreen() { TextLayout::setMeasuredOnScreen(false); }
+  };
+  auto measuringOnScreen = std::make_optional<OnScreen>();
+  auto onScreen = newLayout();
+  CGSize measured = onScreen->size();
+  guint serial = pango_layout_get_serial(onScreen->pangoLayout());
+  drawOnScreen(*onScreen);
+  EXPECT_EQ(pango_layout_get_serial(onScreen->pangoLayout()), serial) << "laid out again to be drawn";
+  EXPECT_EQ(measured.width, drawnLines.width);
+  EXPECT_EQ(measured.height, drawnLines.height);
+  // A changed limit measures on the screen again.
+  onScreen->setMaxSize({120, TextLayout::kUnlimited});
+  const PangoMatrix* matrix = pango_context_get_matrix(pango_layout_get_context(onScreen->pangoLayout()));
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_EQ(matrix->xx, 2);
+
+  measuringOnScreen.reset();
+  EXPECT_EQ(pango_context_get_matrix(pango_layout_get_context(newLayout()->pangoLayout())), nullptr);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class RecordingAppDelegate : public UIResponder, public UIApplicationDelegate {
   std::optional<bool> openURLAnswer;
   std::optional<bool> handleOpenURLAnswer;
 
-  bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const nlohmann::json& options) override {
+  std::optional<bool> didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&,
+                                                    const nlohmann::json& options) override {
     delegateCalls.push_back("didFinishLaunching " + options.dump());
     return launchAnswer;
   }
@@ -62,7 +63,8 @@ class StoppingAppDelegate : public UIResponder, public UIApplicationDelegate {
  public:
   NS_DECLARE_CLASS(StoppingAppDelegate)
 
-  bool didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const nlohmann::json&) override {
+  std::optional<bool> didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&,
+                                                    const nlohmann::json&) override {
     delegateCalls.push_back("didFinishLaunching");
     RunLoop::main().post([] {
       delegateCalls.push_back("loop ran");

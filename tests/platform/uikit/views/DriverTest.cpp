@@ -46,7 +46,8 @@ void watchTracking(const std::shared_ptr<UIControl>& control, const std::shared_
 // Lets a recogniser see every touch except those on controls.
 class SkipControls : public UIGestureRecognizerDelegate {
  public:
-  bool shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&, const std::shared_ptr<UITouch>& touch) override {
+  std::optional<bool> shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&,
+                                         const std::shared_ptr<UITouch>& touch) override {
     return !std::dynamic_pointer_cast<UIControl>(touch->view());
   }
 };

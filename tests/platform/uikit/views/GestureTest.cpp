@@ -39,13 +39,14 @@ class Delegate : public UIGestureRecognizerDelegate {
   bool simultaneous = false;
   std::vector<std::shared_ptr<UIView>> touchedViews;
 
-  bool shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&, const std::shared_ptr<UITouch>& touch) override {
+  std::optional<bool> shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&,
+                                         const std::shared_ptr<UITouch>& touch) override {
     touchedViews.push_back(touch->view());
     return receives;
   }
-  bool shouldBegin(const std::shared_ptr<UIGestureRecognizer>&) override { return begins; }
-  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&,
-                                                          const std::shared_ptr<UIGestureRecognizer>&) override {
+  std::optional<bool> shouldBegin(const std::shared_ptr<UIGestureRecognizer>&) override { return begins; }
+  std::optional<bool> shouldRecognizeSimultaneouslyWithGestureRecognizer(
+      const std::shared_ptr<UIGestureRecognizer>&, const std::shared_ptr<UIGestureRecognizer>&) override {
     return simultaneous;
   }
 };

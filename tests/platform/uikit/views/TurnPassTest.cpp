@@ -14,14 +14,13 @@ namespace {
 class TurnPassTest : public PlatformTest {
  protected:
   void TearDown() override {
-    for (auto id : added) UITurnPass::removeObserver(id);
+    added.clear();  // removes them
     PlatformTest::TearDown();
   }
-  UITurnPass::ObserverID add(UITurnPass::Phase phase, std::function<void()> work) {
+  void add(UITurnPass::Phase phase, std::function<void()> work) {
     added.push_back(UITurnPass::addObserver(phase, std::move(work)));
-    return added.back();
   }
-  std::vector<UITurnPass::ObserverID> added;
+  std::vector<RunLoopHandle> added;
 };
 
 class CountingView : public UIView {
@@ -66,12 +65,28 @@ TEST_F(TurnPassTest, ALayoutChangeMadeDuringAppearanceIsLaidOutInTheSameTurn) {
 
 TEST_F(TurnPassTest, ARemovedObserverNoLongerRunsEvenLaterInTheSamePass) {
   int later = 0;
-  UITurnPass::ObserverID second = 0;
-  add(UITurnPass::Phase::Layout, [&] { UITurnPass::removeObserver(second); });
-  second = add(UITurnPass::Phase::Layout, [&] { ++later; });
+  RunLoopHandle second;
+  add(UITurnPass::Phase::Layout, [&] { second.reset(); });
+  second = UITurnPass::addObserver(UITurnPass::Phase::Layout, [&] { ++later; });
   RunLoop::main().post([] {});
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(later, 0);
+}
+
+TEST_F(TurnPassTest, AnObserverRunsUntilItsHandleIsDestroyed) {
+  int runs = 0;
+  auto turn = [] {
+    RunLoop::main().post([] {});
+    RunLoop::main().runUntilIdle();
+  };
+  {
+    RunLoopHandle observer = UITurnPass::addObserver(UITurnPass::Phase::Display, [&] { ++runs; });
+    turn();
+    EXPECT_GT(runs, 0);
+  }
+  int whileHeld = runs;
+  turn();
+  EXPECT_EQ(runs, whileHeld);
 }
 
 }  // namespace

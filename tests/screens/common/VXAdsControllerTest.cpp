@@ -1,4 +1,4 @@
-#include "screens/shell/VXAdsController.h"
+#include "screens/common/VXAdsController.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "screens/shell/VXAdsController.h"
+#include "screens/common/VXAdsController.h"
 
 #include "platform/foundation/NSClassRegistry.h"
 #include "platform/foundation/NSLog.h"
