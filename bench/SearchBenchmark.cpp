@@ -96,7 +96,7 @@ class ProcessTime {
   static double now() {
     timespec time{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
   }
   benchmark::State& state_;
   double start_;
@@ -132,8 +132,8 @@ void searchLoop(benchmark::State& state, const std::function<void(Handler, Failu
 // --- New URLs, as the application asks.
 
 void BM_NewURLSearch(benchmark::State& state) {
-  searchLoop(state, [](Handler success, FailureHandler failure) {
-    VXSearchURLRequest::apiSearchWithSouceType(0, 0, kKeyWord, 0, std::move(success), std::move(failure));
+  searchLoop(state, [](Handler success, const FailureHandler& failure) {
+    VXSearchURLRequest::apiSearchWithSouceType(0, 0, kKeyWord, 0, std::move(success), failure);
   });
 }
 BENCHMARK(BM_NewURLSearch)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -40,7 +40,7 @@ class PlantedEntry {
   PlantedEntry()
       : directory_(makeDirectory()),
         cache_(
-            directory_.string(), [] { return kNow; }, [](std::function<void()> sweep) { sweep(); }) {
+            directory_.string(), [] { return kNow; }, [](const std::function<void()>& sweep) { sweep(); }) {
     cache_.setData(kMarker, kKey);
     for (const auto& file : std::filesystem::recursive_directory_iterator(directory_)) {
       if (file.is_regular_file() && readFile(file.path()).find(kMarker) != std::string::npos) path_ = file.path();

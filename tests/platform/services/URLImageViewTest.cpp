@@ -132,6 +132,7 @@ TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBound
   HTTPTransport::shared();  // made once, with a pair of sockets that wake it
   const int before = openSockets();
   std::vector<std::shared_ptr<URLImageView>> rows;
+  rows.reserve(10);
   for (int row = 0; row < 10; ++row) {
     rows.push_back(make<URLImageView>(&URLImageView::initWithPlaceholderImage, placeholder));
   }
