@@ -25,12 +25,12 @@ std::optional<std::string> ComposeCache::directoryFor(const Facts& facts) {
   if (facts.variableSet || !facts.cachingUser || !facts.homeSet) return std::nullopt;
   if (facts.homeCacheExists || facts.globalCacheExists) return std::nullopt;
   if (facts.applicationCaches.empty()) return std::nullopt;
-  return NSString::stringByAppendingPathComponent(facts.applicationCaches, directoryName);
+  return NSString::stringByAppendingPathComponent(facts.applicationCaches, kDirectoryName);
 }
 
 ComposeCache::Facts ComposeCache::factsOfThisProcess() {
   Facts facts;
-  facts.variableSet = std::getenv(variable) != nullptr;
+  facts.variableSet = std::getenv(kVariable) != nullptr;
   facts.cachingUser = geteuid() != 0 && getuid() == geteuid() && getgid() == getegid();
   const char* home = std::getenv("HOME");
   facts.homeSet = home != nullptr;
@@ -46,9 +46,9 @@ ComposeCache::ComposeCache(const std::optional<std::string>& directory) {
   if (!directory) return;
   // Private to the person: libX11 uses no directory that others may write to.
   if (mkdir(directory->c_str(), 0700) != 0 && errno != EEXIST) return;
-  set_ = setenv(variable, directory->c_str(), 1) == 0;
+  set_ = setenv(kVariable, directory->c_str(), 1) == 0;
 }
 
 ComposeCache::~ComposeCache() {
-  if (set_) unsetenv(variable);
+  if (set_) unsetenv(kVariable);
 }

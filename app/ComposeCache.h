@@ -11,9 +11,9 @@
 // already has one to read. The file, its checks and its renewal are libX11's own.
 class ComposeCache {
  public:
-  static constexpr const char* variable = "XCOMPOSECACHE";
+  static constexpr const char* kVariable = "XCOMPOSECACHE";
   // Inside the application's Caches directory.
-  static constexpr const char* directoryName = "XCompose";
+  static constexpr const char* kDirectoryName = "XCompose";
 
   // What libX11 would do without us.
   struct Facts {

@@ -193,14 +193,14 @@ class ScreenSearch {
 
   void failIfTheErrorShows() {
     if (errorShownSince(overlayCallsBefore_))
-      throw Stop{std::string("search failed: ") + VXResultViewController::errorText};
+      throw Stop{std::string("search failed: ") + VXResultViewController::kErrorText};
   }
 
   // Whether the page's "网络异常" was shown after the first `calls` calls of the status overlay.
   static bool errorShownSince(std::size_t calls) {
     const auto& made = StatusOverlay::calls();
     for (std::size_t i = calls; i < made.size(); ++i) {
-      if (made[i].kind == StatusOverlay::Call::Kind::ShowError && made[i].text == VXResultViewController::errorText)
+      if (made[i].kind == StatusOverlay::Call::Kind::ShowError && made[i].text == VXResultViewController::kErrorText)
         return true;
     }
     return false;

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "app/ComposeCache.h"
 #include "app/SDLClipboard.h"
@@ -55,7 +56,7 @@ extern "C" void requestClose(int) {
   nudgeFromSignal();
 }
 
-const char* shotPath() { return std::getenv(WindowHost::shotVariable); }
+const char* shotPath() { return std::getenv(WindowHost::kShotVariable); }
 
 // SDL falls back to drivers that show nothing when no display is reachable;
 // those count as no display unless SDL_VIDEODRIVER asks for one of them.
@@ -67,7 +68,7 @@ bool showsNothing(const char* driver) {
   return !requested || name != requested;
 }
 
-int pixels(CGFloat points) { return static_cast<int>(points * UIScreen::mainScreen().scale() + 0.5); }
+int pixels(CGFloat points) { return static_cast<int>(std::lround(points * UIScreen::mainScreen().scale())); }
 
 }  // namespace
 
@@ -155,7 +156,7 @@ bool WindowHost::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Hidden until the renderer exists: an OpenGL renderer makes SDL replace
   // the window by a new one, and the desktop should only see the final one.
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   preferSoftwareRenderer();
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -202,7 +203,8 @@ WindowFit WindowHost::fit() const {
   CGSize points = UIScreen::mainScreen().bounds().size;
   if (requestedScale_) {
     int scale = *requestedScale_;
-    return {scale, static_cast<int>(points.width * scale + 0.5), static_cast<int>(points.height * scale + 0.5)};
+    return {scale, static_cast<int>(std::lround(points.width * scale)),
+            static_cast<int>(std::lround(points.height * scale))};
   }
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};

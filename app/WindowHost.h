@@ -34,10 +34,10 @@ union SDL_Event;
 // at a time; main thread only.
 class WindowHost {
  public:
-  static constexpr const char* title = "Vexlo";
+  static constexpr const char* kTitle = "Vexlo";
   // When set, the presented frame is saved there as PNG when the window
   // closes and whenever the process gets SIGUSR1.
-  static constexpr const char* shotVariable = "VEXLO_WINDOW_SHOT";
+  static constexpr const char* kShotVariable = "VEXLO_WINDOW_SHOT";
   static constexpr int kFramesPerSecond = 60;
   // How far one wheel notch scrolls; a touchpad sends fractions of a notch.
   static constexpr float kPointsPerWheelNotch = 40;

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr const char* usage = "usage: vexlo | vexlo search KEYWORD [--type N] [--pages N] [--shot FILE.png]";
+constexpr const char* kUsage = "usage: vexlo | vexlo search KEYWORD [--type N] [--pages N] [--shot FILE.png]";
 
 // What `vexlo` answers when no window can be opened, so that ./run.sh can
 // tell it from a run that ended badly and search headless instead.
 constexpr int kNoWindowExitCode = 3;
 
 int usageError(const std::string& reason) {
-  std::cerr << "vexlo: " << reason << "\n" << usage << "\n";
+  std::cerr << "vexlo: " << reason << "\n" << kUsage << "\n";
   return 2;
 }
 
@@ -45,7 +45,7 @@ void logToSandbox() {
 bool parsePanType(const std::string& text, std::size_t& panType) {
   if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   panType = std::stoul(text);
-  return panType < VXEndpoints::panTypeCount;
+  return panType < VXEndpoints::kPanTypeCount;
 }
 
 bool parsePages(const std::string& text, std::size_t& pages) {

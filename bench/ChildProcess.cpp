@@ -14,7 +14,9 @@ extern char** environ;
 
 namespace {
 
-double secondsOf(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 std::string systemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 

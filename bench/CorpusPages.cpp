@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 const CorpusPages& CorpusPages::shared() {
-  static const CorpusPages pages;
-  return pages;
+  static const CorpusPages kPages;
+  return kPages;
 }
 
 CorpusPages::CorpusPages() {

@@ -21,17 +21,17 @@
 namespace {
 
 // A payload the size of a small search reply; 10,000 of them stay under the cache's size cap.
-const std::string payload(4 * 1024, 'r');
+const std::string kPayload(std::size_t{4} * 1024, 'r');
 
 // A scratch directory holding a cache of `entries` live entries; removed with the object.
 class FilledCache {
  public:
-  explicit FilledCache(int entries) {
+  explicit FilledCache(std::int64_t entries) {
     char pattern[] = "/tmp/vexlo-cache-bench-XXXXXX";
     directory_ = mkdtemp(pattern);
     NSLogSetSink([](const std::string&) {});
     open();
-    for (int i = 0; i < entries; ++i) cache_->setData(payload, "entry" + std::to_string(i));
+    for (std::int64_t i = 0; i < entries; ++i) cache_->setData(kPayload, "entry" + std::to_string(i));
     open();  // a fresh start over the filled directory, as after a relaunch
   }
   ~FilledCache() {
@@ -45,10 +45,10 @@ class FilledCache {
  private:
   void open() {
     cache_.reset();
-    cache_ = std::make_unique<DiskCache>(directory_, [] { return now; });
+    cache_ = std::make_unique<DiskCache>(directory_, [] { return kNow; });
   }
 
-  static inline const double now = static_cast<double>(std::time(nullptr));
+  static inline const double kNow = static_cast<double>(std::time(nullptr));
   std::string directory_;
   std::unique_ptr<DiskCache> cache_;
 };
@@ -58,7 +58,7 @@ void entryArgs(benchmark::internal::Benchmark* benchmark) { benchmark->Arg(10)->
 void BM_Store(benchmark::State& state) {
   FilledCache filled(state.range(0));
   long next = 0;
-  for (auto _ : state) filled.cache().setData(payload, "new" + std::to_string(next++));
+  for (auto _ : state) filled.cache().setData(kPayload, "new" + std::to_string(next++));
 }
 BENCHMARK(BM_Store)->Apply(entryArgs)->Unit(benchmark::kMicrosecond);
 
@@ -69,7 +69,7 @@ void BM_FloorWriteNewFile(benchmark::State& state) {
   for (auto _ : state) {
     std::string path = filled.directory() + "/floor" + std::to_string(next++);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    benchmark::DoNotOptimize(::write(fd, payload.data(), payload.size()));
+    benchmark::DoNotOptimize(::write(fd, kPayload.data(), kPayload.size()));
     ::close(fd);
   }
 }
@@ -85,7 +85,7 @@ BENCHMARK(BM_Lookup)->Apply(entryArgs)->Unit(benchmark::kMicrosecond);
 // Floor: one whole-file read of an entry.
 void BM_FloorReadFile(benchmark::State& state) {
   FilledCache filled(state.range(0));
-  filled.cache().setData(payload, "read");
+  filled.cache().setData(kPayload, "read");
   std::string path;
   for (const auto& item : std::filesystem::directory_iterator(filled.directory())) path = item.path().string();
   for (auto _ : state) benchmark::DoNotOptimize(NSData::dataWithContentsOfFile(path));

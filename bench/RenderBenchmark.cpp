@@ -57,8 +57,8 @@ std::array<std::vector<RowText>, 2> loadPages() {
 }
 
 const std::array<std::vector<RowText>, 2>& pages() {
-  static const auto loaded = loadPages();
-  return loaded;
+  static const auto kLoaded = loadPages();
+  return kLoaded;
 }
 
 std::shared_ptr<UIImage> icon() { return UIImage::imageNamed("camera_bg_2"); }
@@ -193,6 +193,7 @@ void drawRows(cairo_t* cr, const std::vector<std::pair<PangoLayout*, PangoLayout
 
 std::vector<std::pair<PangoLayout*, PangoLayout*>> pageLayouts(PangoContext* context, const std::vector<RowText>& page) {
   std::vector<std::pair<PangoLayout*, PangoLayout*>> layouts;
+  layouts.reserve(page.size());
   for (const RowText& row : page)
     layouts.emplace_back(titleLayout(context, row.title, true), descriptionLayout(context, row.description));
   return layouts;

@@ -58,7 +58,7 @@ constexpr CGFloat kTopInset = 70;
 // A brisk fling at 120 Hz: 1,440 points a second.
 constexpr CGFloat kScrollStep = 12;
 constexpr int kListedHits = 100;
-const std::string keyWord = "音乐";
+const std::string kKeyWord = "音乐";
 
 using Record = CorpusPages::Record;
 
@@ -117,7 +117,7 @@ double memoryBefore = 0, memoryAfter = 0;
 std::optional<std::string> loadTenPages(const std::shared_ptr<UIWindow>& window, std::size_t type,
                                         std::vector<std::shared_ptr<VXResultViewController>>& pages) {
   auto page = make<VXResultViewController>(&VXResultViewController::init);
-  page->setKeyWord(keyWord);
+  page->setKeyWord(kKeyWord);
   page->setPanType(type);
   pages.push_back(page);
   window->addSubview(page->view());  // loads the view: the first search starts
@@ -139,7 +139,7 @@ void BM_TenTypesOfTenPagesMemory(benchmark::State& state) {
     window->makeKeyAndVisible();
     std::vector<std::shared_ptr<VXResultViewController>> pages;
     std::optional<std::string> error;
-    for (std::size_t type = 0; type < VXEndpoints::panTypeCount && !error; ++type)
+    for (std::size_t type = 0; type < VXEndpoints::kPanTypeCount && !error; ++type)
       error = loadTenPages(window, type, pages);
     if (!error) {
       window->layoutIfNeeded();
@@ -251,7 +251,7 @@ void scrollBareKeptLayouts(benchmark::State& state, CGFloat step) {
     for (long long row = first; row <= last; ++row) {
       auto found = inView.find(row);
       if (found == inView.end()) found = inView.emplace(row, keptRow(context, row)).first;
-      drawKeptRow(cr, found->second, row * rowHeight - offset);
+      drawKeptRow(cr, found->second, static_cast<double>(row) * rowHeight - offset);
     }
     endBareFrame(cr);
   }
@@ -316,7 +316,7 @@ std::optional<ShownPage> showFilledPage(benchmark::State& state) {
   shown.window->setBackgroundColor(UIColor::whiteColor());
   shown.window->makeKeyAndVisible();
   shown.page = make<VXResultViewController>(&VXResultViewController::init);
-  shown.page->setKeyWord(keyWord);
+  shown.page->setKeyWord(kKeyWord);
   VXSearchService::ResultList hits;
   for (int n = 0; n < kListedHits; ++n) {
     auto hit = make<VXSearchResult>(&VXSearchResult::init);

@@ -37,7 +37,7 @@
 
 namespace {
 
-const std::string keyWord = "电影";
+const std::string kKeyWord = "电影";
 
 // The sample endpoint on a loopback port for the whole run, with its scratch home; the core's
 // search URLs name it.
@@ -75,7 +75,7 @@ std::string newSearchURL() {
   std::string gl;
   for (int i = 0; i < 4; ++i) gl += (i ? "." : "") + std::to_string(arc4random() % 255);
   return base + "&nocache=" + std::to_string(1700000000000ULL + ++count) +
-         "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(keyWord) + "&start=0&gl=" + gl +
+         "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(kKeyWord) + "&start=0&gl=" + gl +
          "&sig=" + lowercase(VXString::md5Encode(base)) + "&cx=" + VXEndpoints::engineIdentifierForPanType(0);
 }
 
@@ -96,7 +96,7 @@ class ProcessTime {
   static double now() {
     timespec time{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
   }
   benchmark::State& state_;
   double start_;
@@ -124,7 +124,7 @@ void searchLoop(benchmark::State& state, const std::function<void(Handler, Failu
     }
   }
   state.counters["cache_answers"] = static_cast<double>(cacheAnswers);
-  // The last batch of reply stores (under DiskCache::storesPerBatch of a thousand or more) is
+  // The last batch of reply stores (under DiskCache::kStoresPerBatch of a thousand or more) is
   // written here, untimed, rather than inside whichever row runs next.
   DiskCache::sharedCache().waitForPendingStores();
 }
@@ -132,8 +132,8 @@ void searchLoop(benchmark::State& state, const std::function<void(Handler, Failu
 // --- New URLs, as the application asks.
 
 void BM_NewURLSearch(benchmark::State& state) {
-  searchLoop(state, [](Handler success, FailureHandler failure) {
-    VXSearchURLRequest::apiSearchWithSouceType(0, 0, keyWord, 0, std::move(success), std::move(failure));
+  searchLoop(state, [](Handler success, const FailureHandler& failure) {
+    VXSearchURLRequest::apiSearchWithSouceType(0, 0, kKeyWord, 0, std::move(success), failure);
   });
 }
 BENCHMARK(BM_NewURLSearch)->Unit(benchmark::kMicrosecond)->UseRealTime();

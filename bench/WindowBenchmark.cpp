@@ -345,7 +345,7 @@ void loadTypePages(const std::shared_ptr<VXResultSwitchViewController>& screen, 
     page->moreSearchResult();
     waitOrExit([&] { return settled(table); });
   }
-  if (table->numberOfRowsInSection(0) != kTypePages * 10) exitChild(ChildExit::NotShown);
+  if (table->numberOfRowsInSection(0) != std::int64_t{kTypePages} * 10) exitChild(ChildExit::NotShown);
 }
 
 // Argument: the endless search endpoint's "host:port".
@@ -354,7 +354,7 @@ void loadTypePages(const std::shared_ptr<VXResultSwitchViewController>& screen, 
   setenv("VEXLO_SEARCH_HOST", searchHost, 1);
   WindowHost host;
   auto screen = searchFromHome(launchInWindow(host, kWaitSeconds));
-  for (std::int64_t type = 0; type < static_cast<std::int64_t>(VXEndpoints::panTypeCount); ++type)
+  for (std::int64_t type = 0; type < static_cast<std::int64_t>(VXEndpoints::kPanTypeCount); ++type)
     loadTypePages(screen, type);
   std::uint64_t presented = host.framesPresented();
   waitOrExit([&] { return host.framesPresented() > presented; });
@@ -375,7 +375,7 @@ std::optional<ChildFigures> figuresOf(const std::string& output) {
   int read = std::sscanf(output.c_str(), "%ld %ld %lld %lld %lld %lld", &resident, &threads, &at[0], &at[1], &at[2],
                          &at[3]);
   if (read != 6 || resident <= 0) return std::nullopt;
-  figures.residentMegabytes = resident / 1024.0;
+  figures.residentMegabytes = static_cast<double>(resident) / 1024.0;
   figures.threads = static_cast<double>(threads);
   return figures;
 }

@@ -24,23 +24,23 @@ void logError(sqlite3* handle, const std::string& what) {
 
 // What lies at a path itself, as far as opening it as a database goes: a
 // symlink is never followed, so it counts as other.
-enum class FileKind { missing, regular, other };
+enum class FileKind { Missing, Regular, Other };
 
 FileKind kindOf(const std::string& path) {
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-  if (!std::filesystem::exists(status)) return FileKind::missing;
-  return std::filesystem::is_regular_file(status) ? FileKind::regular : FileKind::other;
+  if (!std::filesystem::exists(status)) return FileKind::Missing;
+  return std::filesystem::is_regular_file(status) ? FileKind::Regular : FileKind::Other;
 }
 
 // The files SQLite opens beside a database on its own: a FIFO there would
 // block its open() for good, and a symlink would make it write elsewhere.
-constexpr const char* sideFileSuffixes[] = {"-journal", "-wal", "-shm"};
-constexpr int maximumAsideNames = 100;
+constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr int kMaximumAsideNames = 100;
 
 // Renames the path to "<path>.aside-N" for the first N not taken.
 bool moveAside(const std::string& path) {
-  for (int n = 1; n <= maximumAsideNames; ++n) {
+  for (int n = 1; n <= kMaximumAsideNames; ++n) {
     std::string aside = path + ".aside-" + std::to_string(n);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
       NSLog("DataBaseIO: " + path + " is not a regular file; moved aside to " + aside);
@@ -65,9 +65,9 @@ std::string withResolvedDirectory(const std::string& path) {
 // Whether every side file of the database is missing or a regular file,
 // after moving anything else aside.
 bool clearSideFiles(const std::string& path) {
-  for (const char* suffix : sideFileSuffixes) {
+  for (const char* suffix : kSideFileSuffixes) {
     std::string side = path + suffix;
-    if (kindOf(side) == FileKind::other && !moveAside(side)) return false;
+    if (kindOf(side) == FileKind::Other && !moveAside(side)) return false;
   }
   return true;
 }
@@ -82,21 +82,21 @@ int refuseViewsAndTriggers(void*, int, const char*, const char*, const char*, co
 // Limits every connection to the settings database gets; the heap limit is
 // SQLite's own and process-wide, set once.
 void limit(sqlite3* handle) {
-  static const bool heapLimited = [] {
-    sqlite3_hard_heap_limit64(DataBaseIO::maximumHeapSize);
+  static const bool kHeapLimited = [] {
+    sqlite3_hard_heap_limit64(DataBaseIO::kMaximumHeapSize);
     return true;
   }();
-  (void)heapLimited;
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, DataBaseIO::maximumValueSize);
+  (void)kHeapLimited;
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, DataBaseIO::kMaximumValueSize);
   sqlite3_set_authorizer(handle, refuseViewsAndTriggers, nullptr);
 }
 
 // One prepared statement, finalised when it goes. While it lives, its
-// connection interrupts any statement past DataBaseIO::maximumSteps steps.
+// connection interrupts any statement past DataBaseIO::kMaximumSteps steps.
 class Statement {
  public:
   Statement(sqlite3* handle, const std::string& sql) : handle_(handle) {
-    sqlite3_progress_handler(handle_, stepsPerCheck, &Statement::onProgress, this);
+    sqlite3_progress_handler(handle_, kStepsPerCheck, &Statement::onProgress, this);
     if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
       logError(handle, "cannot prepare \"" + sql + "\"");
       finalize();
@@ -129,12 +129,12 @@ class Statement {
   }
 
  private:
-  static constexpr int stepsPerCheck = 1000;
+  static constexpr int kStepsPerCheck = 1000;
 
   // A non-zero return interrupts the running statement.
   static int onProgress(void* context) {
     auto* statement = static_cast<Statement*>(context);
-    return ++statement->progressChecks_ > DataBaseIO::maximumSteps / stepsPerCheck ? 1 : 0;
+    return ++statement->progressChecks_ > DataBaseIO::kMaximumSteps / kStepsPerCheck ? 1 : 0;
   }
 
   int bindAt(int index, const DataBaseIO::Value& value) {
@@ -209,7 +209,7 @@ std::vector<DataBaseIO::Row> rowsOf(const DataBaseIO::Database& database, const 
 // over the file, or a truncated one, fails.
 bool isSoundDatabase(const std::string& path) {
   std::error_code error;
-  if (kindOf(path) != FileKind::regular || std::filesystem::file_size(path, error) == 0 || error) return false;
+  if (kindOf(path) != FileKind::Regular || std::filesystem::file_size(path, error) == 0 || error) return false;
   DataBaseIO::Database database(path);
   if (!database.openReadOnly()) return false;
   std::vector<DataBaseIO::Row> report = rowsOf(database, "pragma quick_check", {});
@@ -223,7 +223,7 @@ DataBaseIO::Database::Database(Database&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
 
 bool DataBaseIO::Database::open() {
-  if (kindOf(path_) == FileKind::other) {
+  if (kindOf(path_) == FileKind::Other) {
     NSLog("DataBaseIO: cannot open " + path_ + ": not a regular file");
     return false;
   }
@@ -231,7 +231,7 @@ bool DataBaseIO::Database::open() {
 }
 
 bool DataBaseIO::Database::openReadOnly() {
-  if (kindOf(path_) != FileKind::regular) {
+  if (kindOf(path_) != FileKind::Regular) {
     NSLog("DataBaseIO: cannot open " + path_ + ": not a regular file");
     return false;
   }
@@ -263,7 +263,7 @@ void DataBaseIO::Database::close() {
   handle_ = nullptr;
 }
 
-DataBaseIO::Database DataBaseIO::getDB() { return Database(VXFileManager::getFilePath(databaseFileName)); }
+DataBaseIO::Database DataBaseIO::getDB() { return Database(VXFileManager::getFilePath(kDatabaseFileName)); }
 
 bool DataBaseIO::executeUpdate(const std::string& sql, const Arguments& arguments) {
   Database database = getDB();
@@ -291,17 +291,17 @@ std::vector<DataBaseIO::Row> DataBaseIO::executeQuery(const std::string& sql, co
 }
 
 void DataBaseIO::backUp() {
-  std::string database = VXFileManager::getFilePath(databaseFileName);
-  std::string backup = VXFileManager::getFilePath(backupFileName);
+  std::string database = VXFileManager::getFilePath(kDatabaseFileName);
+  std::string backup = VXFileManager::getFilePath(kBackupFileName);
   // A name taken by something else than a file (a symlink, even a dangling
   // one) is checked like a damaged file, so it is neither copied nor replaced.
-  if (kindOf(database) != FileKind::missing) {
+  if (kindOf(database) != FileKind::Missing) {
     if (isSoundDatabase(database)) {
       VXFileManager::copyFileFromFilePath(database, backup);
     } else {
       NSLog("DataBaseIO: " + database + " is empty or damaged; the backup stays as it was");
     }
-  } else if (kindOf(backup) == FileKind::regular) {
+  } else if (kindOf(backup) == FileKind::Regular) {
     VXFileManager::copyFileFromFilePath(backup, database);
   }
 }

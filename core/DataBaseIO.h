@@ -59,8 +59,8 @@ class DataBaseIO : public NSObject {
     sqlite3* handle_ = nullptr;
   };
 
-  static constexpr const char* databaseFileName = "BOOKINFO.db";
-  static constexpr const char* backupFileName = "WorldInfo_2.db.bk";
+  static constexpr const char* kDatabaseFileName = "BOOKINFO.db";
+  static constexpr const char* kBackupFileName = "WorldInfo_2.db.bk";
 
   // A new, unopened handle on the database file.
   static Database getDB();
@@ -78,11 +78,11 @@ class DataBaseIO : public NSObject {
 
   // Virtual machine steps one statement may take before it is interrupted:
   // far more than any statement on the settings needs.
-  static constexpr int maximumSteps = 10'000'000;
+  static constexpr int kMaximumSteps = 10'000'000;
   // The longest text or blob any statement may make or read, in bytes.
-  static constexpr int maximumValueSize = 1 << 20;
+  static constexpr int kMaximumValueSize = 1 << 20;
   // SQLite's whole heap in this process, past which its allocations fail.
-  static constexpr std::int64_t maximumHeapSize = 32 << 20;
+  static constexpr std::int64_t kMaximumHeapSize = 32 << 20;
 
   NS_DECLARE_CLASS(DataBaseIO)
 };

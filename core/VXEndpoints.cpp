@@ -7,8 +7,8 @@ namespace VXEndpoints {
 
 namespace {
 
-constexpr const char* defaultSearchHost = "search.vexlo.app";
-constexpr const char* defaultAppsHost = "apps.vexlo.app";
+constexpr const char* kDefaultSearchHost = "search.vexlo.app";
+constexpr const char* kDefaultAppsHost = "apps.vexlo.app";
 
 std::string hostFromEnvironment(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
@@ -17,7 +17,7 @@ std::string hostFromEnvironment(const char* variable, const char* fallback) {
 
 // One row per cloud-drive type: nine engines under one publisher number, then
 // the forum's engine under its account number.
-const std::array<std::string, panTypeCount> engineIdentifiers = {
+const std::array<std::string, kPanTypeCount> kEngineIdentifiers = {
     "partner-pub-7318400573261025:4950267811",  // 百度网盘
     "partner-pub-7318400573261025:8126035417",  // 360网盘
     "partner-pub-7318400573261025:2079501836",  // 华为网盘
@@ -32,14 +32,14 @@ const std::array<std::string, panTypeCount> engineIdentifiers = {
 
 }  // namespace
 
-const char* const searchQueryIdentifier = "14a6c3e0b59d2f871";
+const char* const kSearchQueryIdentifier = "14a6c3e0b59d2f871";
 
-std::string searchHost() { return hostFromEnvironment("VEXLO_SEARCH_HOST", defaultSearchHost); }
+std::string searchHost() { return hostFromEnvironment("VEXLO_SEARCH_HOST", kDefaultSearchHost); }
 
-std::string appsHost() { return hostFromEnvironment("VEXLO_APPS_HOST", defaultAppsHost); }
+std::string appsHost() { return hostFromEnvironment("VEXLO_APPS_HOST", kDefaultAppsHost); }
 
 const std::string& engineIdentifierForPanType(std::size_t panType) {
-  return engineIdentifiers[panType < panTypeCount ? panType : 0];
+  return kEngineIdentifiers[panType < kPanTypeCount ? panType : 0];
 }
 
 }  // namespace VXEndpoints

@@ -9,7 +9,7 @@ namespace {
 
 // The toasts go back to their first state with the rest of the process.
 void joinProcessReset() {
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, VXFunction::reset);
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, VXFunction::reset);
 }
 
 // Main thread only, as every caller of showToast is.

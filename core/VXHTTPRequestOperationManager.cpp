@@ -73,7 +73,7 @@ VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::request(
 
   if (readsCacheFirst(cacheMethod)) {
     if (auto cached = cachedReply(key)) {
-      if (success) success(nullptr, std::move(cached));
+      if (success) success(nullptr, cached);
       return nullptr;
     }
     if (cacheMethod == CacheMethod::CacheOnly) {
@@ -89,11 +89,11 @@ VXHTTPRequestOperationManager::Operation VXHTTPRequestOperationManager::request(
     if (success) success(operation, std::forward<decltype(reply)>(reply));
     storeReply(key, operation, hasReply);
   };
-  auto onFailure = [key, cacheMethod, success, failure](const Operation& operation,
-                                                        const std::optional<NSError>& error) {
+  auto onFailure = [key, cacheMethod, success = std::move(success), failure = std::move(failure)](
+                       const Operation& operation, const std::optional<NSError>& error) {
     if (cacheMethod == CacheMethod::NetworkElseCache) {
       if (auto cached = cachedReply(key)) {
-        if (success) success(nullptr, std::move(cached));
+        if (success) success(nullptr, cached);
         return;
       }
     }

@@ -12,9 +12,9 @@ void VXRecommendApp::initWithDictionary(const nlohmann::json& dictionary) {
   const nlohmann::json* id = VXDictionary::safeObjectForKey(dictionary, "id");
   id_ = id ? VXValue::integerValue(*id) : 0;
   appName_ =
-      VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appName"), VXReplyText::maximumNameSize);
+      VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appName"), VXReplyText::kMaximumNameSize);
   appIcon_ = VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "appIcon"));
   appDesc_ = VXReplyText::cappedText(VXDictionary::safeStringForKey(dictionary, "appDesc"),
-                                     VXReplyText::maximumDescriptionSize);
+                                     VXReplyText::kMaximumDescriptionSize);
   url_ = VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "url"));
 }

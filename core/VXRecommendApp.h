@@ -15,7 +15,7 @@ class VXRecommendApp : public NSObject {
   // number or numeric text), and the four texts of the same names. A text that
   // is missing, null or not a string leaves its field absent. The name and
   // description are capped as VXReplyText caps them; an icon or page address
-  // longer than VXReplyText::maximumURLSize is absent.
+  // longer than VXReplyText::kMaximumURLSize is absent.
   virtual void initWithDictionary(const nlohmann::json& dictionary);
 
   std::int64_t _id() const { return id_; }

@@ -9,11 +9,11 @@ NS_DEFINE_CLASS(VXRecommendAppService, VXService);
 void VXRecommendAppService::loadAppListWithSuccess(Success success, Fail fail) {
   auto service = self<VXRecommendAppService>();
   VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(
-      [service, success](const auto&, const std::optional<nlohmann::json>& reply) {
+      [service, success = std::move(success)](const auto&, const std::optional<nlohmann::json>& reply) {
         service->appendApps(reply);
         if (success) success();
       },
-      [fail](const auto&, const std::optional<NSError>& error) {
+      [fail = std::move(fail)](const auto&, const std::optional<NSError>& error) {
         if (fail) fail(error);
       });
 }

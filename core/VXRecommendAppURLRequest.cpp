@@ -9,11 +9,11 @@ NS_DEFINE_CLASS(VXRecommendAppURLRequest, VXHTTPRequestOperationManager);
 std::string VXRecommendAppURLRequest::appListURL() { return "http://" + VXEndpoints::appsHost() + "/myAppList.php"; }
 
 const std::set<std::string>& VXRecommendAppURLRequest::acceptedContentTypes() {
-  static const std::set<std::string> types = {"application/json", "text/json", "text/plain", "text/html"};
-  return types;
+  static const std::set<std::string> kTypes = {"application/json", "text/json", "text/plain", "text/html"};
+  return kTypes;
 }
 
-void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, Failure failure) {
+void VXRecommendAppURLRequest::apiQueryAppLinkWithSuccess(Success success, const Failure& failure) {
   try {
     auto manager = VXHTTPRequestOperationManager::manager();
     manager->setAcceptableContentTypes(acceptedContentTypes());

@@ -11,7 +11,7 @@ class VXRecommendAppURLRequest : public VXHTTPRequestOperationManager {
  public:
   // A request the client refuses ends in failure(nothing, "Error" 404) before
   // the call returns.
-  static void apiQueryAppLinkWithSuccess(Success success, Failure failure);
+  static void apiQueryAppLinkWithSuccess(Success success, const Failure& failure);
 
   // "http://<apps host>/myAppList.php"
   static std::string appListURL();

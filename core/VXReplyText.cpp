@@ -10,11 +10,11 @@ namespace VXReplyText {
 
 namespace {
 
-constexpr std::string_view ellipsis = "…";
+constexpr std::string_view kEllipsis = "…";
 
 // Grapheme rules look at most a few characters past a boundary, so the
 // iterator is given only this much beyond the cut instead of the whole text.
-constexpr std::size_t lookAhead = 64;
+constexpr std::size_t kLookAhead = 64;
 
 // The last character boundary at or before `at`.
 std::size_t characterBoundary(std::string_view text, std::size_t at) {
@@ -26,7 +26,7 @@ std::size_t characterBoundary(std::string_view text, std::size_t at) {
 // (0 when none but the start is), or nothing when ICU cannot say.
 std::optional<std::size_t> clusterBoundary(std::string_view text, std::size_t at) {
   UErrorCode status = U_ZERO_ERROR;
-  std::size_t shown = std::min(text.size(), at + lookAhead);
+  std::size_t shown = std::min(text.size(), at + kLookAhead);
   UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(shown), &status);
   std::unique_ptr<icu::BreakIterator> clusters(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
@@ -45,15 +45,15 @@ std::optional<std::size_t> clusterBoundary(std::string_view text, std::size_t at
 
 std::string cappedText(std::string text, std::size_t limit) {
   if (text.size() <= limit) return text;
-  if (limit < ellipsis.size()) return {};
-  std::size_t room = limit - ellipsis.size();
+  if (limit < kEllipsis.size()) return {};
+  std::size_t room = limit - kEllipsis.size();
   std::size_t character = characterBoundary(text, room);
   std::size_t cut = clusterBoundary(text, character).value_or(0);
   if (cut == 0) cut = character;
   // A new string, so the long text's buffer goes with it.
   std::string capped;
-  capped.reserve(cut + ellipsis.size());
-  capped.append(text, 0, cut).append(ellipsis);
+  capped.reserve(cut + kEllipsis.size());
+  capped.append(text, 0, cut).append(kEllipsis);
   return capped;
 }
 
@@ -63,7 +63,7 @@ std::optional<std::string> cappedText(std::optional<std::string> text, std::size
 }
 
 std::optional<std::string> boundedURL(std::optional<std::string> url) {
-  if (url && url->size() > maximumURLSize) return std::nullopt;
+  if (url && url->size() > kMaximumURLSize) return std::nullopt;
   return url;
 }
 

@@ -8,9 +8,9 @@
 // storage of a record stay small whatever the endpoint sends.
 namespace VXReplyText {
 
-inline constexpr std::size_t maximumNameSize = 1024;  // titles and names, in UTF-8 bytes
-inline constexpr std::size_t maximumDescriptionSize = 8 * 1024;
-inline constexpr std::size_t maximumURLSize = 8 * 1024;
+inline constexpr std::size_t kMaximumNameSize = 1024;  // titles and names, in UTF-8 bytes
+inline constexpr std::size_t kMaximumDescriptionSize = std::size_t{8} * 1024;
+inline constexpr std::size_t kMaximumURLSize = std::size_t{8} * 1024;
 
 // The text when it fits into `limit` bytes; else its longest prefix of whole
 // grapheme clusters (whole characters when a single cluster is too long) that

@@ -33,8 +33,8 @@ using VXReplyText::cappedText;
 void VXSearchResult::initWithDictionary(const nlohmann::json& dictionary) {
   NSObject::init();
   title_ = cappedText(decodedText(VXDictionary::safeStringForKey(dictionary, "titleNoFormatting")),
-                      VXReplyText::maximumNameSize);
+                      VXReplyText::kMaximumNameSize);
   desc_ = cappedText(decodedText(withoutBoldTags(VXDictionary::safeStringForKey(dictionary, "content"))),
-                     VXReplyText::maximumDescriptionSize);
+                     VXReplyText::kMaximumDescriptionSize);
   url_ = decodedURL(VXReplyText::boundedURL(VXDictionary::safeStringForKey(dictionary, "url")));
 }

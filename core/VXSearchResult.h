@@ -16,7 +16,7 @@ class VXSearchResult : public NSObject {
   // and "url" with its percent escapes decoded (kept as received when they are
   // not UTF-8). A value that is missing, null or not a string leaves its field
   // absent. The texts are capped as VXReplyText caps names and descriptions,
-  // and a "url" longer than VXReplyText::maximumURLSize is absent.
+  // and a "url" longer than VXReplyText::kMaximumURLSize is absent.
   virtual void initWithDictionary(const nlohmann::json& dictionary);
 
   const std::optional<std::string>& title() const { return title_; }

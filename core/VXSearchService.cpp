@@ -52,14 +52,15 @@ void VXSearchService::search(int souceType, const std::string& keyWord, const Re
                              Fail fail) {
   // The handlers hold the service until the reply arrives.
   auto service = self<VXSearchService>();
-  VXSearchURLRequest::apiSearchWithSouceType(
-      souceType, request.panType, keyWord, request.start,
-      [service, request, success, fail](const auto&, const std::optional<nlohmann::json>& reply) {
-        service->handleReply(request, reply, success, fail);
-      },
-      [fail](const auto&, const std::optional<NSError>& error) {
-        if (fail) fail(error);
-      });
+  auto onReply = [service, request, success = std::move(success), fail](const auto&,
+                                                                        const std::optional<nlohmann::json>& reply) {
+    service->handleReply(request, reply, success, fail);
+  };
+  auto onError = [fail = std::move(fail)](const auto&, const std::optional<NSError>& error) {
+    if (fail) fail(error);
+  };
+  VXSearchURLRequest::apiSearchWithSouceType(souceType, request.panType, keyWord, request.start, std::move(onReply),
+                                             std::move(onError));
 }
 
 void VXSearchService::handleReply(const Request& request, const std::optional<nlohmann::json>& reply,
@@ -76,8 +77,8 @@ void VXSearchService::handleReply(const Request& request, const std::optional<nl
   ResultList records = recordsOf(*data);
   ResultList& list = results_[request.panType];
   if (request.isFirstPage) list.clear();
-  starts_[request.panType] = request.start + pageSize;
-  if (request.isFirstPage && records.empty()) showToast(noResultsText);
+  starts_[request.panType] = request.start + kPageSize;
+  if (request.isFirstPage && records.empty()) showToast(kNoResultsText);
   list.insert(list.end(), records.begin(), records.end());
   if (success) success();
 }

@@ -49,8 +49,8 @@ class VXSearchService : public VXService {
 
   NS_DECLARE_CLASS(VXSearchService)
 
-  static constexpr const char* noResultsText = "查无结果";
-  static constexpr std::int64_t pageSize = 10;
+  static constexpr const char* kNoResultsText = "查无结果";
+  static constexpr std::int64_t kPageSize = 10;
 
  private:
   // What a request was sent for, to tell its reply whether it still counts.

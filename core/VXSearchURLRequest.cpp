@@ -62,11 +62,11 @@ std::string searchURL(std::size_t panType, const std::string& keyWord, std::int6
 std::string VXSearchURLRequest::baseURL() {
   return "http://" + VXEndpoints::searchHost() +
          "/uds/GwebSearch?rsz=filtered_cse&hl=zh_CN&source=gsc&gss=.me&safe=off&filter=0&qid=" +
-         VXEndpoints::searchQueryIdentifier + "&context=1&key=notsupplied&v=1.0";
+         VXEndpoints::kSearchQueryIdentifier + "&context=1&key=notsupplied&v=1.0";
 }
 
 void VXSearchURLRequest::apiSearchWithSouceType(int souceType, std::size_t panType, const std::string& keyWord,
-                                                std::int64_t start, Success success, Failure failure) {
+                                                std::int64_t start, Success success, const Failure& failure) {
   std::optional<std::string> url;
   if (souceType == 0) url = searchURL(panType, keyWord, start);
   try {

@@ -17,7 +17,7 @@ class VXSearchURLRequest {
   // Only data source 0 has a URL; any other ends in failure(nothing, "Error"
   // 404) before the call returns, as does a request the client refuses.
   static void apiSearchWithSouceType(int souceType, std::size_t panType, const std::string& keyWord, std::int64_t start,
-                                     Success success, Failure failure);
+                                     Success success, const Failure& failure);
 
   // The fixed part of every search URL; its MD5 is the "sig" parameter.
   static std::string baseURL();

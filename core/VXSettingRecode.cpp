@@ -5,7 +5,7 @@
 NS_DEFINE_CLASS(VXSettingRecode, DataBaseIO);
 
 void VXSettingRecode::initDB() {
-  if (!hasInstall()) executeUpdate(createTableStatement);
+  if (!hasInstall()) executeUpdate(kCreateTableStatement);
 }
 
 bool VXSettingRecode::hasInstall() {
@@ -13,7 +13,7 @@ bool VXSettingRecode::hasInstall() {
   // reading could take any time, counts as no table. Names match as SQLite
   // matches them, without regard to ASCII case.
   return !executeQuery("select 1 from sqlite_master where type = 'table' and name = ? collate nocase",
-                       {std::string(tableName)})
+                       {std::string(kTableName)})
               .empty();
 }
 

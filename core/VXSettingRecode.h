@@ -19,8 +19,8 @@ class VXSettingRecode : public DataBaseIO {
   // The value stored under `name`, or nothing.
   static std::optional<std::string> getSet(const std::string& name);
 
-  static constexpr const char* tableName = "ZEMO_PUSH_SETTING";
-  static constexpr const char* createTableStatement =
+  static constexpr const char* kTableName = "ZEMO_PUSH_SETTING";
+  static constexpr const char* kCreateTableStatement =
       R"(CREATE TABLE "ZEMO_PUSH_SETTING" ("setting_name" text NOT NULL, "value" Varchar(255,0) NOT NULL,PRIMARY KEY("setting_name")))";
 
   NS_DECLARE_CLASS(VXSettingRecode)

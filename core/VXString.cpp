@@ -27,8 +27,8 @@ std::string utf8(const icu::UnicodeString& text) {
 }
 
 bool needsEscape(unsigned char byte) {
-  static constexpr std::string_view reserved = " #%&/:;=@";
-  return byte >= 0x80 || reserved.find(static_cast<char>(byte)) != std::string_view::npos;
+  static constexpr std::string_view kReserved = " #%&/:;=@";
+  return byte >= 0x80 || kReserved.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 // The platform's whitespaceAndNewlineCharacterSet.
@@ -70,14 +70,14 @@ class WordChunker {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Span& line = lines[i];
       bool last = i + 1 == lines.size();
-      if (piece.length + line.length <= grownLimit) {
+      if (piece.length + line.length <= kGrownLimit) {
         piece.length += line.length;
         if (last) emit(piece);
         continue;
       }
       emit(piece);
       piece = line;
-      if (line.length <= grownLimit) {
+      if (line.length <= kGrownLimit) {
         if (last) emit(piece);
         continue;
       }
@@ -88,8 +88,8 @@ class WordChunker {
   }
 
  private:
-  static constexpr std::size_t grownLimit = 299;
-  static constexpr std::size_t hardCut = 300;
+  static constexpr std::size_t kGrownLimit = 299;
+  static constexpr std::size_t kHardCut = 300;
 
   void cutSentences(const Span& line) {
     std::vector<Span> sentences = splitAfter(text_, line.location, line.location + line.length, u'。');
@@ -97,21 +97,21 @@ class WordChunker {
     for (std::size_t i = 0; i < sentences.size(); ++i) {
       const Span& sentence = sentences[i];
       bool last = i + 1 == sentences.size();
-      if (piece.length + sentence.length <= grownLimit) {
+      if (piece.length + sentence.length <= kGrownLimit) {
         piece.length += sentence.length;
         if (last) emit(piece);
         continue;
       }
       emit(piece);
-      piece = sentence.length <= grownLimit ? sentence : cutHard(sentence);
+      piece = sentence.length <= kGrownLimit ? sentence : cutHard(sentence);
       if (last) emit(piece);
     }
   }
 
   // Emits the whole 300-unit pieces of a long sentence; gives the rest.
   Span cutHard(const Span& sentence) {
-    std::size_t whole = sentence.length / hardCut * hardCut;
-    for (std::size_t offset = 0; offset < whole; offset += hardCut) emit({sentence.location + offset, hardCut});
+    std::size_t whole = sentence.length / kHardCut * kHardCut;
+    for (std::size_t offset = 0; offset < whole; offset += kHardCut) emit({sentence.location + offset, kHardCut});
     return {sentence.location + whole, sentence.length - whole};
   }
 
@@ -123,8 +123,8 @@ class WordChunker {
   std::vector<NSRange> ranges_;
 };
 
-constexpr std::string_view openBoldTag = "<b>";
-constexpr std::string_view closeBoldTag = "</b>";
+constexpr std::string_view kOpenBoldTag = "<b>";
+constexpr std::string_view kCloseBoldTag = "</b>";
 
 // A character reference at the start of a text: how long it is, with its "&"
 // and ";", and the code point it stands for.
@@ -134,9 +134,9 @@ struct CharacterReference {
 };
 
 std::optional<CharacterReference> namedReference(std::string_view text) {
-  static constexpr std::pair<std::string_view, UChar32> names[] = {
+  static constexpr std::pair<std::string_view, UChar32> kNames[] = {
       {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-  for (const auto& [name, codePoint] : names)
+  for (const auto& [name, codePoint] : kNames)
     if (text.starts_with(name)) return CharacterReference{name.size(), codePoint};
   return std::nullopt;
 }
@@ -184,13 +184,13 @@ std::string stringWithoutBoldTags(std::string_view text) {
   // The "</b>" removal never looks back into text before its last removal.
   std::size_t settled = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.substr(at).starts_with(openBoldTag)) {
-      at += openBoldTag.size();
+    if (text.substr(at).starts_with(kOpenBoldTag)) {
+      at += kOpenBoldTag.size();
       continue;
     }
     kept += text[at++];
-    if (kept.size() - settled >= closeBoldTag.size() && std::string_view(kept).ends_with(closeBoldTag)) {
-      kept.resize(kept.size() - closeBoldTag.size());
+    if (kept.size() - settled >= kCloseBoldTag.size() && std::string_view(kept).ends_with(kCloseBoldTag)) {
+      kept.resize(kept.size() - kCloseBoldTag.size());
       settled = kept.size();
     }
   }
@@ -220,12 +220,12 @@ std::string stringByDecodingCharacterReferences(std::string_view text) {
 
 std::string md5Encode(const std::string& text) {
   std::string_view bytes(text.c_str());  // stops at the first zero byte
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
-  encoded.reserve(2 * CC_MD5_DIGEST_LENGTH);
+  encoded.reserve(2 * kCcMD5DigestLength);
   for (std::uint8_t byte : CC_MD5(bytes)) {
-    encoded += hex[byte >> 4];
-    encoded += hex[byte & 0x0F];
+    encoded += kHex[byte >> 4];
+    encoded += kHex[byte & 0x0F];
   }
   return encoded;
 }
@@ -236,13 +236,13 @@ std::optional<nlohmann::json> objectValue(const std::string& text) {
 
 std::string URLString(const std::string& text) {
   if (!NSString::isValidUTF8(text)) return text;
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (needsEscape(byte)) {
-      escaped += {'%', hex[byte >> 4], hex[byte & 0x0F]};
+      escaped += {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
     } else {
       escaped += c;
     }
@@ -251,13 +251,13 @@ std::string URLString(const std::string& text) {
 }
 
 std::optional<std::string> aliasDecode(const std::string& text) {
-  static constexpr int32_t extensionLength = 4;
-  static constexpr int32_t shortest = 11;
+  static constexpr int32_t kExtensionLength = 4;
+  static constexpr int32_t kShortest = 11;
   icu::UnicodeString alias = utf16(text);
   alias.findAndReplace(u"_", u"%");
-  if (alias.length() < extensionLength + shortest) return std::nullopt;
-  alias.truncate(alias.length() - extensionLength);
-  while (alias.length() >= shortest) {
+  if (alias.length() < kExtensionLength + kShortest) return std::nullopt;
+  alias.truncate(alias.length() - kExtensionLength);
+  while (alias.length() >= kShortest) {
     if (auto decoded = NSString::stringByReplacingPercentEscapes(utf8(alias))) return decoded;
     int32_t lastEscape = alias.lastIndexOf(u'%');
     if (lastEscape < 0) return std::nullopt;

@@ -7,16 +7,16 @@ namespace VXValue {
 
 namespace {
 
-constexpr auto maximum = std::numeric_limits<std::int64_t>::max();
-constexpr auto minimum = std::numeric_limits<std::int64_t>::min();
+constexpr auto kMaximum = std::numeric_limits<std::int64_t>::max();
+constexpr auto kMinimum = std::numeric_limits<std::int64_t>::min();
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::int64_t truncated(double number) {
   if (std::isnan(number)) return 0;
   // 2^63 itself is out of range, so compare against it as a double.
-  if (number >= 9223372036854775808.0) return maximum;
-  if (number <= -9223372036854775808.0) return minimum;
+  if (number >= 9223372036854775808.0) return kMaximum;
+  if (number <= -9223372036854775808.0) return kMinimum;
   return static_cast<std::int64_t>(number);
 }
 
@@ -32,10 +32,10 @@ std::int64_t integerValue(std::string_view text) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     int digit = text[i] - '0';
     if (negative) {
-      if (value < (minimum + digit) / 10) return minimum;
+      if (value < (kMinimum + digit) / 10) return kMinimum;
       value = value * 10 - digit;
     } else {
-      if (value > (maximum - digit) / 10) return maximum;
+      if (value > (kMaximum - digit) / 10) return kMaximum;
       value = value * 10 + digit;
     }
   }
@@ -44,7 +44,7 @@ std::int64_t integerValue(std::string_view text) {
 
 std::int64_t integerValue(const nlohmann::json& value) {
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(maximum)) return maximum;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaximum)) return kMaximum;
     return value.get<std::int64_t>();
   }
   if (value.is_number_float()) return truncated(value.get<double>());

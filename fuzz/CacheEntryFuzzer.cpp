@@ -28,7 +28,7 @@ std::string readFile(const std::filesystem::path& path) {
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  fuzz::require(out.good(), "the planted entry is written");
+  FuzzCheck::require(out.good(), "the planted entry is written");
 }
 
 // A cache over a fresh temporary directory, with the file that holds kKey's
@@ -40,12 +40,12 @@ class PlantedEntry {
   PlantedEntry()
       : directory_(makeDirectory()),
         cache_(
-            directory_.string(), [] { return kNow; }, [](std::function<void()> sweep) { sweep(); }) {
+            directory_.string(), [] { return kNow; }, [](const std::function<void()>& sweep) { sweep(); }) {
     cache_.setData(kMarker, kKey);
     for (const auto& file : std::filesystem::recursive_directory_iterator(directory_)) {
       if (file.is_regular_file() && readFile(file.path()).find(kMarker) != std::string::npos) path_ = file.path();
     }
-    fuzz::require(!path_.empty(), "a stored entry lands in a file of the cache directory");
+    FuzzCheck::require(!path_.empty(), "a stored entry lands in a file of the cache directory");
   }
 
   ~PlantedEntry() {
@@ -64,7 +64,7 @@ class PlantedEntry {
   // Under $TMPDIR: best in memory, as renaming over a file on ext4 starts its write-back.
   static std::filesystem::path makeDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-fuzz-cache-XXXXXX").string();
-    fuzz::require(::mkdtemp(pattern.data()) != nullptr, "a temporary directory is made");
+    FuzzCheck::require(::mkdtemp(pattern.data()) != nullptr, "a temporary directory is made");
     return pattern;
   }
 
@@ -83,7 +83,7 @@ auto neverThrows(Read read) {
   try {
     return read();
   } catch (...) {
-    fuzz::require(false, "reading an entry never throws");
+    FuzzCheck::require(false, "reading an entry never throws");
     throw;
   }
 }
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool present = neverThrows([&] { return entry.plant(bytes).hasCacheForKey(kKey); });
   std::optional<double> expiry = neverThrows([&] { return entry.plant(bytes).expiryForKey(kKey); });
 
-  fuzz::require(!payload || payload->size() <= bytes.size(), "an entry's data is no larger than its file");
-  fuzz::require(present == payload.has_value(), "hasCacheForKey agrees with dataForKey");
-  fuzz::require(!payload || (expiry && *expiry > kNow), "an entry that reads has an expiry still to come");
+  FuzzCheck::require(!payload || payload->size() <= bytes.size(), "an entry's data is no larger than its file");
+  FuzzCheck::require(present == payload.has_value(), "hasCacheForKey agrees with dataForKey");
+  FuzzCheck::require(!payload || (expiry && *expiry > kNow), "an entry that reads has an expiry still to come");
   return 0;
 }

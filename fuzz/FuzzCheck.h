@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fuzz {
+namespace FuzzCheck {
 
 // Ends the run when an invariant breaks; libFuzzer then saves the input as crash-<sha1>.
 inline void require(bool holds, const char* invariant) {
@@ -12,4 +12,4 @@ inline void require(bool holds, const char* invariant) {
   std::abort();
 }
 
-}  // namespace fuzz
+}  // namespace FuzzCheck

@@ -19,17 +19,17 @@ bool has(std::string_view text, std::string_view piece) { return text.find(piece
 bool isSpaceByte(char c) { return c == ' ' || c == '\n'; }
 
 void checkCollapsed(std::string_view text, bool lineBreaksAllowed) {
-  fuzz::require(!has(text, "\t") && !has(text, "\r") && !has(text, "\f"), "tabs, returns and feeds are collapsed");
-  fuzz::require(!has(text, "  ") && !has(text, " \n") && !has(text, "\n "), "no run of white space");
-  fuzz::require(!has(text, "\n\n\n"), "at most two line breaks in a row");
-  fuzz::require(lineBreaksAllowed || !has(text, "\n"), "a title is one line");
-  fuzz::require(text.empty() || (!isSpaceByte(text.front()) && !isSpaceByte(text.back())),
+  FuzzCheck::require(!has(text, "\t") && !has(text, "\r") && !has(text, "\f"), "tabs, returns and feeds are collapsed");
+  FuzzCheck::require(!has(text, "  ") && !has(text, " \n") && !has(text, "\n "), "no run of white space");
+  FuzzCheck::require(!has(text, "\n\n\n"), "at most two line breaks in a row");
+  FuzzCheck::require(lineBreaksAllowed || !has(text, "\n"), "a title is one line");
+  FuzzCheck::require(text.empty() || (!isSpaceByte(text.front()) && !isSpaceByte(text.back())),
                 "no white space at either end");
 }
 
 void checkPreformatted(std::string_view text) {
-  fuzz::require(!has(text, "\t") && !has(text, "\r") && !has(text, "\f"), "tabs, returns and feeds are replaced");
-  fuzz::require(text.front() != '\n' && !isSpaceByte(text.back()), "no line break before, no white space after");
+  FuzzCheck::require(!has(text, "\t") && !has(text, "\r") && !has(text, "\f"), "tabs, returns and feeds are replaced");
+  FuzzCheck::require(text.front() != '\n' && !isSpaceByte(text.back()), "no line break before, no white space after");
 }
 
 bool startsCharacter(std::string_view text, std::size_t at) {
@@ -39,27 +39,27 @@ bool startsCharacter(std::string_view text, std::size_t at) {
 void checkLinks(const HTMLPageText::Block& block) {
   std::size_t end = 0;
   for (const auto& link : block.links) {
-    fuzz::require(link.length > 0 && link.location >= end, "links are in order, apart and not empty");
+    FuzzCheck::require(link.length > 0 && link.location >= end, "links are in order, apart and not empty");
     end = link.location + link.length;
-    fuzz::require(end <= block.text.size(), "a link lies inside its text");
-    fuzz::require(startsCharacter(block.text, link.location) && startsCharacter(block.text, end),
+    FuzzCheck::require(end <= block.text.size(), "a link lies inside its text");
+    FuzzCheck::require(startsCharacter(block.text, link.location) && startsCharacter(block.text, end),
                   "a link starts and ends at characters");
-    fuzz::require(!link.href.empty() && link.href.size() <= HTMLPageText::maximumHrefSize &&
+    FuzzCheck::require(!link.href.empty() && link.href.size() <= HTMLPageText::kMaximumHrefSize &&
                       NSString::isValidUTF8(link.href),
                   "an href is UTF-8 and bounded");
   }
 }
 
 void check(const HTMLPageText& page) {
-  fuzz::require(NSString::isValidUTF8(page.title()), "the title is UTF-8");
-  fuzz::require(page.title().size() <= HTMLPageText::maximumTitleSize, "the title is bounded");
+  FuzzCheck::require(NSString::isValidUTF8(page.title()), "the title is UTF-8");
+  FuzzCheck::require(page.title().size() <= HTMLPageText::kMaximumTitleSize, "the title is bounded");
   checkCollapsed(page.title(), false);
-  fuzz::require(page.blocks().size() <= HTMLPageText::maximumBlocks, "the blocks are bounded");
+  FuzzCheck::require(page.blocks().size() <= HTMLPageText::kMaximumBlocks, "the blocks are bounded");
   std::size_t text = 0;
   std::size_t links = 0;
   for (const auto& block : page.blocks()) {
-    fuzz::require(!block.text.empty(), "no empty block");
-    fuzz::require(NSString::isValidUTF8(block.text), "block text is UTF-8");
+    FuzzCheck::require(!block.text.empty(), "no empty block");
+    FuzzCheck::require(NSString::isValidUTF8(block.text), "block text is UTF-8");
     if (block.kind == HTMLPageText::BlockKind::Preformatted) {
       checkPreformatted(block.text);
     } else {
@@ -69,8 +69,8 @@ void check(const HTMLPageText& page) {
     links += block.links.size();
     text += block.text.size();
   }
-  fuzz::require(links <= HTMLPageText::maximumLinks, "the links are bounded");
-  fuzz::require(text <= HTMLPageText::maximumTextSize, "the text is bounded");
+  FuzzCheck::require(links <= HTMLPageText::kMaximumLinks, "the links are bounded");
+  FuzzCheck::require(text <= HTMLPageText::kMaximumTextSize, "the text is bounded");
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ int pairValue(const std::string& hex, std::size_t at) {
 }
 
 void checkPart(double part, const std::string& hex, std::size_t at) {
-  fuzz::require(isPart(part), "a colour part lies in 0..1");
+  FuzzCheck::require(isPart(part), "a colour part lies in 0..1");
   // Six bytes are six characters only when all are ASCII, so the pairs are bytes.
   int value = hex.size() == 6 ? pairValue(hex, at) : -1;
-  if (value >= 0) fuzz::require(std::lround(part * 255) == value, "a hex pair reads back as its value");
+  if (value >= 0) FuzzCheck::require(std::lround(part * 255) == value, "a hex pair reads back as its value");
 }
 
 }  // namespace
@@ -45,15 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     color = VXColor::colorWithHex(hex);
   } catch (const NSException& exception) {
-    fuzz::require(!sixCharacters, "six characters never raise");
-    fuzz::require(exception.name() == "Error Color", "a wrong length raises \"Error Color\"");
+    FuzzCheck::require(!sixCharacters, "six characters never raise");
+    FuzzCheck::require(exception.name() == "Error Color", "a wrong length raises \"Error Color\"");
     return 0;
   }
-  fuzz::require(sixCharacters, "a text that is not six characters long raises");
-  fuzz::require(color != nullptr, "six characters give a colour");
+  FuzzCheck::require(sixCharacters, "a text that is not six characters long raises");
+  FuzzCheck::require(color != nullptr, "six characters give a colour");
   checkPart(color->red(), hex, 0);
   checkPart(color->green(), hex, 2);
   checkPart(color->blue(), hex, 4);
-  fuzz::require(color->alpha() == 1, "the colour is opaque");
+  FuzzCheck::require(color->alpha() == 1, "the colour is opaque");
   return 0;
 }

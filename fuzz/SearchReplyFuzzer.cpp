@@ -60,30 +60,30 @@ std::string withoutBoldTags(std::string_view text) {
 }
 
 void checkText(const std::optional<std::string>& field, const std::optional<std::string>& source, std::size_t cap) {
-  fuzz::require(field.has_value() == source.has_value(), "a text field is present exactly when its string is");
+  FuzzCheck::require(field.has_value() == source.has_value(), "a text field is present exactly when its string is");
   if (!field) return;
-  fuzz::require(NSString::isValidUTF8(*field), "a field is valid UTF-8");
+  FuzzCheck::require(NSString::isValidUTF8(*field), "a field is valid UTF-8");
   // Tag removal, character references, percent escapes and the caps only ever shorten text.
-  fuzz::require(field->size() <= source->size(), "a field is never longer than its string");
-  fuzz::require(field->size() <= cap, "a field fits its cap");
+  FuzzCheck::require(field->size() <= source->size(), "a field is never longer than its string");
+  FuzzCheck::require(field->size() <= cap, "a field fits its cap");
 }
 
 void checkURL(const std::optional<std::string>& field, const std::optional<std::string>& source) {
-  bool fits = source && source->size() <= VXReplyText::maximumURLSize;
-  fuzz::require(field.has_value() == fits, "an address is present exactly when its string fits the cap");
-  if (field) checkText(field, source, VXReplyText::maximumURLSize);
+  bool fits = source && source->size() <= VXReplyText::kMaximumURLSize;
+  FuzzCheck::require(field.has_value() == fits, "an address is present exactly when its string fits the cap");
+  if (field) checkText(field, source, VXReplyText::kMaximumURLSize);
 }
 
 void checkRecord(const nlohmann::json& item) {
   auto record = make<VXSearchResult>(&VXSearchResult::initWithDictionary, item);
   std::optional<std::string> title = VXDictionary::safeStringForKey(item, "titleNoFormatting");
   std::optional<std::string> content = VXDictionary::safeStringForKey(item, "content");
-  checkText(record->title(), title, VXReplyText::maximumNameSize);
-  checkText(record->desc(), content, VXReplyText::maximumDescriptionSize);
+  checkText(record->title(), title, VXReplyText::kMaximumNameSize);
+  checkText(record->desc(), content, VXReplyText::kMaximumDescriptionSize);
   checkURL(record->url(), VXDictionary::safeStringForKey(item, "url"));
   if (content && hasOnlyBoldTagMarkup(*content)) {
-    fuzz::require(
-        record->desc() == VXReplyText::cappedText(withoutBoldTags(*content), VXReplyText::maximumDescriptionSize),
+    FuzzCheck::require(
+        record->desc() == VXReplyText::cappedText(withoutBoldTags(*content), VXReplyText::kMaximumDescriptionSize),
         "the bold tags, and only they, are removed");
   }
 }
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::optional<nlohmann::json> reply = NSJSONSerialization::JSONObjectWithData(bytes);
   if (!reply) return 0;
-  fuzz::require(reply->is_structured(), "a parsed reply is an object or an array");
-  fuzz::require(depthOf(*reply) <= kDepthLimit, "a parsed reply is at most 512 levels deep");
+  FuzzCheck::require(reply->is_structured(), "a parsed reply is an object or an array");
+  FuzzCheck::require(depthOf(*reply) <= kDepthLimit, "a parsed reply is at most 512 levels deep");
   // What the service reads: responseData.results, each object in it one record.
   const nlohmann::json* responseData = VXDictionary::safeObjectForKey(*reply, "responseData");
   if (!responseData || !responseData->is_object()) return 0;

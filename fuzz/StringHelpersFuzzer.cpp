@@ -45,32 +45,32 @@ bool isQueryComponentEscaping(std::string_view escaped, std::string_view text) {
 
 void checkPercentEscapes(std::string_view text, bool valid) {
   std::string escaped = NSString::stringByAddingPercentEncodingForQueryComponent(text);
-  fuzz::require(isQueryComponentEscaping(escaped, text), "query escaping keeps only the unreserved set");
+  FuzzCheck::require(isQueryComponentEscaping(escaped, text), "query escaping keeps only the unreserved set");
   std::optional<std::string> decoded = NSString::stringByReplacingPercentEscapes(escaped);
   if (valid) {
-    fuzz::require(decoded == text, "decoding the query escaping of UTF-8 text gives the text");
+    FuzzCheck::require(decoded == text, "decoding the query escaping of UTF-8 text gives the text");
   } else {
-    fuzz::require(!decoded, "decoding to bytes that are not UTF-8 gives nothing");
+    FuzzCheck::require(!decoded, "decoding to bytes that are not UTF-8 gives nothing");
   }
 
   std::optional<std::string> direct = NSString::stringByReplacingPercentEscapes(text);
-  fuzz::require(!direct || (NSString::isValidUTF8(*direct) && direct->size() <= text.size()),
+  FuzzCheck::require(!direct || (NSString::isValidUTF8(*direct) && direct->size() <= text.size()),
                 "strict decoding gives UTF-8 no longer than its input");
 
   std::string url = VXString::URLString(std::string(text));
   if (valid) {
-    fuzz::require(NSString::stringByReplacingPercentEscapes(url) == text, "decoding URLString gives the text");
+    FuzzCheck::require(NSString::stringByReplacingPercentEscapes(url) == text, "decoding URLString gives the text");
   } else {
-    fuzz::require(url == text, "URLString leaves text that is not UTF-8 as it is");
+    FuzzCheck::require(url == text, "URLString leaves text that is not UTF-8 as it is");
   }
 }
 
 void checkMD5(std::string_view text) {
   std::string digest = VXString::md5Encode(std::string(text));
-  fuzz::require(digest.size() == 32 && std::all_of(digest.begin(), digest.end(), isUpperHex),
+  FuzzCheck::require(digest.size() == 32 && std::all_of(digest.begin(), digest.end(), isUpperHex),
                 "md5Encode gives 32 upper-case hex digits");
   std::string beforeZero(text.substr(0, text.find('\0')));
-  fuzz::require(digest == VXString::md5Encode(beforeZero), "md5Encode reads up to the first zero byte");
+  FuzzCheck::require(digest == VXString::md5Encode(beforeZero), "md5Encode reads up to the first zero byte");
 }
 
 // Whether UTF-16 offset `at` falls between the halves of a surrogate pair.
@@ -82,35 +82,35 @@ bool splitsPair(const icu::UnicodeString& units, std::size_t at) {
 void checkSubstrings(std::string_view text, std::size_t location, std::size_t length) {
   std::size_t total = NSString::length(text);
   std::string piece = NSString::substringWithRange(text, location, length);
-  fuzz::require(NSString::isValidUTF8(piece), "a substring is valid UTF-8");
+  FuzzCheck::require(NSString::isValidUTF8(piece), "a substring is valid UTF-8");
   std::size_t expected = location >= total ? 0 : std::min(length, total - location);
-  fuzz::require(NSString::length(piece) == expected, "a substring is as long as its range, clamped to the text");
+  FuzzCheck::require(NSString::length(piece) == expected, "a substring is as long as its range, clamped to the text");
 
   icu::UnicodeString units =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  fuzz::require(static_cast<std::size_t>(units.length()) == total, "the UTF-16 length is that of the text's units");
+  FuzzCheck::require(static_cast<std::size_t>(units.length()) == total, "the UTF-16 length is that of the text's units");
   std::size_t cut = std::min(location, total);
   if (splitsPair(units, cut)) return;
   std::string whole = NSString::substringWithRange(text, 0, total);
   std::string joined = NSString::substringWithRange(text, 0, cut) + NSString::substringWithRange(text, cut, total);
-  fuzz::require(joined == whole, "substrings either side of a cut join into the text");
-  if (NSString::isValidUTF8(text)) fuzz::require(whole == text, "the whole range of UTF-8 text is the text");
+  FuzzCheck::require(joined == whole, "substrings either side of a cut join into the text");
+  if (NSString::isValidUTF8(text)) FuzzCheck::require(whole == text, "the whole range of UTF-8 text is the text");
 }
 
 void checkChunks(std::string_view text, std::size_t location) {
   std::size_t total = NSString::length(text);
   std::vector<NSRange> ranges = VXString::intelligentWordRangeWithBeginLocation(std::string(text), location);
   if (location >= total) {
-    fuzz::require(ranges.empty(), "no chunks at or past the end");
+    FuzzCheck::require(ranges.empty(), "no chunks at or past the end");
     return;
   }
   std::size_t next = location;
   for (const NSRange& range : ranges) {
-    fuzz::require(range.location == next, "chunk ranges are consecutive from the location");
-    fuzz::require(range.length > 0 && range.length <= 300, "a chunk holds 1 to 300 units");
+    FuzzCheck::require(range.location == next, "chunk ranges are consecutive from the location");
+    FuzzCheck::require(range.length > 0 && range.length <= 300, "a chunk holds 1 to 300 units");
     next = NSMaxRange(range);
   }
-  fuzz::require(next == total, "the chunks reach the end of the text");
+  FuzzCheck::require(next == total, "the chunks reach the end of the text");
 }
 
 std::size_t readU16(const std::uint8_t* bytes) { return bytes[0] | (std::size_t{bytes[1]} << 8); }

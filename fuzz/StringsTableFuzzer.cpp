@@ -40,18 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   StringsTableParser::Result parsed = StringsTableParser::parse(text);
   if (parsed.error) {
-    fuzz::require(parsed.entries.empty(), "a malformed table has no entries");
-    fuzz::require(parsed.error->starts_with("line ") || parsed.error->find("UTF-8") != std::string::npos,
+    FuzzCheck::require(parsed.entries.empty(), "a malformed table has no entries");
+    FuzzCheck::require(parsed.error->starts_with("line ") || parsed.error->find("UTF-8") != std::string::npos,
                   "an error names its line or the encoding");
     return 0;
   }
   std::string written = "// written back\n";
   for (const auto& [key, value] : parsed.entries) {
-    fuzz::require(NSString::isValidUTF8(key) && NSString::isValidUTF8(value), "entries are UTF-8");
+    FuzzCheck::require(NSString::isValidUTF8(key) && NSString::isValidUTF8(value), "entries are UTF-8");
     written += quoted(key) + " = /* value */ " + quoted(value) + ";\n";
   }
   StringsTableParser::Result again = StringsTableParser::parse(written);
-  fuzz::require(!again.error, "entries written back parse");
-  fuzz::require(again.entries == parsed.entries, "entries written back read as themselves");
+  FuzzCheck::require(!again.error, "entries written back parse");
+  FuzzCheck::require(again.entries == parsed.entries, "entries written back read as themselves");
   return 0;
 }

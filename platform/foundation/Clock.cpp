@@ -30,7 +30,8 @@ double Clock::now() const { return secondsFromNanos(nowNanos()); }
 double Clock::secondsFromNanos(std::int64_t nanos) {
   // Whole seconds and the fraction apart: a date in nanoseconds has more
   // digits than a double keeps, and 0.25 s past a whole second must read so.
-  return static_cast<double>(nanos / 1'000'000'000) + static_cast<double>(nanos % 1'000'000'000) / 1e9;
+  const std::int64_t whole = nanos / 1'000'000'000;
+  return static_cast<double>(whole) + static_cast<double>(nanos % 1'000'000'000) / 1e9;
 }
 
 bool Clock::isVirtual() const {

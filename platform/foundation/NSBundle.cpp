@@ -21,7 +21,7 @@ std::string defaultResourcePath() {
 
 NSBundle& NSBundle::mainBundle() {
   static NSBundle bundle;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { bundle.setResourcePathForTesting(""); });
   return bundle;
 }
@@ -64,7 +64,7 @@ NSBundle::StringsTable NSBundle::loadStringsTable(const std::string& name) const
     return {};
   }
   NSData::BoundedRead read =
-      NSData::readFileWithLimit(NSString::stringByAppendingPathComponent(resourcePath_, file), maximumStringsTableSize);
+      NSData::readFileWithLimit(NSString::stringByAppendingPathComponent(resourcePath_, file), kMaximumStringsTableSize);
   if (read.outcome == NSData::ReadOutcome::Missing) return {};
   if (read.outcome == NSData::ReadOutcome::Failed) {
     NSLog("NSBundle: strings table " + file + " cannot be read: " + read.bytes);
@@ -83,7 +83,7 @@ const nlohmann::json& NSBundle::infoDictionary() const {
 
 nlohmann::json NSBundle::loadInfoDictionary() const {
   std::string path = NSString::stringByAppendingPathComponent(resourcePath_, "Info.json");
-  NSData::BoundedRead read = NSData::readFileWithLimit(path, maximumInfoFileSize);
+  NSData::BoundedRead read = NSData::readFileWithLimit(path, kMaximumInfoFileSize);
   if (read.outcome != NSData::ReadOutcome::Read) {
     NSLog("NSBundle: Info.json cannot be read: " + read.bytes);
     return nlohmann::json::object();

@@ -33,8 +33,8 @@ class NSBundle {
   // JSON or not an object is logged and gives an empty dictionary.
   const nlohmann::json& infoDictionary() const;
 
-  static constexpr std::size_t maximumStringsTableSize = std::size_t{1} << 20;
-  static constexpr std::size_t maximumInfoFileSize = std::size_t{1} << 20;
+  static constexpr std::size_t kMaximumStringsTableSize = std::size_t{1} << 20;
+  static constexpr std::size_t kMaximumInfoFileSize = std::size_t{1} << 20;
 
  private:
   using StringsTable = std::map<std::string, std::string>;

@@ -19,7 +19,7 @@ struct Registry {
 // be declared from any translation unit in any order.
 Registry& registry() {
   static NoDestructor<Registry> instance;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Classes, NSClassRegistry::removeRegisteredClasses);
   return *instance;
 }

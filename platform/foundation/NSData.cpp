@@ -71,7 +71,7 @@ std::optional<std::string> dataWithContentsOfFile(const std::string& path) {
 
 std::error_code writeToFileAtomically(std::string_view bytes, const std::string& path) {
   std::filesystem::path target(path);
-  std::string temporary = (target.parent_path() / (std::string(temporaryFilePrefix) + "XXXXXX")).string();
+  std::string temporary = (target.parent_path() / (std::string(kTemporaryFilePrefix) + "XXXXXX")).string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
   int error = 0;

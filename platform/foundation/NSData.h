@@ -25,7 +25,7 @@ struct BoundedRead {
 BoundedRead readFileWithLimit(const std::string& path, std::size_t limit);
 
 // Temporary files of atomic writes start with this, beside their target.
-inline constexpr std::string_view temporaryFilePrefix = ".tmp-";
+inline constexpr std::string_view kTemporaryFilePrefix = ".tmp-";
 
 // Writes `bytes` to a temporary file beside `path` and renames it over
 // `path`, so a reader sees the old bytes or the new, never part of them. On

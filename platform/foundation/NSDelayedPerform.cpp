@@ -31,7 +31,7 @@ struct PerformRequests {
 
 PerformRequests& requests() {
   static PerformRequests shared;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] {
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
     std::vector<PerformRequest> dropped;  // released after the store is consistent again
     dropped.swap(shared.pending);
   });
@@ -89,6 +89,7 @@ std::vector<NSPendingPerform> pendingPerformRequests() {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto* a, const auto* b) { return a->dueNanos < b->dueNanos; });
   std::vector<NSPendingPerform> result;
+  result.reserve(ordered.size());
   for (const auto* request : ordered) result.push_back({request->target, request->selector.name(), request->dueNanos});
   return result;
 }

@@ -25,7 +25,7 @@ class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohman
   }
 
  private:
-  bool enter() { return ++depth_ <= maximumDepth; }
+  bool enter() { return ++depth_ <= kMaximumDepth; }
 
   std::size_t depth_ = 0;
 };

@@ -14,7 +14,7 @@ namespace NSJSONSerialization {
 // Arrays and objects nest at most this deep in anything read. Every reader of
 // JSON from the network or disk goes through JSONObjectWithData, so copying,
 // printing and destroying an accepted value stay within this depth too.
-inline constexpr std::size_t maximumDepth = 512;
+inline constexpr std::size_t kMaximumDepth = 512;
 
 // Strict reading: the top level must be an object or an array; scalars,
 // trailing text, comments, invalid UTF-8, bad escapes and nesting deeper than

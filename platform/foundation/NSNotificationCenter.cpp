@@ -39,7 +39,7 @@ bool NSNotificationObserver::isActive() const { return !entry_.expired(); }
 NSNotificationCenter& NSNotificationCenter::defaultCenter() {
   // Never destroyed: tokens held by static objects may outlive any exit order.
   static NoDestructor<NSNotificationCenter> center;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { center->reset(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { center->reset(); });
   return *center;
 }
 

@@ -4,14 +4,14 @@
 #include "platform/foundation/NSClassRegistry.h"
 
 Class NSObject::staticClass() {
-  static const NSClass object("NSObject", nullptr, NSClass::factoryFor<NSObject>());
-  static const Class declared = NSClassRegistry::declareClass(&object);
-  return declared;
+  static const NSClass kObject("NSObject", nullptr, NSClass::factoryFor<NSObject>());
+  static const Class kDeclared = NSClassRegistry::declareClass(&kObject);
+  return kDeclared;
 }
 
 namespace {
 
-[[maybe_unused]] const Class declared = NSObject::staticClass();
+[[maybe_unused]] const Class kDeclared = NSObject::staticClass();
 
 }  // namespace
 

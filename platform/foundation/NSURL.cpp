@@ -38,7 +38,7 @@ bool staysUnescapedInPath(unsigned char c) {
 }
 
 std::string escapedPath(const std::string& path) {
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(path.size());
   for (unsigned char c : path) {
@@ -46,8 +46,8 @@ std::string escapedPath(const std::string& path) {
       escaped += static_cast<char>(c);
     } else {
       escaped += '%';
-      escaped += hex[c >> 4];
-      escaped += hex[c & 0xF];
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 0xF];
     }
   }
   return escaped;

@@ -20,7 +20,7 @@ class NSURLRequest : public NSObject {
  public:
   NS_DECLARE_CLASS(NSURLRequest)
 
-  static constexpr double defaultTimeoutInterval = 60;
+  static constexpr double kDefaultTimeoutInterval = 60;
 
   // alloc + initWithURL.
   static std::shared_ptr<NSURLRequest> requestWithURL(const std::shared_ptr<NSURL>& url);
@@ -42,5 +42,5 @@ class NSURLRequest : public NSObject {
   std::shared_ptr<NSURL> url_;
   std::string method_ = "GET";
   NSHTTPHeaderFields headers_;
-  double timeout_ = defaultTimeoutInterval;
+  double timeout_ = kDefaultTimeoutInterval;
 };

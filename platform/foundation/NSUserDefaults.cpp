@@ -52,7 +52,7 @@ class SizeCounter : public nlohmann::detail::output_adapter_protocol<char> {
 // grows far past its own size (deep nesting is indented on every line) costs
 // no more than the limit to refuse.
 bool fitsInFile(const nlohmann::json& values) {
-  nlohmann::detail::serializer<nlohmann::json> printer(std::make_shared<SizeCounter>(NSUserDefaults::maximumFileSize),
+  nlohmann::detail::serializer<nlohmann::json> printer(std::make_shared<SizeCounter>(NSUserDefaults::kMaximumFileSize),
                                                        ' ', nlohmann::json::error_handler_t::replace);
   try {
     printer.dump(values, /*pretty_print=*/true, /*ensure_ascii=*/false, /*indent_step=*/2);
@@ -76,10 +76,10 @@ std::int64_t leadingInteger(const std::string& text) {
   bool negative = text[at] == '-';
   if (text[at] == '-' || text[at] == '+') ++at;
   std::int64_t value = 0;
-  constexpr auto limit = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kLimit = std::numeric_limits<std::int64_t>::max();
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
     int digit = text[at] - '0';
-    if (value > (limit - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : limit;
+    if (value > (kLimit - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : kLimit;
     value = value * 10 + digit;
   }
   return negative ? -value : value;
@@ -89,7 +89,7 @@ std::int64_t leadingInteger(const std::string& text) {
 
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
   static NSUserDefaults defaults;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { defaults.forget(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { defaults.forget(); });
   return defaults;
 }
 
@@ -108,7 +108,7 @@ void NSUserDefaults::loadIfNeeded() const {
   if (values_) return;
   values_ = nlohmann::json::object();
   std::string path = filePath();
-  NSData::BoundedRead read = NSData::readFileWithLimit(path, maximumFileSize);
+  NSData::BoundedRead read = NSData::readFileWithLimit(path, kMaximumFileSize);
   if (read.outcome == NSData::ReadOutcome::Missing) return;
   if (read.outcome == NSData::ReadOutcome::Failed) {
     NSLog("NSUserDefaults: " + path + " cannot be read, starting empty: " + read.bytes);

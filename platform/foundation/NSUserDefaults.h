@@ -52,7 +52,7 @@ class NSUserDefaults {
   // Where the application domain is kept, under the current home.
   static std::string filePath();
 
-  static constexpr std::size_t maximumFileSize = std::size_t{1} << 20;
+  static constexpr std::size_t kMaximumFileSize = std::size_t{1} << 20;
 
  private:
   NSUserDefaults() = default;

@@ -16,7 +16,7 @@ struct SyntaxError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -30,7 +30,7 @@ void appendUTF8(std::string& out, char32_t codePoint) {
 }  // namespace
 
 StringsTableParser::Result StringsTableParser::parse(std::string_view text) {
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (!NSString::isValidUTF8(text)) return {{}, "the text is not UTF-8"};
   StringsTableParser parser(text);
   Result result;

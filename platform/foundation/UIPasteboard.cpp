@@ -6,7 +6,7 @@
 
 UIPasteboard& UIPasteboard::generalPasteboard() {
   static UIPasteboard pasteboard;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { pasteboard.reset(); });
   return pasteboard;
 }

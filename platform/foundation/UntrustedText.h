@@ -10,9 +10,9 @@
 class UntrustedText {
  public:
   // Longest address or copied text handed on.
-  static constexpr std::size_t kMaxHandedOnBytes = 8 * 1024;
+  static constexpr std::size_t kMaxHandedOnBytes = std::size_t{8} * 1024;
   // Longest text pasted into a one-line field.
-  static constexpr std::size_t kMaxPastedBytes = 4 * 1024;
+  static constexpr std::size_t kMaxPastedBytes = std::size_t{4} * 1024;
 
   // Why the text may not be handed on (to the clipboard, to a browser):
   // longer than kMaxHandedOnBytes, not UTF-8, or holding a control character

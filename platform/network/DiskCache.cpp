@@ -39,14 +39,14 @@ constexpr std::string_view kMagic = "VXDC";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kExpiryOffset = 8;
-constexpr std::uint64_t kMaximumFileSize = kHeaderSize + DiskCache::maximumPayloadSize;
+constexpr std::uint64_t kMaximumFileSize = kHeaderSize + DiskCache::kMaximumPayloadSize;
 
 // Sweeps keep a directory that every search adds to from growing without bound.
 // A sweep lists every file, so in a large directory it waits for stores in
 // proportion (a quarter of the entries it last kept): its cost per store stays flat.
 constexpr int kStoresBetweenSweeps = 64;
 constexpr std::size_t kEntriesPerStoreBetweenSweeps = 4;
-constexpr std::uint64_t kBytesBetweenSweeps = DiskCache::maximumTotalSize / 4;
+constexpr std::uint64_t kBytesBetweenSweeps = DiskCache::kMaximumTotalSize / 4;
 constexpr double kSecondsBetweenSweeps = 3600;
 
 // Entries are only opened as regular files, never through a link, and never
@@ -165,7 +165,9 @@ timespec fileTime(double seconds) {
   return {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
 }
 
-double seconds(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
+double seconds(const timespec& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
 
 // Records the expiry in the file's modification time: the sweep's index.
 void setIndexedExpiry(int fd, double expiry) {
@@ -183,7 +185,7 @@ bool holdsPayload(int fd, std::string_view payload) {
   if (readFully(fd, header.data(), header.size()) != header.size() ||
       !decodeHeader(std::string_view(header.data(), header.size()), info.st_size))
     return false;
-  std::array<char, 64 * 1024> chunk{};
+  std::array<char, std::size_t{64} * 1024> chunk{};
   for (std::size_t offset = 0; offset < payload.size();) {
     std::size_t size = std::min(chunk.size(), payload.size() - offset);
     if (readFully(fd, chunk.data(), size) != size || payload.compare(offset, size, chunk.data(), size) != 0)
@@ -232,7 +234,7 @@ bool writeEntry(int fd, std::string_view payload, double expiry) {
 std::error_code writeTemporary(const std::string& path, std::string_view payload, double expiry,
                                std::string& temporary) {
   temporary =
-      (std::filesystem::path(path).parent_path() / (std::string(NSData::temporaryFilePrefix) + "XXXXXX")).string();
+      (std::filesystem::path(path).parent_path() / (std::string(NSData::kTemporaryFilePrefix) + "XXXXXX")).string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
   int error = writeEntry(fd, payload, expiry) ? 0 : errno;
@@ -289,7 +291,7 @@ std::error_code storeInPlace(const std::string& path, std::string_view payload, 
 
 std::error_code storeEntry(const std::string& directory, const std::string& path, std::string_view payload,
                            double expiry) {
-  if (payload.size() > DiskCache::maximumPayloadSize) return std::make_error_code(std::errc::file_too_large);
+  if (payload.size() > DiskCache::kMaximumPayloadSize) return std::make_error_code(std::errc::file_too_large);
   bool replace = false;
   std::error_code error = storeInPlace(path, payload, expiry, replace);
   if (error == std::errc::no_such_file_or_directory) {
@@ -302,11 +304,11 @@ std::error_code storeEntry(const std::string& directory, const std::string& path
 
 // 32 hex digits, either case: an MD5 digest in hex.
 bool isEntryName(std::string_view name) {
-  return name.size() == 2 * CC_MD5_DIGEST_LENGTH &&
+  return name.size() == 2 * kCcMD5DigestLength &&
          std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-bool isTemporaryName(std::string_view name) { return name.starts_with(NSData::temporaryFilePrefix); }
+bool isTemporaryName(std::string_view name) { return name.starts_with(NSData::kTemporaryFilePrefix); }
 
 // The entry files and temporary files in `directory` as the listing shows
 // them; other files are not the cache's. No file is opened.
@@ -361,18 +363,18 @@ bool keepsAfterSweep(ListedFile& file, double now) {
   return entry && reindex(file, entry->expiry);
 }
 
-// Past DiskCache::maximumTotalSize, removes the entries that expire first until the rest
+// Past DiskCache::kMaximumTotalSize, removes the entries that expire first until the rest
 // fit; an entry stored again since the listing stays.
 // Gives the number of entries left.
 std::size_t evictExpiringFirst(std::vector<ListedFile>& live, std::mutex& mutex) {
   std::uint64_t total = 0;
   for (const ListedFile& file : live) total += file.info.st_size;
-  if (total <= DiskCache::maximumTotalSize) return live.size();
+  if (total <= DiskCache::kMaximumTotalSize) return live.size();
   std::sort(live.begin(), live.end(),
             [](const ListedFile& a, const ListedFile& b) { return indexedExpiry(a) < indexedExpiry(b); });
   std::size_t left = live.size();
   for (const ListedFile& file : live) {
-    if (total <= DiskCache::maximumTotalSize) break;
+    if (total <= DiskCache::kMaximumTotalSize) break;
     std::lock_guard lock(mutex);
     if (unchangedSince(file.path, file.info)) ::unlink(file.path.c_str());
     total -= file.info.st_size;
@@ -400,8 +402,8 @@ std::string sharedDirectory() {
 }  // namespace
 
 DiskCache& DiskCache::sharedCache() {
-  static NoDestructor<DiskCache> cache(sharedDirectory(), std::function<double()>{}, Executor{}, sharedStoreDelay);
-  [[maybe_unused]] static const bool resets = [] {
+  static NoDestructor<DiskCache> cache(sharedDirectory(), std::function<double()>{}, Executor{}, kSharedStoreDelay);
+  [[maybe_unused]] static const bool kResets = [] {
     cache->followsHome_ = true;
     // Registered after the worker pool was made (the constructor's sweep), so it runs before
     // the pool ends: no pending reply is lost at exit.
@@ -517,7 +519,7 @@ std::optional<DiskCache::PendingStore> DiskCache::pendingStoreForKey(const std::
 }
 
 bool DiskCache::batchDue() const {
-  return writeNow_ || pending_.size() >= storesPerBatch || pendingBytes_ >= bytesPerBatch;
+  return writeNow_ || pending_.size() >= kStoresPerBatch || pendingBytes_ >= kBytesPerBatch;
 }
 
 void DiskCache::writeBatchWhenDue() {

@@ -25,21 +25,21 @@
 // one mutex.
 class DiskCache {
  public:
-  static constexpr double defaultLifetime = 86400;  // one day
+  static constexpr double kDefaultLifetime = 86400;  // one day
 
   // A payload larger than a reply may be is not stored; a file longer than
   // this plus its header is damaged and is never read into memory.
-  static constexpr std::uint64_t maximumPayloadSize = HTTPTransport::maximumBodySize;
+  static constexpr std::uint64_t kMaximumPayloadSize = HTTPTransport::kMaximumBodySize;
 
   // Sweeps remove the entries that expire first until the rest fit in this.
-  static constexpr std::uint64_t maximumTotalSize = 64 * 1024 * 1024;
+  static constexpr std::uint64_t kMaximumTotalSize = std::uint64_t{64} * 1024 * 1024;
 
   // Background stores wait for others to join them, up to the cache's store delay, and are
   // written together; a batch this large or this many bytes is written without waiting.
-  static constexpr std::size_t storesPerBatch = 64;
-  static constexpr std::size_t bytesPerBatch = 4 * 1024 * 1024;
+  static constexpr std::size_t kStoresPerBatch = 64;
+  static constexpr std::size_t kBytesPerBatch = std::size_t{4} * 1024 * 1024;
   // The shared cache's store delay.
-  static constexpr std::chrono::milliseconds sharedStoreDelay{100};
+  static constexpr std::chrono::milliseconds kSharedStoreDelay{100};
 
   // Runs sweeps and batches of background stores away from the caller (default: the worker pool).
   using Executor = std::function<void(std::function<void()>)>;
@@ -66,12 +66,12 @@ class DiskCache {
   // Replaces the entry for `key`; it lives `lifetime` seconds from now. A
   // failed or refused (too large) write keeps the previous entry; the same
   // bytes again only renew the expiry.
-  void setData(const std::string& bytes, const std::string& key, double lifetime = defaultLifetime);
+  void setData(const std::string& bytes, const std::string& key, double lifetime = kDefaultLifetime);
 
   // The same store, written on the executor after the call has returned, in a batch with the
   // stores that follow within the store delay. Until it is written, reads of `key` answer from
   // these bytes; a later store of the key, in the background or not, wins over it.
-  void setDataInBackground(std::string bytes, const std::string& key, double lifetime = defaultLifetime);
+  void setDataInBackground(std::string bytes, const std::string& key, double lifetime = kDefaultLifetime);
 
   // Writes every background store queued so far on the calling thread, unless it is superseded,
   // and waits for the batches under way.

@@ -50,15 +50,15 @@ bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 // Nothing a reader sees: white space, no-break and ideographic spaces, and
 // zero-width characters (U+200B-U+200D, U+2060, U+FEFF).
 bool isBlank(std::string_view text) {
-  static constexpr std::string_view blanks[] = {"\xc2\xa0", "\xe3\x80\x80", "\xe2\x80\x8b", "\xe2\x80\x8c",
+  static constexpr std::string_view kBlanks[] = {"\xc2\xa0", "\xe3\x80\x80", "\xe2\x80\x8b", "\xe2\x80\x8c",
                                                 "\xe2\x80\x8d", "\xe2\x81\xa0", "\xef\xbb\xbf"};
   while (!text.empty()) {
     if (isSpace(static_cast<unsigned char>(text.front()))) {
       text.remove_prefix(1);
       continue;
     }
-    auto blank = std::find_if(std::begin(blanks), std::end(blanks), [&](std::string_view b) { return text.starts_with(b); });
-    if (blank == std::end(blanks)) return false;
+    auto blank = std::find_if(std::begin(kBlanks), std::end(kBlanks), [&](std::string_view b) { return text.starts_with(b); });
+    if (blank == std::end(kBlanks)) return false;
     text.remove_prefix(blank->size());
   }
   return true;
@@ -136,7 +136,7 @@ struct ContextDeleter {
 // checked as it goes: the parser asks for more every few kilobytes, also in
 // the middle of an element's attributes.
 struct Feed {
-  static constexpr std::size_t chunk = 4096;
+  static constexpr std::size_t kChunk = 4096;
 
   std::string_view rest;
   htmlParserCtxt* context = nullptr;
@@ -146,7 +146,7 @@ struct Feed {
   // libxml2 keeps the attributes of the element it is reading in `atts`,
   // doubling `maxatts` as they grow.
   bool attributesOverflow() const {
-    return context && context->maxatts > static_cast<int>(2 * HTMLPageText::maximumAttributes + 4);
+    return context && context->maxatts > static_cast<int>(2 * HTMLPageText::kMaximumAttributes + 4);
   }
 
   static int read(void* target, char* buffer, int length) {
@@ -157,7 +157,7 @@ struct Feed {
       feed->rest = {};
       return 0;  // the end of the input: the parser finishes what it has
     }
-    std::size_t size = std::min({feed->rest.size(), chunk, static_cast<std::size_t>(length)});
+    std::size_t size = std::min({feed->rest.size(), kChunk, static_cast<std::size_t>(length)});
     std::memcpy(buffer, feed->rest.data(), size);
     feed->rest.remove_prefix(size);
     return static_cast<int>(size);
@@ -173,8 +173,8 @@ void logMessage(std::string message) {
   if (messagesLeft <= 0) return;
   --messagesLeft;
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  constexpr std::size_t longest = 300;
-  if (message.size() > longest) message.resize(longest);
+  constexpr std::size_t kLongest = 300;
+  if (message.size() > kLongest) message.resize(kLongest);
   NSLog("libxml2: " + UTF16Index(message).text());
 }
 
@@ -216,7 +216,7 @@ class HTMLPageText::Walker {
     int depth = 0;
     std::size_t visited = 0;
     while (node && !stopped_) {
-      if (++visited > maximumNodes) {
+      if (++visited > kMaximumNodes) {
         page_.truncated_ = true;
         break;
       }
@@ -252,7 +252,7 @@ class HTMLPageText::Walker {
       return false;
     }
     if (isSkipped(node) || isHidden(node)) return false;
-    if (depth >= maximumDepth) {
+    if (depth >= kMaximumDepth) {
       page_.truncated_ = true;
       return false;
     }
@@ -324,13 +324,13 @@ class HTMLPageText::Walker {
     for (xmlNode* child = node->children; child; child = child->next) {
       if (child->type != XML_TEXT_NODE || !child->content) continue;
       std::string repaired;
-      if (!appendCollapsed(page_.title_, pendingSpace, wellFormed(child->content, repaired), maximumTitleSize)) break;
+      if (!appendCollapsed(page_.title_, pendingSpace, wellFormed(child->content, repaired), kMaximumTitleSize)) break;
     }
   }
 
   void appendText(const xmlChar* content) {
     if (!content) return;
-    std::size_t room = maximumTextSize - std::min(maximumTextSize, used_);
+    std::size_t room = kMaximumTextSize - std::min(kMaximumTextSize, used_);
     std::size_t before = current_.size();
     std::string repaired;
     std::string_view text = wellFormed(content, repaired);
@@ -359,7 +359,7 @@ class HTMLPageText::Walker {
 
   void breakLine() {
     if (preformatted_ > 0) {
-      if (used_ < maximumTextSize) {
+      if (used_ < kMaximumTextSize) {
         current_ += '\n';
         ++used_;
       }
@@ -368,7 +368,7 @@ class HTMLPageText::Walker {
     trimEnd(current_, false);
     pendingSpace_ = false;
     bool twoBreaksAlready = current_.size() >= 2 && current_.compare(current_.size() - 2, 2, "\n\n") == 0;
-    if (!current_.empty() && !twoBreaksAlready && used_ < maximumTextSize) {
+    if (!current_.empty() && !twoBreaksAlready && used_ < kMaximumTextSize) {
       current_ += '\n';
       ++used_;
     }
@@ -380,7 +380,7 @@ class HTMLPageText::Walker {
     XmlText href = property(node, "href");
     std::string_view text = href ? reinterpret_cast<const char*>(href.get()) : "";
     endLinkSegment();
-    bool usable = href && !text.empty() && text.size() <= maximumHrefSize && NSString::isValidUTF8(text);
+    bool usable = href && !text.empty() && text.size() <= kMaximumHrefSize && NSString::isValidUTF8(text);
     openLinks_.push_back({node, usable ? std::string(text) : std::string()});
   }
 
@@ -402,7 +402,7 @@ class HTMLPageText::Walker {
     std::size_t start = *std::exchange(segmentStart_, std::nullopt);
     std::size_t end = current_.size();
     while (end > start && isSpace(static_cast<unsigned char>(current_[end - 1]))) --end;
-    if (end <= start || linkCount_ >= maximumLinks) return;
+    if (end <= start || linkCount_ >= kMaximumLinks) return;
     ++linkCount_;
     links_.push_back({start, end - start, openLinks_.back().href});
   }
@@ -417,7 +417,7 @@ class HTMLPageText::Walker {
     std::vector<Link> links = std::exchange(links_, {});
     std::string text = std::exchange(current_, {});
     if (isBlank(text)) return;
-    if (page_.blocks_.size() >= maximumBlocks) {
+    if (page_.blocks_.size() >= kMaximumBlocks) {
       stop();
       return;
     }
@@ -460,7 +460,7 @@ class HTMLPageText::Walker {
 };
 
 HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& charset) {
-  return fromHTML(html, charset, std::chrono::steady_clock::now() + maximumParseTime);
+  return fromHTML(html, charset, std::chrono::steady_clock::now() + kMaximumParseTime);
 }
 
 HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& charset,
@@ -468,8 +468,8 @@ HTMLPageText HTMLPageText::fromHTML(std::string_view html, const std::string& ch
   initialiseLibxml();
   routeMessagesToLog();
   HTMLPageText page;
-  if (html.size() > maximumInputSize) {
-    html = html.substr(0, maximumInputSize);
+  if (html.size() > kMaximumInputSize) {
+    html = html.substr(0, kMaximumInputSize);
     page.truncated_ = true;
   }
   if (html.empty()) return page;

@@ -39,23 +39,23 @@ class HTMLPageText {
   };
 
   // Bytes past this are not parsed.
-  static constexpr std::size_t maximumInputSize = 8 * 1024 * 1024;
+  static constexpr std::size_t kMaximumInputSize = std::size_t{8} * 1024 * 1024;
   // The parse reads no more input once this has passed; the page is what was read.
-  static constexpr std::chrono::milliseconds maximumParseTime{2000};
+  static constexpr std::chrono::milliseconds kMaximumParseTime{2000};
   // libxml2 checks each attribute of an element against all the ones before
   // it, so one element with many of them costs quadratic time: the parse
   // reads no more input once an element has more than about this many.
-  static constexpr std::size_t maximumAttributes = 128;
+  static constexpr std::size_t kMaximumAttributes = 128;
   // Elements nested deeper than this are skipped with their content.
-  static constexpr int maximumDepth = 256;
+  static constexpr int kMaximumDepth = 256;
   // The walk stops after this many nodes, the text at these sizes (bytes).
-  static constexpr std::size_t maximumNodes = 1'000'000;
-  static constexpr std::size_t maximumTitleSize = 1024;
-  static constexpr std::size_t maximumTextSize = 100'000;
-  static constexpr std::size_t maximumBlocks = 1000;
+  static constexpr std::size_t kMaximumNodes = 1'000'000;
+  static constexpr std::size_t kMaximumTitleSize = 1024;
+  static constexpr std::size_t kMaximumTextSize = 100'000;
+  static constexpr std::size_t kMaximumBlocks = 1000;
   // Links past this many are text; a longer href is no link.
-  static constexpr std::size_t maximumLinks = 2000;
-  static constexpr std::size_t maximumHrefSize = 8 * 1024;
+  static constexpr std::size_t kMaximumLinks = 2000;
+  static constexpr std::size_t kMaximumHrefSize = std::size_t{8} * 1024;
 
   // `charset` names the encoding the bytes are in (from the reply's content
   // type); without one, UTF-8 when the bytes are UTF-8, else what the page

@@ -14,7 +14,7 @@ namespace {
 // Where a transfer's reply goes, and how much of it may come.
 struct BodySink {
   std::string* body = nullptr;
-  std::size_t limit = HTTPTransport::maximumBodySize;
+  std::size_t limit = HTTPTransport::kMaximumBodySize;
 };
 
 }  // namespace
@@ -144,7 +144,7 @@ HTTPTransport::Response HTTPTransport::sendSynchronously(const Request& request)
   for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* easy = curl_easy_init();
-  BodySink sink{&response.body, std::min(request.maximumReplySize, maximumBodySize)};
+  BodySink sink{&response.body, std::min(request.maximumReplySize, kMaximumBodySize)};
   configure(easy, request, errorBuffer, &sink, headers);
   CURLcode result = curl_easy_perform(easy);
   response.transportError = result;
@@ -230,7 +230,7 @@ void HTTPTransport::start(std::unique_ptr<Transfer> transfer) {
   }
   for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
   transfer->easy = takeIdleHandle();
-  transfer->sink = {&transfer->response.body, std::min(request.maximumReplySize, maximumBodySize)};
+  transfer->sink = {&transfer->response.body, std::min(request.maximumReplySize, kMaximumBodySize)};
   configure(transfer->easy, request, transfer->errorBuffer, &transfer->sink, transfer->headers);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy);
   active_.push_back(std::move(transfer));
@@ -244,7 +244,7 @@ void* HTTPTransport::takeIdleHandle() {
 }
 
 void HTTPTransport::keepIdleHandle(void* easy) {
-  if (idleHandles_.size() >= maximumIdleHandles) {
+  if (idleHandles_.size() >= kMaximumIdleHandles) {
     curl_easy_cleanup(easy);
     return;
   }

@@ -21,7 +21,7 @@
 class HTTPTransport final : private RunLoop::WaitSource {
  public:
   // Replies larger than this fail instead of filling memory.
-  static constexpr std::size_t maximumBodySize = 64 * 1024 * 1024;
+  static constexpr std::size_t kMaximumBodySize = std::size_t{64} * 1024 * 1024;
 
   struct Request {
     std::string method;  // "GET" or "POST"
@@ -31,7 +31,7 @@ class HTTPTransport final : private RunLoop::WaitSource {
     double timeout = 60;
     // A reply body past this many bytes fails the transfer as it arrives; a
     // caller that wants less (a picture) stops it early.
-    std::size_t maximumReplySize = maximumBodySize;
+    std::size_t maximumReplySize = kMaximumBodySize;
   };
 
   struct Response {
@@ -105,5 +105,5 @@ class HTTPTransport final : private RunLoop::WaitSource {
   std::vector<std::unique_ptr<Transfer>> active_;
   std::vector<std::unique_ptr<Transfer>> refused_;  // failed before starting; completed in the next turn
   std::vector<void*> idleHandles_;                  // CURL*, reset
-  static constexpr std::size_t maximumIdleHandles = 4;
+  static constexpr std::size_t kMaximumIdleHandles = 4;
 };

@@ -10,7 +10,7 @@
 
 ImageDownloadQueue& ImageDownloadQueue::shared() {
   static NoDestructor<ImageDownloadQueue> queue;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { queue->cancelAll(); });
   return *queue;
 }
@@ -41,10 +41,10 @@ ImageDownloadQueue::Ticket ImageDownloadQueue::fetch(const std::string& url, std
   Download download;
   download.ticket = ++lastTicket_;
   download.host = hostOf(url);
-  download.request = {"GET", url, {}, "", timeout, maximumBytes};
+  download.request = {"GET", url, {}, "", kTimeout, maximumBytes};
   download.completion = std::move(completion);
   Ticket ticket = download.ticket;
-  if (runningFor(download.host) < maximumPerHost) {
+  if (runningFor(download.host) < kMaximumPerHost) {
     start(std::move(download));
   } else {
     waiting_.push_back(std::move(download));
@@ -77,7 +77,7 @@ void ImageDownloadQueue::start(Download download) {
 
 void ImageDownloadQueue::startWaitingFor(const std::string& host) {
   auto next = std::find_if(waiting_.begin(), waiting_.end(), [&host](const Download& d) { return d.host == host; });
-  if (next == waiting_.end() || runningFor(host) >= maximumPerHost) return;
+  if (next == waiting_.end() || runningFor(host) >= kMaximumPerHost) return;
   Download download = std::move(*next);
   waiting_.erase(next);
   start(std::move(download));

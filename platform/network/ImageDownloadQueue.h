@@ -19,9 +19,9 @@ class ImageDownloadQueue {
   using Ticket = std::uint64_t;  // never 0
   using Completion = HTTPTransport::Completion;
 
-  static constexpr std::size_t maximumPerHost = 4;
+  static constexpr std::size_t kMaximumPerHost = 4;
   // Seconds a picture may take from its start; a stalled host frees its places.
-  static constexpr double timeout = 15;
+  static constexpr double kTimeout = 15;
 
   // Made on first use and never destroyed; the process reset cancels everything.
   static ImageDownloadQueue& shared();

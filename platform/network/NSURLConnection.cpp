@@ -46,6 +46,20 @@ bool readBounded(int fd, std::string& bytes, std::size_t limit) {
   return true;
 }
 
+// Reads a regular file of at most the body limit into `bytes`; the error code, or 0.
+long readFile(int fd, std::string& bytes) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+    return NSURLErrorNoPermissionsToReadFile;
+  if (S_ISDIR(info.st_mode)) return NSURLErrorFileIsDirectory;
+  if (static_cast<std::uint64_t>(info.st_size) > HTTPTransport::kMaximumBodySize)
+    return NSURLErrorDataLengthExceedsMaximum;
+  if (!readBounded(fd, bytes, HTTPTransport::kMaximumBodySize)) return NSURLErrorNoPermissionsToReadFile;
+  // The file may have grown while read.
+  if (bytes.size() > HTTPTransport::kMaximumBodySize) return NSURLErrorDataLengthExceedsMaximum;
+  return 0;
+}
+
 }  // namespace
 
 std::optional<std::string> NSURLConnection::sendSynchronousRequest(const std::shared_ptr<NSURLRequest>& request,
@@ -84,20 +98,8 @@ NSURLConnection::Loaded NSURLConnection::loadFile(const std::shared_ptr<NSURL>& 
   // Non-blocking, so a FIFO planted under the name cannot hold the thread.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return failure(fileErrorCode(errno), "cannot open " + path);
-  struct stat info {};
   std::string bytes;
-  long code = 0;
-  if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
-    code = NSURLErrorNoPermissionsToReadFile;
-  } else if (S_ISDIR(info.st_mode)) {
-    code = NSURLErrorFileIsDirectory;
-  } else if (static_cast<std::uint64_t>(info.st_size) > HTTPTransport::maximumBodySize) {
-    code = NSURLErrorDataLengthExceedsMaximum;
-  } else if (!readBounded(fd, bytes, HTTPTransport::maximumBodySize)) {
-    code = NSURLErrorNoPermissionsToReadFile;
-  } else if (bytes.size() > HTTPTransport::maximumBodySize) {
-    code = NSURLErrorDataLengthExceedsMaximum;
-  }
+  long code = readFile(fd, bytes);
   close(fd);
   if (code != 0) return failure(code, "cannot read " + path);
   return {std::move(bytes), std::make_shared<NSURLResponse>(url, 0, ""), std::nullopt};

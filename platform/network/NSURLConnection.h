@@ -11,7 +11,7 @@
 
 // Loads a request on the calling thread and blocks until it has ended: for
 // worker threads. http and https go through libcurl with the HTTP client's
-// options and limits (redirects, gzip, HTTPTransport::maximumBodySize); file
+// options and limits (redirects, gzip, HTTPTransport::kMaximumBodySize); file
 // URLs are read from disk under the same size limit. Failures are NSErrors in
 // NSURLErrorDomain (docs/decisions.md, docs/platform-web.md).
 class NSURLConnection {
@@ -32,6 +32,6 @@ class NSURLConnection {
   // a line break or NUL, or whose name is empty or holds ":", is left out, so
   // no field can add lines of its own.
   static HTTPTransport::Request transportRequest(const NSURLRequest& request);
-  // A regular file of at most HTTPTransport::maximumBodySize bytes.
+  // A regular file of at most HTTPTransport::kMaximumBodySize bytes.
   static Loaded loadFile(const std::shared_ptr<NSURL>& url);
 };

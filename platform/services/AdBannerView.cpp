@@ -20,7 +20,7 @@ struct BannerRecord {
 
 BannerRecord& record() {
   static BannerRecord shared;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { shared = BannerRecord{}; });
   return shared;
 }
@@ -57,7 +57,7 @@ void AdBannerView::initWithFrame(const CGRect& frame) {
 void AdBannerView::initWithAppKey(const std::string& appKey, AdBannerAdType adType,
                                   const std::weak_ptr<AdBannerViewDelegate>& delegate,
                                   AdBannerPositionType positionType) {
-  initWithFrame(CGRectMake(0, 0, bannerSize.width, bannerSize.height));
+  initWithFrame(CGRectMake(0, 0, kBannerSize.width, kBannerSize.height));
   appKey_ = appKey;
   adType_ = adType;
   positionType_ = positionType;
@@ -127,10 +127,10 @@ void AdBannerView::didMoveToWindow() {
 void AdBannerView::startRequest() {
   std::weak_ptr<AdBannerView> weak = self<AdBannerView>();
   auto& loop = RunLoop::main();
-  received_ = loop.schedule(requestDuration, [weak] {
+  received_ = loop.schedule(kRequestDuration, [weak] {
     if (auto banner = weak.lock()) banner->report(AdBannerRole::Received);
   });
-  nextRequest_ = loop.schedule(refreshInterval, [weak] {
+  nextRequest_ = loop.schedule(kRefreshInterval, [weak] {
     if (auto banner = weak.lock()) banner->startRequest();
   });
   report(AdBannerRole::RequestStarted);

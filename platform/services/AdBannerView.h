@@ -54,9 +54,9 @@ class AdBannerView : public UIView {
     std::optional<bool> answer;  // the delegate's, for DownloadAlert
   };
 
-  static constexpr double requestDuration = 0.5;
-  static constexpr double refreshInterval = 30;
-  static constexpr CGSize bannerSize{320, 50};
+  static constexpr double kRequestDuration = 0.5;
+  static constexpr double kRefreshInterval = 30;
+  static constexpr CGSize kBannerSize{320, 50};
 
   // At (0, 0) with bannerSize. The delegate is held weakly.
   virtual void initWithAppKey(const std::string& appKey, AdBannerAdType adType,

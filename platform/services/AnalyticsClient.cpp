@@ -22,7 +22,7 @@ namespace {
 
 CallRecord<AnalyticsClient::Call>& recorded() {
   static CallRecord<AnalyticsClient::Call> calls;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { calls.clear(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { calls.clear(); });
   return calls;
 }
 
@@ -75,7 +75,7 @@ void AnalyticsClient::appendToLog(const std::string& line) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::size_t>(info.st_size) + line.size() > maximumLogSize) {
+      static_cast<std::size_t>(info.st_size) + line.size() > kMaximumLogSize) {
     std::filesystem::rename(path, path + ".1", error);
   }
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);

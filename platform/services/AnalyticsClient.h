@@ -5,7 +5,7 @@
 #include <vector>
 
 // The usage-analytics stand-in: nothing leaves the machine. The last
-// CallRecord::capacity calls are recorded in order, and every call is
+// CallRecord::kCapacity calls are recorded in order, and every call is
 // appended as one line to
 // "<home>/Library/Logs/analytics.log": the time in seconds since 1970, the
 // kind and the text, controls turned into spaces. Past maximumLogSize the log
@@ -29,7 +29,7 @@ class AnalyticsClient {
   static const std::vector<Call>& calls();
   static std::string logFilePath();
 
-  static constexpr std::size_t maximumLogSize = 256 * 1024;
+  static constexpr std::size_t kMaximumLogSize = std::size_t{256} * 1024;
 
  private:
   static void record(Kind kind, const std::string& text);

@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<DimmingOverlayWindow>& sharedOverlay() {
   static std::shared_ptr<DimmingOverlayWindow> overlay;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { overlay.reset(); });
   return overlay;
 }

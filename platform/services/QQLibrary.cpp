@@ -5,4 +5,4 @@
 
 NS_DEFINE_CLASS(QQLibrary, NSObject);
 
-bool QQLibrary::isQQInstalled() { return NSUserDefaults::standardUserDefaults().boolForKey(installedDefaultsKey); }
+bool QQLibrary::isQQInstalled() { return NSUserDefaults::standardUserDefaults().boolForKey(kInstalledDefaultsKey); }

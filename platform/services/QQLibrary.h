@@ -9,7 +9,7 @@ class QQLibrary : public NSObject {
  public:
   NS_DECLARE_CLASS(QQLibrary)
 
-  static constexpr const char* installedDefaultsKey = "VXQQInstalled";
+  static constexpr const char* kInstalledDefaultsKey = "VXQQInstalled";
 
   static bool isQQInstalled();
 };

@@ -13,13 +13,13 @@ namespace {
 struct PromptState {
   CallRecord<RatingPrompt::Call> calls;
   std::string appId;
-  std::int64_t usesUntilPrompt = RatingPrompt::defaultUsesUntilPrompt;
-  double daysUntilPrompt = RatingPrompt::defaultDaysUntilPrompt;
+  std::int64_t usesUntilPrompt = RatingPrompt::kDefaultUsesUntilPrompt;
+  double daysUntilPrompt = RatingPrompt::kDefaultDaysUntilPrompt;
 };
 
 PromptState& state() {
   static PromptState shared;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { shared = PromptState{}; });
   return shared;
 }
@@ -32,7 +32,7 @@ std::string number(double value) {
   return text;
 }
 
-constexpr double secondsPerDay = 86400;
+constexpr double kSecondsPerDay = 86400;
 
 }  // namespace
 
@@ -63,20 +63,20 @@ void RatingPrompt::appEnteredForeground(bool canPromptForRating) {
 
 void RatingPrompt::countUse(bool canPromptForRating) {
   auto& defaults = NSUserDefaults::standardUserDefaults();
-  if (!defaults.objectForKey(firstUseTimeKey)) defaults.setDouble(Clock::shared().now(), firstUseTimeKey);
-  std::int64_t uses = defaults.integerForKey(useCountKey);
-  if (uses < std::numeric_limits<std::int64_t>::max()) defaults.setInteger(uses + 1, useCountKey);
+  if (!defaults.objectForKey(kFirstUseTimeKey)) defaults.setDouble(Clock::shared().now(), kFirstUseTimeKey);
+  std::int64_t uses = defaults.integerForKey(kUseCountKey);
+  if (uses < std::numeric_limits<std::int64_t>::max()) defaults.setInteger(uses + 1, kUseCountKey);
   if (canPromptForRating && shouldPrompt()) {
-    defaults.setBool(true, promptedKey);
+    defaults.setBool(true, kPromptedKey);
     record(Kind::Prompt, state().appId);
   }
 }
 
 bool RatingPrompt::shouldPrompt() {
   auto& defaults = NSUserDefaults::standardUserDefaults();
-  if (defaults.boolForKey(promptedKey) || !defaults.objectForKey(firstUseTimeKey)) return false;
-  double days = (Clock::shared().now() - defaults.doubleForKey(firstUseTimeKey)) / secondsPerDay;
-  return defaults.integerForKey(useCountKey) >= state().usesUntilPrompt && days >= state().daysUntilPrompt;
+  if (defaults.boolForKey(kPromptedKey) || !defaults.objectForKey(kFirstUseTimeKey)) return false;
+  double days = (Clock::shared().now() - defaults.doubleForKey(kFirstUseTimeKey)) / kSecondsPerDay;
+  return defaults.integerForKey(kUseCountKey) >= state().usesUntilPrompt && days >= state().daysUntilPrompt;
 }
 
 const std::vector<RatingPrompt::Call>& RatingPrompt::calls() { return state().calls.entries(); }

@@ -8,7 +8,7 @@
 // foreground) and keeps the time of the first use in user defaults, and once
 // both the uses and the days since the first use reach their thresholds it
 // records that it would ask, once. It shows nothing. The record keeps the last
-// CallRecord::capacity calls. Process-wide; the
+// CallRecord::kCapacity calls. Process-wide; the
 // process reset forgets the record and the settings (the counts stay in user
 // defaults). Main thread only.
 class RatingPrompt {
@@ -21,12 +21,12 @@ class RatingPrompt {
     bool operator==(const Call&) const = default;
   };
 
-  static constexpr const char* useCountKey = "VXRatingUseCount";
-  static constexpr const char* firstUseTimeKey = "VXRatingFirstUseTime";
-  static constexpr const char* promptedKey = "VXRatingPrompted";
+  static constexpr const char* kUseCountKey = "VXRatingUseCount";
+  static constexpr const char* kFirstUseTimeKey = "VXRatingFirstUseTime";
+  static constexpr const char* kPromptedKey = "VXRatingPrompted";
 
-  static constexpr std::int64_t defaultUsesUntilPrompt = 20;
-  static constexpr double defaultDaysUntilPrompt = 30;
+  static constexpr std::int64_t kDefaultUsesUntilPrompt = 20;
+  static constexpr double kDefaultDaysUntilPrompt = 30;
 
   static void setAppID(const std::string& appId);
   static void setUsesUntilPrompt(std::int64_t uses);

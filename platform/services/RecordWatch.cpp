@@ -8,7 +8,7 @@ namespace {
 
 std::function<void()>& watcher() {
   static std::function<void()> shared;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { shared = nullptr; });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { shared = nullptr; });
   return shared;
 }
 

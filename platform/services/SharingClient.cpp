@@ -18,7 +18,7 @@ struct SharingState {
 
 SharingState& state() {
   static SharingState shared;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { shared = SharingState{}; });
   return shared;
 }
@@ -85,7 +85,7 @@ void SharingClient::shareContent(std::shared_ptr<const Content> content, SharePl
                                  const std::optional<nlohmann::json>& shareOptions, bool statusBarTips,
                                  ShareHandler handler) {
   record(CallKind::ShareContent, {std::to_string(static_cast<int>(platform)), statusBarTips ? "tips" : "no tips"});
-  state().shares.add({platform, content, authOptions, shareOptions, statusBarTips});
+  state().shares.add({platform, std::move(content), authOptions, shareOptions, statusBarTips});
   if (!handler) return;
   ShareState result = state().result;
   RunLoop::main().post([handler = std::move(handler), platform, result] {

@@ -19,7 +19,7 @@ enum class ShareMediaType : int { Text = 0, Image = 1, News = 2 };
 
 // The sharing-client stand-in: nothing is sent anywhere. Registrations,
 // images, content records, shares and handled URLs are recorded in order, the
-// last CallRecord::capacity calls and as many shares; a
+// last CallRecord::kCapacity calls and as many shares; a
 // share's handler is called on the main queue, in a later turn, with the
 // result state set for tests (Success unless set). Process-wide; the process
 // reset forgets everything and restores Success. Main thread only.

@@ -23,15 +23,15 @@ struct OverlayState {
 
 OverlayState& state() {
   static OverlayState shared;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { shared = OverlayState{}; });
   return shared;
 }
 
-constexpr CGFloat boxPadding = 16;
-constexpr CGFloat minimumBoxSide = 100;
-constexpr CGFloat maximumTextWidth = 220;
-constexpr CGFloat spinnerGap = 12;
+constexpr CGFloat kBoxPadding = 16;
+constexpr CGFloat kMinimumBoxSide = 100;
+constexpr CGFloat kMaximumTextWidth = 220;
+constexpr CGFloat kSpinnerGap = 12;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void StatusOverlay::showErrorWithStatus(const std::optional<std::string>& text, 
   auto overlay = sharedInstance();
   overlay->show(StatusOverlayKind::Error, text, mask);
   std::weak_ptr<StatusOverlay> weak = overlay;
-  overlay->selfHide_ = RunLoop::main().schedule(errorDuration, [weak] {
+  overlay->selfHide_ = RunLoop::main().schedule(kErrorDuration, [weak] {
     if (auto live = weak.lock()) live->hide();
   });
 }
@@ -74,7 +74,7 @@ void StatusOverlay::initWithFrame(const CGRect& frame) {
   UIWindow::initWithFrame(frame);
   setWindowLevel(UIWindowLevelStatusBar);
 
-  box_ = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, minimumBoxSide, minimumBoxSide));
+  box_ = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, kMinimumBoxSide, kMinimumBoxSide));
   box_->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
   box_->layer()->setCornerRadius(10);
   box_->layer()->setMasksToBounds(true);
@@ -127,14 +127,14 @@ std::shared_ptr<UIView> StatusOverlay::hitTest(const CGPoint& point, const std::
 void StatusOverlay::layoutSubviews() {
   UIWindow::layoutSubviews();
   bool hasText = text_ && !text_->empty();
-  CGSize textSize = hasText ? label_->sizeThatFits(CGSizeMake(maximumTextWidth, 1000)) : CGSizeZero;
-  textSize.width = std::min(textSize.width, maximumTextWidth);
+  CGSize textSize = hasText ? label_->sizeThatFits(CGSizeMake(kMaximumTextWidth, 1000)) : CGSizeZero;
+  textSize.width = std::min(textSize.width, kMaximumTextWidth);
   bool spinning = kind_ == StatusOverlayKind::Status;
   CGSize spinnerSize = spinning ? spinner_->sizeThatFits(CGSizeZero) : CGSizeZero;
 
-  CGFloat contentHeight = spinnerSize.height + textSize.height + (spinning && hasText ? spinnerGap : 0);
-  CGFloat width = std::max(minimumBoxSide, std::max(textSize.width, spinnerSize.width) + 2 * boxPadding);
-  CGFloat height = spinning ? std::max(minimumBoxSide, contentHeight + 2 * boxPadding) : contentHeight + 2 * boxPadding;
+  CGFloat contentHeight = spinnerSize.height + textSize.height + (spinning && hasText ? kSpinnerGap : 0);
+  CGFloat width = std::max(kMinimumBoxSide, std::max(textSize.width, spinnerSize.width) + 2 * kBoxPadding);
+  CGFloat height = spinning ? std::max(kMinimumBoxSide, contentHeight + 2 * kBoxPadding) : contentHeight + 2 * kBoxPadding;
   CGRect bounds = this->bounds();
   box_->setFrame(CGRectMake(std::round((bounds.size.width - width) / 2), std::round((bounds.size.height - height) / 2),
                             width, height));
@@ -142,6 +142,6 @@ void StatusOverlay::layoutSubviews() {
   CGFloat top = std::round((height - contentHeight) / 2);
   spinner_->setFrame(
       CGRectMake(std::round((width - spinnerSize.width) / 2), top, spinnerSize.width, spinnerSize.height));
-  if (spinning) top += spinnerSize.height + (hasText ? spinnerGap : 0);
+  if (spinning) top += spinnerSize.height + (hasText ? kSpinnerGap : 0);
   label_->setFrame(CGRectMake(std::round((width - textSize.width) / 2), top, textSize.width, textSize.height));
 }

@@ -33,7 +33,7 @@ class StatusOverlay : public UIWindow {
     bool operator==(const Call&) const = default;
   };
 
-  static constexpr double errorDuration = 1.5;
+  static constexpr double kErrorDuration = 1.5;
 
   static void showWithStatus(const std::optional<std::string>& text,
                              StatusOverlayMaskType mask = StatusOverlayMaskType::None);

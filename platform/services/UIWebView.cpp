@@ -45,7 +45,7 @@ std::string charsetOfContentType(const std::string& contentType) {
 }
 
 constexpr const char* kLineIndent = "  ";
-constexpr std::size_t bulletBytes = 4;  // "\u2022 "
+constexpr std::size_t kBulletBytes = 4;  // "\u2022 "
 
 // Lines after the first of a list item start under its text, not its bullet.
 std::string indentedLines(const std::string& text) {
@@ -59,7 +59,8 @@ std::string indentedLines(const std::string& text) {
 
 // Bytes of indentedLines(text) that the first `bytes` bytes of `text` become.
 std::size_t indentedLength(const std::string& text, std::size_t bytes) {
-  return bytes + std::strlen(kLineIndent) * std::count(text.begin(), text.begin() + bytes, '\n');
+  auto end = text.begin() + static_cast<std::ptrdiff_t>(bytes);
+  return bytes + std::strlen(kLineIndent) * static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
 }
 
 std::shared_ptr<UIColor> linkColor() { return UIColor::colorWithRed(0, 0, 238.0 / 255, 1); }
@@ -136,9 +137,9 @@ PageText pageText(const HTMLPageText& page, const std::string& base) {
     for (const auto& link : block->links) {
       auto target = linkTarget(base, link.href);
       if (!target) continue;
-      std::size_t linkStart = start + (listItem ? bulletBytes + indentedLength(block->text, link.location) : link.location);
+      std::size_t linkStart = start + (listItem ? kBulletBytes + indentedLength(block->text, link.location) : link.location);
       std::size_t linkEnd =
-          start + (listItem ? bulletBytes + indentedLength(block->text, link.location + link.length)
+          start + (listItem ? kBulletBytes + indentedLength(block->text, link.location + link.length)
                             : link.location + link.length);
       NSRange range = NSMakeRange(units(linkStart), units(linkEnd) - units(linkStart));
       text->addAttribute(NSForegroundColorAttributeName, linkColor(), range);
@@ -344,7 +345,7 @@ std::string UIWebView::userAgent(const NSURLRequest* request) const {
     if (auto header = request->valueForHTTPHeaderField("User-Agent")) return *header;
   }
   if (auto registered = NSUserDefaults::standardUserDefaults().stringForKey("UserAgent")) return *registered;
-  return defaultUserAgent;
+  return kDefaultUserAgent;
 }
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) const {

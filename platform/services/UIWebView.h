@@ -31,11 +31,11 @@
 // stopLoading drops the older one and cancels its transfer: a late reply
 // changes nothing and reports nothing. A failed load keeps the page shown
 // before. The page is turned into text on the global queue (it may take up to
-// HTMLPageText::maximumParseTime). Main thread only.
+// HTMLPageText::kMaximumParseTime). Main thread only.
 class UIWebView : public UIView {
  public:
   // Sent when neither the request nor the settings name a User-Agent.
-  static constexpr const char* defaultUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Vexlo";
+  static constexpr const char* kDefaultUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Vexlo";
 
   void initWithFrame(const CGRect& frame) override;
 

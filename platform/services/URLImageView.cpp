@@ -26,7 +26,7 @@ void URLImageView::initWithPlaceholderImage(std::shared_ptr<UIImage> placeholder
 }
 
 std::shared_ptr<UIImage> URLImageView::decodeImage(std::string_view bytes, CGSize shownPixels) {
-  if (bytes.size() > maximumImageBytes) return nullptr;
+  if (bytes.size() > kMaximumImageBytes) return nullptr;
   return UIImage::imageWithData(bytes, 1, shownPixels);
 }
 
@@ -44,7 +44,7 @@ void URLImageView::setImageURL(const std::optional<std::string>& url) {
   if (!url || url->empty()) return;
   requested_.push_back(*url);
   std::weak_ptr<URLImageView> weak = self<URLImageView>();
-  download_ = ImageDownloadQueue::shared().fetch(*url, maximumImageBytes,
+  download_ = ImageDownloadQueue::shared().fetch(*url, kMaximumImageBytes,
                                                  [weak, generation](HTTPTransport::Response response) {
                                                    if (auto view = weak.lock())
                                                      view->downloadEnded(generation, std::move(response));

@@ -39,7 +39,7 @@ class URLImageView : public UIImageView {
   // Downloads that have ended, shown or not; a cancelled one never counts.
   std::size_t repliesReceived() const { return repliesReceived_; }
 
-  static constexpr std::size_t maximumImageBytes = 8 * 1024 * 1024;
+  static constexpr std::size_t kMaximumImageBytes = std::size_t{8} * 1024 * 1024;
 
   // The picture in PNG bytes, no larger than it takes to cover `shownPixels`,
   // or nullptr when the bytes are no PNG within the bounds.

@@ -6,5 +6,5 @@
 NS_DEFINE_CLASS(WeChatLibrary, NSObject);
 
 bool WeChatLibrary::isWXAppInstalled() {
-  return NSUserDefaults::standardUserDefaults().boolForKey(installedDefaultsKey);
+  return NSUserDefaults::standardUserDefaults().boolForKey(kInstalledDefaultsKey);
 }

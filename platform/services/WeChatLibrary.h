@@ -9,7 +9,7 @@ class WeChatLibrary : public NSObject {
  public:
   NS_DECLARE_CLASS(WeChatLibrary)
 
-  static constexpr const char* installedDefaultsKey = "VXWeChatInstalled";
+  static constexpr const char* kInstalledDefaultsKey = "VXWeChatInstalled";
 
   static bool isWXAppInstalled();
 };

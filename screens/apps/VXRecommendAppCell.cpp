@@ -13,12 +13,12 @@ NS_DEFINE_CLASS(VXRecommendAppCell, UITableViewCell);
 
 namespace {
 
-constexpr CGFloat descTop = 37;
-constexpr CGFloat twoLinesDescTop = 31;
+constexpr CGFloat kDescTop = 37;
+constexpr CGFloat kTwoLinesDescTop = 31;
 // Taller than one 12-point line: the text wrapped onto a second one.
-constexpr CGFloat oneLineLimit = 20;
+constexpr CGFloat kOneLineLimit = 20;
 // Room for two lines; a third is never measured or shown.
-constexpr CGFloat descHeightLimit = 35;
+constexpr CGFloat kDescHeightLimit = 35;
 
 std::shared_ptr<UIImage> buttonBackground(const std::string& name) {
   auto image = UIImage::imageNamed(name);
@@ -51,9 +51,9 @@ void VXRecommendAppCell::setAppDesc(const std::optional<std::string>& desc) {
   const auto& label = appDescLabel();
   label->setText(desc);
   CGSize measured =
-      NSString::sizeWithFont(label->text(), label->font(), CGSizeMake(label->frame().size.width, descHeightLimit),
+      NSString::sizeWithFont(label->text(), label->font(), CGSizeMake(label->frame().size.width, kDescHeightLimit),
                              NSLineBreakMode::ByWordWrapping);
-  appDescLabelRect_.origin.y = measured.height > oneLineLimit ? twoLinesDescTop : descTop;
+  appDescLabelRect_.origin.y = measured.height > kOneLineLimit ? kTwoLinesDescTop : kDescTop;
   appDescLabelRect_.size.height = measured.height;
   label->setFrame(appDescLabelRect_);
 }
@@ -93,7 +93,7 @@ const std::shared_ptr<UILabel>& VXRecommendAppCell::appNameLabel() {
 
 const std::shared_ptr<UILabel>& VXRecommendAppCell::appDescLabel() {
   if (appDescLabel_) return appDescLabel_;
-  appDescLabelRect_ = CGRectMake(64, descTop, screenWidth() - 134, 12);
+  appDescLabelRect_ = CGRectMake(64, kDescTop, screenWidth() - 134, 12);
   appDescLabel_ = make<UILabel>(&UILabel::initWithFrame, appDescLabelRect_);
   appDescLabel_->setFont(UIFont::systemFontOfSize(12));
   appDescLabel_->setTextColor(VXColor::colorWithHex("acb0b2"));

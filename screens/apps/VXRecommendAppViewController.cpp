@@ -16,7 +16,7 @@ NS_DEFINE_CLASS(VXRecommendAppViewController, UIViewController);
 
 namespace {
 
-constexpr const char* title = "精选推荐";
+constexpr const char* kTitle = "精选推荐";
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void VXRecommendAppViewController::loadUI() {
   table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(controller));
   table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(controller));
   table->setPullDelegate(std::static_pointer_cast<DragListViewDelegate>(controller));
-  navigationItem()->setTitle(title);
+  navigationItem()->setTitle(kTitle);
   view()->addSubview(mainView_);
   // The list covers the whole screen whatever size the navigation controller
   // gives the view later, and its first row starts below the top bars.
@@ -78,19 +78,19 @@ void VXRecommendAppViewController::showLoadFailure() {
   // The error covers the whole screen; once the user has left, it would
   // cover another one.
   if (offScreen_) return;
-  StatusOverlay::showErrorWithStatus(VXStatusTexts::networkError, StatusOverlayMaskType::Black);
+  StatusOverlay::showErrorWithStatus(VXStatusTexts::kNetworkError, StatusOverlayMaskType::Black);
 }
 
 void VXRecommendAppViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   offScreen_ = false;
-  AnalyticsClient::beginLogPageView(pageName);
+  AnalyticsClient::beginLogPageView(kPageName);
 }
 
 void VXRecommendAppViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
   offScreen_ = true;
-  AnalyticsClient::endLogPageView(pageName);
+  AnalyticsClient::endLogPageView(kPageName);
 }
 
 std::shared_ptr<VXRecommendApp> VXRecommendAppViewController::appAtRow(std::int64_t row) {
@@ -100,7 +100,7 @@ std::shared_ptr<VXRecommendApp> VXRecommendAppViewController::appAtRow(std::int6
 }
 
 void VXRecommendAppViewController::download(const std::shared_ptr<UIButton>& sender) {
-  AnalyticsClient::event(VXAnalyticsKeys::appDownloadEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::kAppDownloadEvent);
   if (!mainView_) return;
   auto indexPath = VXTableView::indexPathForCellElement(mainView_->appsTableView(), sender);
   auto app = indexPath ? appAtRow(indexPath->row) : nullptr;
@@ -116,15 +116,15 @@ std::int64_t VXRecommendAppViewController::numberOfRowsInSection(const std::shar
 
 std::optional<CGFloat> VXRecommendAppViewController::heightForRowAtIndexPath(
     const std::shared_ptr<UITableView>& /*tableView*/, const NSIndexPath& /*indexPath*/) {
-  return rowHeight;
+  return kRowHeight;
 }
 
 std::shared_ptr<UITableViewCell> VXRecommendAppViewController::cellForRowAtIndexPath(
     const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
   auto cell =
-      std::dynamic_pointer_cast<VXRecommendAppCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
+      std::dynamic_pointer_cast<VXRecommendAppCell>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
-    cell = make<VXRecommendAppCell>(&VXRecommendAppCell::initWithStyle, UITableViewCellStyle::Default, cellIdentifier);
+    cell = make<VXRecommendAppCell>(&VXRecommendAppCell::initWithStyle, UITableViewCellStyle::Default, kCellIdentifier);
     // Only a new cell gets the action; a reused one keeps its own.
     cell->downloadButton()->addTarget(self<VXRecommendAppViewController>(),
                                       UIControlAction("download:", &VXRecommendAppViewController::download),

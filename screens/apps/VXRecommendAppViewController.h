@@ -25,9 +25,9 @@ class VXRecommendAppViewController : public UIViewController,
  public:
   NS_DECLARE_CLASS(VXRecommendAppViewController)
 
-  static constexpr const char* pageName = "应用推荐页";
-  static constexpr const char* cellIdentifier = "cellId";
-  static constexpr CGFloat rowHeight = 70;
+  static constexpr const char* kPageName = "应用推荐页";
+  static constexpr const char* kCellIdentifier = "cellId";
+  static constexpr CGFloat kRowHeight = 70;
 
   // The inherited initialiser, then loadSetting.
   void initWithNibName(const std::optional<std::string>& nibName, const std::optional<std::string>& bundle) override;

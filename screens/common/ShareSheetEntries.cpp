@@ -13,7 +13,7 @@
 void addShareEntries(VXButtonActionSheet& sheet, const std::optional<std::string>& link,
                      const std::optional<std::string>& text, const std::string& qqTitle) {
   sheet.addButtonWithTitle("复制链接", UIImage::imageNamed("更多_复制链接"), [link] {
-    AnalyticsClient::event(VXAnalyticsKeys::copyLinkEvent);
+    AnalyticsClient::event(VXAnalyticsKeys::kCopyLinkEvent);
     UIPasteboard::generalPasteboard().setString(link);
   });
   auto share = [link, text](SharePlatform platform) {

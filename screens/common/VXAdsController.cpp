@@ -23,7 +23,7 @@ std::shared_ptr<UIWindow> firstWindow() {
 
 std::shared_ptr<VXAdsController> VXAdsController::shareController() {
   static std::shared_ptr<VXAdsController> shared;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] { shared.reset(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] { shared.reset(); });
   if (!shared) {
     shared = make<VXAdsController>(&VXAdsController::init);
   }
@@ -54,7 +54,7 @@ void VXAdsController::removeBanner() {
 
 const std::shared_ptr<AdBannerView>& VXAdsController::bannerView() {
   if (!bannerView_) {
-    auto banner = make<AdBannerView>(&AdBannerView::initWithAppKey, adAppKey, AdBannerAdType::Banner,
+    auto banner = make<AdBannerView>(&AdBannerView::initWithAppKey, kAdAppKey, AdBannerAdType::Banner,
                                      self<VXAdsController>(), AdBannerPositionType::Custom);
     bannerView_ = banner;
   }
@@ -71,11 +71,11 @@ std::shared_ptr<UIViewController> VXAdsController::viewControllerForPresentingMo
 void VXAdsController::didStartRequest(const std::shared_ptr<AdBannerView>& /*banner*/) { NSLog("广告开始请求回调"); }
 
 void VXAdsController::didReceiveAd(const std::shared_ptr<AdBannerView>& banner) {
-  AnalyticsClient::event(VXAnalyticsKeys::adReceivedEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::kAdReceivedEvent);
   CGRect frame = banner->frame();
   NSLog(NSStringFromCGRect(frame));
   CGRect screen = UIScreen::mainScreen().bounds();
-  frame.origin = CGPointMake((screen.size.width - frame.size.width) * 0.5, screen.size.height - bannerInset);
+  frame.origin = CGPointMake((screen.size.width - frame.size.width) * 0.5, screen.size.height - kBannerInset);
   banner->setFrame(frame);
   NSLog("广告接收成功回调");
 }
@@ -85,7 +85,7 @@ void VXAdsController::didFailToReceiveAd(const std::shared_ptr<AdBannerView>& /*
 }
 
 void VXAdsController::didClickAd(const std::shared_ptr<AdBannerView>& /*banner*/) {
-  AnalyticsClient::event(VXAnalyticsKeys::adClickedEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::kAdClickedEvent);
   NSLog("点击广告回调");
 }
 

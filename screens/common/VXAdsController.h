@@ -18,9 +18,9 @@ class VXAdsController : public NSObject, public AdBannerViewDelegate {
   NS_DECLARE_CLASS(VXAdsController)
 
   // The ad service's key of this application.
-  static constexpr const char* adAppKey = "57a4d9d275fba0ba8d9f06ee08572278";
+  static constexpr const char* kAdAppKey = "57a4d9d275fba0ba8d9f06ee08572278";
   // The banner's top edge sits this far above the bottom of the screen.
-  static constexpr CGFloat bannerInset = 50;
+  static constexpr CGFloat kBannerInset = 50;
 
   // Made on first use and kept.
   static std::shared_ptr<VXAdsController> shareController();

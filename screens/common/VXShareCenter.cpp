@@ -9,7 +9,7 @@ NS_DEFINE_CLASS(VXShareCenter, NSObject);
 
 namespace {
 
-constexpr const char* appTitle = "Vexlo";
+constexpr const char* kAppTitle = "Vexlo";
 
 bool sharesToWeChat(SharePlatform platform) {
   return platform == SharePlatform::WeChatFriend || platform == SharePlatform::WeChatMoments;
@@ -19,10 +19,10 @@ bool sharesToWeChat(SharePlatform platform) {
 
 void VXShareCenter::shareTo(SharePlatform platform, const std::optional<std::string>& url,
                             const std::optional<std::string>& content) {
-  AnalyticsClient::event(VXAnalyticsKeys::shareStartedEvent);
+  AnalyticsClient::event(VXAnalyticsKeys::kShareStartedEvent);
   // A result without a title has no text; it is shared as the empty text.
   std::string text = content.value_or("");
-  std::string title = platform == SharePlatform::WeChatMoments ? text : appTitle;
+  std::string title = platform == SharePlatform::WeChatMoments ? text : kAppTitle;
   auto imagePath =
       NSBundle::mainBundle().pathForResource(sharesToWeChat(platform) ? "Icon@2x" : "Default_share@2x", "png");
   auto record =
@@ -31,7 +31,7 @@ void VXShareCenter::shareTo(SharePlatform platform, const std::optional<std::str
       record, platform, std::nullopt, std::nullopt, false,
       [](SharePlatform, ShareState state, const nlohmann::json&, const std::optional<NSError>&, bool) {
         if (state == ShareState::Success) {
-          AnalyticsClient::event(VXAnalyticsKeys::shareSucceededEvent);
+          AnalyticsClient::event(VXAnalyticsKeys::kShareSucceededEvent);
         }
       });
 }

@@ -4,6 +4,6 @@
 namespace VXStatusTexts {
 
 // A request or load that failed, whatever the cause.
-inline constexpr const char* networkError = "网络异常";
+inline constexpr const char* kNetworkError = "网络异常";
 
 }  // namespace VXStatusTexts

@@ -10,18 +10,18 @@ NS_DEFINE_CLASS(VXIndexView, UIView);
 
 namespace {
 
-constexpr CGFloat logoWidth = 79;
-constexpr CGFloat logoHeight = 49;
-constexpr CGFloat fieldWidth = 200;
-constexpr CGFloat rowHeight = 30;
+constexpr CGFloat kLogoWidth = 79;
+constexpr CGFloat kLogoHeight = 49;
+constexpr CGFloat kFieldWidth = 200;
+constexpr CGFloat kRowHeight = 30;
 // The field and the button are 260 wide together but centred as if 250 wide,
 // so the group sits 5 points right of the centre line.
-constexpr CGFloat groupWidth = 250;
-constexpr CGFloat gap = 10;
-constexpr CGFloat searchBtnWidth = 50;
-constexpr CGFloat sourceLineGap = 20;
-constexpr CGFloat sourceLabelWidth = 70;
-constexpr CGFloat sourceBtnWidth = 160;
+constexpr CGFloat kGroupWidth = 250;
+constexpr CGFloat kGap = 10;
+constexpr CGFloat kSearchBtnWidth = 50;
+constexpr CGFloat kSourceLineGap = 20;
+constexpr CGFloat kSourceLabelWidth = 70;
+constexpr CGFloat kSourceBtnWidth = 160;
 
 }  // namespace
 
@@ -33,15 +33,15 @@ void VXIndexView::initWithFrame(const CGRect& frame) {
 
 void VXIndexView::loadSetting() {
   CGSize screen = UIScreen::mainScreen().bounds().size;
-  CGFloat left = (screen.width - groupWidth) * 0.5;
-  logoImageViewRect_ = CGRectMake((screen.width - logoWidth) * 0.5, screen.height * 50 / 480, logoWidth, logoHeight);
-  keyWorldTextFieldRect_ = CGRectMake(left, (screen.height - 200) * 0.5, fieldWidth, rowHeight);
-  searchBtnRect_ = CGRectMake(CGRectGetMaxX(keyWorldTextFieldRect_) + gap, CGRectGetMinY(keyWorldTextFieldRect_),
-                              searchBtnWidth, rowHeight);
-  CGFloat sourceLineTop = CGRectGetMaxY(keyWorldTextFieldRect_) + sourceLineGap;
-  selectSouceLabelRect_ = CGRectMake(left, sourceLineTop, sourceLabelWidth, rowHeight);
+  CGFloat left = (screen.width - kGroupWidth) * 0.5;
+  logoImageViewRect_ = CGRectMake((screen.width - kLogoWidth) * 0.5, screen.height * 50 / 480, kLogoWidth, kLogoHeight);
+  keyWorldTextFieldRect_ = CGRectMake(left, (screen.height - 200) * 0.5, kFieldWidth, kRowHeight);
+  searchBtnRect_ = CGRectMake(CGRectGetMaxX(keyWorldTextFieldRect_) + kGap, CGRectGetMinY(keyWorldTextFieldRect_),
+                              kSearchBtnWidth, kRowHeight);
+  CGFloat sourceLineTop = CGRectGetMaxY(keyWorldTextFieldRect_) + kSourceLineGap;
+  selectSouceLabelRect_ = CGRectMake(left, sourceLineTop, kSourceLabelWidth, kRowHeight);
   selectSouceBtnRect_ =
-      CGRectMake(CGRectGetMaxX(selectSouceLabelRect_) + gap, sourceLineTop, sourceBtnWidth, rowHeight);
+      CGRectMake(CGRectGetMaxX(selectSouceLabelRect_) + kGap, sourceLineTop, kSourceBtnWidth, kRowHeight);
 }
 
 void VXIndexView::loadUI() {
@@ -57,7 +57,7 @@ const std::shared_ptr<UIImageView>& VXIndexView::logoImageView() {
     logoImageView_ = make<UIImageView>(&UIImageView::initWithFrame, logoImageViewRect_);
     // The square icon, whole and centred in the wider frame.
     logoImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
-    logoImageView_->setImage(UIImage::imageNamed(logoImageName));
+    logoImageView_->setImage(UIImage::imageNamed(kLogoImageName));
   }
   return logoImageView_;
 }

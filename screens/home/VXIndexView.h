@@ -34,7 +34,7 @@ class VXIndexView : public UIView {
   const CGRect& selectSouceBtnRect() const { return selectSouceBtnRect_; }
 
   // The picture the logo shows (a file of the bundle).
-  static constexpr const char* logoImageName = "Icon@2x";
+  static constexpr const char* kLogoImageName = "Icon@2x";
 
  private:
   CGRect logoImageViewRect_ = CGRectZero;

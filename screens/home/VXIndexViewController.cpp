@@ -12,10 +12,10 @@ NS_DEFINE_CLASS(VXIndexViewController, VXBaseViewController);
 
 namespace {
 
-constexpr const char* pageName = "主页";
-constexpr const char* souceTitlePrefix = "：";
+constexpr const char* kPageName = "主页";
+constexpr const char* kSouceTitlePrefix = "：";
 // Searches from the home page always use the first data source.
-constexpr int searchSouceType = 0;
+constexpr int kSearchSouceType = 0;
 
 }  // namespace
 
@@ -39,14 +39,14 @@ void VXIndexViewController::search() {
   if (!view || !navigation) return;
   auto result = make<VXResultSwitchViewController>(&VXResultSwitchViewController::init);
   result->setKeyWord(view->keyWorldTextField()->text());
-  result->setSouceType(searchSouceType);
+  result->setSouceType(kSearchSouceType);
   navigation->pushViewController(result, true);
 }
 
 void VXIndexViewController::reloadSouceType() {
   auto view = indexView();
-  if (!view || souceType_ < 0 || souceType_ >= static_cast<int>(souceTypeLabels.size())) return;
-  std::string title = std::string(souceTitlePrefix) + std::string(souceTypeLabels[souceType_]);
+  if (!view || souceType_ < 0 || souceType_ >= static_cast<int>(kSouceTypeLabels.size())) return;
+  std::string title = std::string(kSouceTitlePrefix) + std::string(kSouceTypeLabels[souceType_]);
   view->selectSouceBtn()->setTitle(title, UIControlStateNormal);
 }
 
@@ -58,11 +58,11 @@ std::optional<bool> VXIndexViewController::textFieldShouldReturn(const std::shar
 
 void VXIndexViewController::viewWillAppear(bool animated) {
   VXBaseViewController::viewWillAppear(animated);
-  AnalyticsClient::beginLogPageView(pageName);
+  AnalyticsClient::beginLogPageView(kPageName);
 }
 
 void VXIndexViewController::viewWillDisappear(bool animated) {
   VXBaseViewController::viewWillDisappear(animated);
   if (auto view = indexView()) view->keyWorldTextField()->resignFirstResponder();
-  AnalyticsClient::endLogPageView(pageName);
+  AnalyticsClient::endLogPageView(kPageName);
 }

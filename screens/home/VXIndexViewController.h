@@ -17,7 +17,7 @@ class VXIndexViewController : public VXBaseViewController, public UITextFieldDel
   NS_DECLARE_CLASS(VXIndexViewController)
 
   // What the source button names after "：", for the data sources 0 to 4.
-  static constexpr std::array<std::string_view, 5> souceTypeLabels = {"网页搜索", "百度搜索", "必应搜索", "搜狗搜索",
+  static constexpr std::array<std::string_view, 5> kSouceTypeLabels = {"网页搜索", "百度搜索", "必应搜索", "搜狗搜索",
                                                                       "360搜索"};
 
   // The data source the source button names; nothing in the application sets

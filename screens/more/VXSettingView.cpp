@@ -20,7 +20,7 @@ const std::shared_ptr<DragListView>& VXSettingView::detailTableView() {
   if (!detailTableView_) {
     detailTableView_ =
         make<DragListView, const CGRect&, bool, bool>(&DragListView::initWithFrame, detailTableViewRect_, false, false);
-    detailTableView_->setContentInset(UIEdgeInsetsMake(tableTopInset, 0, 0, 0));
+    detailTableView_->setContentInset(UIEdgeInsetsMake(kTableTopInset, 0, 0, 0));
   }
   return detailTableView_;
 }

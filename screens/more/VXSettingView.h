@@ -12,7 +12,7 @@ class VXSettingView : public UIView {
   NS_DECLARE_CLASS(VXSettingView)
 
   // Space above the first row.
-  static constexpr CGFloat tableTopInset = 34;
+  static constexpr CGFloat kTableTopInset = 34;
 
   void initWithFrame(const CGRect& frame) override;
 

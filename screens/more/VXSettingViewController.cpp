@@ -21,31 +21,31 @@ NS_DEFINE_CLASS(VXSettingViewController, VXBaseViewController);
 
 namespace {
 
-constexpr const char* pageName = "设置页";
-constexpr const char* cellIdentifier = "VXSettingCell";
+constexpr const char* kPageName = "设置页";
+constexpr const char* kCellIdentifier = "VXSettingCell";
 
-constexpr const char* recommendTitle = "精选推荐";
-constexpr const char* disclaimerTitle = "免责声明";
-constexpr const char* rateTitle = "给我们打个分";
-constexpr const char* shareTitle = "把我们分享给好友";
+constexpr const char* kRecommendTitle = "精选推荐";
+constexpr const char* kDisclaimerTitle = "免责声明";
+constexpr const char* kRateTitle = "给我们打个分";
+constexpr const char* kShareTitle = "把我们分享给好友";
 
 }  // namespace
 
 std::string VXSettingViewController::reviewPageURL() {
-  return std::string("http://") + storeHost +
-         "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" + storeIdentifier +
+  return std::string("http://") + kStoreHost +
+         "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" + kStoreIdentifier +
          "&pageNumber=0&sortOrdering=2&type=Purple+Software&mt=8";
 }
 
 std::string VXSettingViewController::storeLinkURL() {
-  return std::string("itms-apps://") + storeHost + "/app/id" + storeIdentifier;
+  return std::string("itms-apps://") + kStoreHost + "/app/id" + kStoreIdentifier;
 }
 
 std::shared_ptr<VXSettingView> VXSettingViewController::mainView() {
   return std::dynamic_pointer_cast<VXSettingView>(VXBaseViewController::mainView());
 }
 
-void VXSettingViewController::loadSetting() { titles_ = {{recommendTitle}, {disclaimerTitle, rateTitle, shareTitle}}; }
+void VXSettingViewController::loadSetting() { titles_ = {{kRecommendTitle}, {kDisclaimerTitle, kRateTitle, kShareTitle}}; }
 
 void VXSettingViewController::loadUI() {
   auto view = mainView();
@@ -58,12 +58,12 @@ void VXSettingViewController::loadUI() {
 
 void VXSettingViewController::viewWillAppear(bool animated) {
   VXBaseViewController::viewWillAppear(animated);
-  AnalyticsClient::beginLogPageView(pageName);
+  AnalyticsClient::beginLogPageView(kPageName);
 }
 
 void VXSettingViewController::viewWillDisappear(bool animated) {
   VXBaseViewController::viewWillDisappear(animated);
-  AnalyticsClient::endLogPageView(pageName);
+  AnalyticsClient::endLogPageView(kPageName);
 }
 
 std::optional<std::string> VXSettingViewController::titleAtIndexPath(const NSIndexPath& indexPath) const {
@@ -86,9 +86,9 @@ std::int64_t VXSettingViewController::numberOfRowsInSection(const std::shared_pt
 
 std::shared_ptr<UITableViewCell> VXSettingViewController::cellForRowAtIndexPath(
     const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<VXSettingCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
+  auto cell = std::dynamic_pointer_cast<VXSettingCell>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
-    cell = make<VXSettingCell>(&VXSettingCell::initWithStyle, UITableViewCellStyle::Default, cellIdentifier);
+    cell = make<VXSettingCell>(&VXSettingCell::initWithStyle, UITableViewCellStyle::Default, kCellIdentifier);
   }
   cell->titleLabel()->setText(titleAtIndexPath(indexPath));
   return cell;
@@ -101,15 +101,15 @@ std::optional<CGFloat> VXSettingViewController::heightForRowAtIndexPath(
 
 void VXSettingViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& /*tableView*/,
                                                       const NSIndexPath& indexPath) {
-  static const std::pair<const char*, void (VXSettingViewController::*)()> actions[] = {
-      {recommendTitle, &VXSettingViewController::showRecommendedApps},
-      {disclaimerTitle, &VXSettingViewController::showDisclaimer},
-      {rateTitle, &VXSettingViewController::openReviewPage},
-      {shareTitle, &VXSettingViewController::showShareSheet},
+  static const std::pair<const char*, void (VXSettingViewController::*)()> kActions[] = {
+      {kRecommendTitle, &VXSettingViewController::showRecommendedApps},
+      {kDisclaimerTitle, &VXSettingViewController::showDisclaimer},
+      {kRateTitle, &VXSettingViewController::openReviewPage},
+      {kShareTitle, &VXSettingViewController::showShareSheet},
   };
   auto title = titleAtIndexPath(indexPath);
   if (!title) return;
-  for (const auto& [actionTitle, action] : actions) {
+  for (const auto& [actionTitle, action] : kActions) {
     if (*title == actionTitle) {
       (this->*action)();
       return;
@@ -145,6 +145,6 @@ void VXSettingViewController::openReviewPage() {
 
 void VXSettingViewController::showShareSheet() {
   auto sheet = VXButtonActionSheet::sheetWithTitle("");
-  addShareEntries(*sheet, storeLinkURL(), shareText, "QQ");
+  addShareEntries(*sheet, storeLinkURL(), kShareText, "QQ");
   sheet->showInView(nullptr);
 }

@@ -21,10 +21,10 @@ class VXSettingViewController : public VXBaseViewController, public UITableViewD
   NS_DECLARE_CLASS(VXSettingViewController)
 
   // Where the store addresses point: the store's host and this app's id in it.
-  static constexpr const char* storeHost = "itunes.apple.com";
-  static constexpr const char* storeIdentifier = "1479306235";
+  static constexpr const char* kStoreHost = "itunes.apple.com";
+  static constexpr const char* kStoreIdentifier = "1479306235";
   // The text every share of the app carries.
-  static constexpr const char* shareText = "好东西，网盘搜索神器，强烈推荐！";
+  static constexpr const char* kShareText = "好东西，网盘搜索神器，强烈推荐！";
 
   // The store's review page, opened outside the app.
   static std::string reviewPageURL();

@@ -10,10 +10,10 @@ NS_DEFINE_CLASS(VXPanTypeSelectCell, UICollectionViewCell);
 
 namespace {
 
-constexpr const char* selectedHex = "ffffff";
-constexpr const char* unselectedHex = "999999";
-constexpr CGFloat titleFontPoint = 12;
-constexpr int centred = 1;
+constexpr const char* kSelectedHex = "ffffff";
+constexpr const char* kUnselectedHex = "999999";
+constexpr CGFloat kTitleFontPoint = 12;
+constexpr int kCentred = 1;
 
 }  // namespace
 
@@ -39,12 +39,12 @@ void VXPanTypeSelectCell::loadUI() {
 const std::shared_ptr<UILabel>& VXPanTypeSelectCell::titleLabel() {
   if (!titleLabel_) {
     titleLabel_ = make<UILabel>(&UILabel::initWithFrame, titleLabelRect_);
-    VXLabel::quicklySetFontPoint(titleLabel_, titleFontPoint, selectedHex, centred);
+    VXLabel::quicklySetFontPoint(titleLabel_, kTitleFontPoint, kSelectedHex, kCentred);
   }
   return titleLabel_;
 }
 
 void VXPanTypeSelectCell::setType(std::size_t type, bool isSelected) {
   titleLabel()->setText(VXPanTypeString::stringFromPanType(type));
-  titleLabel()->setTextColor(VXColor::colorWithHex(isSelected ? selectedHex : unselectedHex));
+  titleLabel()->setTextColor(VXColor::colorWithHex(isSelected ? kSelectedHex : kUnselectedHex));
 }

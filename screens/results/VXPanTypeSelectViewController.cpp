@@ -12,7 +12,7 @@ NS_DEFINE_CLASS(VXPanTypeSelectViewController, UIViewController);
 namespace {
 
 // The strip lies just below the status and navigation bars.
-constexpr CGFloat stripTop = 64;
+constexpr CGFloat kStripTop = 64;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ const std::shared_ptr<VXPanTypeSelectView>& VXPanTypeSelectViewController::mainV
   if (mainView_) return mainView_;
   CGFloat width = UIScreen::mainScreen().bounds().size.width;
   auto strip = make<VXPanTypeSelectView>(&VXPanTypeSelectView::initWithFrame,
-                                         CGRectMake(0, stripTop, width, VXPanTypeSelectCell::cellSize().height));
+                                         CGRectMake(0, kStripTop, width, VXPanTypeSelectCell::cellSize().height));
   const auto& items = strip->panTypeCollectView();
   items->setDelegate(std::weak_ptr<UIScrollViewDelegate>(self<VXPanTypeSelectViewController>()));
   items->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self<VXPanTypeSelectViewController>()));
@@ -53,7 +53,7 @@ void VXPanTypeSelectViewController::centreAndSelect(const std::shared_ptr<UIColl
 
 std::int64_t VXPanTypeSelectViewController::numberOfItemsInSection(
     const std::shared_ptr<UICollectionView>& /*collectionView*/, std::int64_t /*section*/) {
-  return static_cast<std::int64_t>(VXEndpoints::panTypeCount);
+  return static_cast<std::int64_t>(VXEndpoints::kPanTypeCount);
 }
 
 std::shared_ptr<UICollectionViewCell> VXPanTypeSelectViewController::cellForItemAtIndexPath(

@@ -86,7 +86,7 @@ const std::shared_ptr<UILabel>& VXResultCell::detailLabel() {
 const std::shared_ptr<UILabel>& VXResultCell::linkLabel() {
   if (!linkLabel_) {
     linkLabel_ = make<UILabel>(&UILabel::initWithFrame, linkLabelRect_);
-    VXLabel::quicklySetFontPoint(linkLabel_, 12, kTextHex, 0, std::string(placeholderLink));
+    VXLabel::quicklySetFontPoint(linkLabel_, 12, kTextHex, 0, std::string(kPlaceholderLink));
   }
   return linkLabel_;
 }

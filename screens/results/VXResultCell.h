@@ -18,9 +18,9 @@ class VXResultCell : public VXCell {
  public:
   NS_DECLARE_CLASS(VXResultCell)
 
-  static constexpr const char* cellIdentifier = "VXResultCell";
+  static constexpr const char* kCellIdentifier = "VXResultCell";
   // Shown until the row is first filled.
-  static constexpr const char* placeholderLink = "https://www.baidu.com";
+  static constexpr const char* kPlaceholderLink = "https://www.baidu.com";
 
   static double cellHeight() { return 90; }
 

@@ -44,7 +44,7 @@ const std::shared_ptr<VXPanTypeSelectViewController>& VXResultSwitchViewControll
 // Pages
 
 std::int64_t VXResultSwitchViewController::numberOfSwitchViewController() {
-  return static_cast<std::int64_t>(VXEndpoints::panTypeCount);
+  return static_cast<std::int64_t>(VXEndpoints::kPanTypeCount);
 }
 
 std::shared_ptr<UIViewController> VXResultSwitchViewController::switchViewControllerDidGetViewControllerAtIndex(

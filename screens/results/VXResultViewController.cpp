@@ -53,12 +53,12 @@ void VXResultViewController::viewDidLoad() {
 
 void VXResultViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
-  AnalyticsClient::beginLogPageView(VXAnalyticsKeys::resultPageName);
+  AnalyticsClient::beginLogPageView(VXAnalyticsKeys::kResultPageName);
 }
 
 void VXResultViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
-  AnalyticsClient::endLogPageView(VXAnalyticsKeys::resultPageName);
+  AnalyticsClient::endLogPageView(VXAnalyticsKeys::kResultPageName);
 }
 
 // The handlers hold the page until they have run, so a late reply still ends
@@ -99,7 +99,7 @@ void VXResultViewController::moreSearchResult() {
 // cover whatever screen shows now.
 void VXResultViewController::showFailure() {
   if (!isViewLoaded() || !view()->window()) return;
-  StatusOverlay::showErrorWithStatus(errorText, StatusOverlayMaskType::Black);
+  StatusOverlay::showErrorWithStatus(kErrorText, StatusOverlayMaskType::Black);
 }
 
 void VXResultViewController::dragListViewDidTriggerRefresh(const std::shared_ptr<DragListView>&) {
@@ -128,10 +128,10 @@ std::int64_t VXResultViewController::numberOfRowsInSection(const std::shared_ptr
 std::shared_ptr<UITableViewCell> VXResultViewController::cellForRowAtIndexPath(
     const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<VXResultCell>(
-      tableView->dequeueReusableCellWithIdentifier(VXResultCell::cellIdentifier));
+      tableView->dequeueReusableCellWithIdentifier(VXResultCell::kCellIdentifier));
   if (!cell) {
     cell = make<VXResultCell>(&VXResultCell::initWithStyle, UITableViewCellStyle::Default,
-                              std::string(VXResultCell::cellIdentifier));
+                              std::string(VXResultCell::kCellIdentifier));
   }
   cell->loadResult(resultAt(indexPath.row), keyWord_);
   return cell;

@@ -27,7 +27,7 @@ class VXResultViewController : public UIViewController,
   NS_DECLARE_CLASS(VXResultViewController)
 
   // The failure text, as the command line reads it.
-  static constexpr const char* errorText = VXStatusTexts::networkError;
+  static constexpr const char* kErrorText = VXStatusTexts::kNetworkError;
 
   // Set by the pushing screen before the view loads.
   const std::string& keyWord() const { return keyWord_; }

@@ -8,7 +8,7 @@ NS_DEFINE_CLASS(VXIndexSwitchViewController, VXSwitchViewController);
 
 namespace {
 
-constexpr CGFloat tabsHeight = 44;
+constexpr CGFloat kTabsHeight = 44;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void VXIndexSwitchViewController::selectSettingVC() { setShowingIndex(1, true); 
 const std::shared_ptr<VXTabSwitchView>& VXIndexSwitchViewController::tabSwitchView() {
   if (!tabSwitchView_) {
     tabSwitchView_ = make<VXTabSwitchView>(&VXTabSwitchView::initWithFrame,
-                                           CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, tabsHeight));
+                                           CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, kTabsHeight));
   }
   return tabSwitchView_;
 }

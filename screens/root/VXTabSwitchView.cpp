@@ -10,12 +10,12 @@ NS_DEFINE_CLASS(VXTabSwitchView, UIView);
 
 namespace {
 
-constexpr CGFloat boxWidth = 120;
-constexpr CGFloat boxHeight = 30;
-constexpr CGFloat boxTop = 7;
-constexpr CGFloat tabWidth = boxWidth / 2;
-constexpr const char* frameHex = "cccccc";
-constexpr const char* markedHex = "313746";
+constexpr CGFloat kBoxWidth = 120;
+constexpr CGFloat kBoxHeight = 30;
+constexpr CGFloat kBoxTop = 7;
+constexpr CGFloat kTabWidth = kBoxWidth / 2;
+constexpr const char* kFrameHex = "cccccc";
+constexpr const char* kMarkedHex = "313746";
 
 }  // namespace
 
@@ -28,10 +28,10 @@ void VXTabSwitchView::initWithFrame(const CGRect& frame) {
 // The four frames, from the main screen's width.
 void VXTabSwitchView::loadSetting() {
   CGFloat screenWidth = UIScreen::mainScreen().bounds().size.width;
-  backgroundViewRect_ = CGRectMake((screenWidth - boxWidth) * 0.5, boxTop, boxWidth, boxHeight);
-  lineViewRect_ = CGRectMake(tabWidth, 0, 0.5, backgroundViewRect_.size.height);
-  indexBtnRect_ = CGRectMake(0, 0, tabWidth, boxHeight);
-  settingBtnRect_ = CGRectMake(tabWidth, 0, tabWidth, boxHeight);
+  backgroundViewRect_ = CGRectMake((screenWidth - kBoxWidth) * 0.5, kBoxTop, kBoxWidth, kBoxHeight);
+  lineViewRect_ = CGRectMake(kTabWidth, 0, 0.5, backgroundViewRect_.size.height);
+  indexBtnRect_ = CGRectMake(0, 0, kTabWidth, kBoxHeight);
+  settingBtnRect_ = CGRectMake(kTabWidth, 0, kTabWidth, kBoxHeight);
 }
 
 // The box on this view; the divider, then the two buttons, on the box, so
@@ -48,7 +48,7 @@ const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
     backgroundView_ = make<UIView>(&UIView::initWithFrame, backgroundViewRect_);
     VXView::setBackgroundColorHex(backgroundView_, "F8F8F8");
     backgroundView_->layer()->setBorderWidth(1.0);
-    backgroundView_->layer()->setBorderColor(VXColor::colorWithHex(frameHex));
+    backgroundView_->layer()->setBorderColor(VXColor::colorWithHex(kFrameHex));
     backgroundView_->layer()->setCornerRadius(4.0);
     backgroundView_->setClipsToBounds(false);
   }
@@ -58,7 +58,7 @@ const std::shared_ptr<UIView>& VXTabSwitchView::backgroundView() {
 const std::shared_ptr<UIView>& VXTabSwitchView::lineView() {
   if (!lineView_) {
     lineView_ = make<UIView>(&UIView::initWithFrame, lineViewRect_);
-    VXView::setBackgroundColorHex(lineView_, frameHex);
+    VXView::setBackgroundColorHex(lineView_, kFrameHex);
   }
   return lineView_;
 }
@@ -77,9 +77,9 @@ std::shared_ptr<UIButton> VXTabSwitchView::makeTabButton(const CGRect& frame, co
   auto button = UIButton::buttonWithType<UIButton>(UIButtonType::Custom);
   button->setFrame(frame);
   VXButton::quicklySetFontPoint(button, 14, 1, title);
-  VXButton::quicklySetNormalTextColorHex(button, frameHex, markedHex, markedHex);
+  VXButton::quicklySetNormalTextColorHex(button, kFrameHex, kMarkedHex, kMarkedHex);
   // A finger on the marked tab would otherwise fall back to the normal grey
   // and flash the mark away.
-  button->setTitleColor(VXColor::colorWithHex(markedHex), UIControlStateSelected | UIControlStateHighlighted);
+  button->setTitleColor(VXColor::colorWithHex(kMarkedHex), UIControlStateSelected | UIControlStateHighlighted);
   return button;
 }

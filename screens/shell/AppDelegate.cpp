@@ -33,7 +33,7 @@ std::optional<bool> AppDelegate::didFinishLaunchingWithOptions(const std::shared
                                                                const nlohmann::json& /*launchOptions*/) {
   updateUA();
   VXSettingRecode::initDB();
-  AnalyticsClient::startWithAppkey(VXAnalyticsKeys::appKey);
+  AnalyticsClient::startWithAppkey(VXAnalyticsKeys::kAppKey);
   buildWindow();
   initPlatform();
   VXAdsController::showAdsBanner();  // the window is visible by now, so the banner goes onto it
@@ -42,13 +42,13 @@ std::optional<bool> AppDelegate::didFinishLaunchingWithOptions(const std::shared
 }
 
 void AppDelegate::updateUA() {
-  NSUserDefaults::standardUserDefaults().registerDefaults({{userAgentDefaultsKey, VXWebViewController::userAgent}});
+  NSUserDefaults::standardUserDefaults().registerDefaults({{kUserAgentDefaultsKey, VXWebViewController::kUserAgent}});
 }
 
 void AppDelegate::buildWindow() {
   auto root = make<VXIndexSwitchViewController>(&VXIndexSwitchViewController::init);
   auto navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, root);
-  navigation->navigationBar()->setTintColor(VXColor::colorWithHex(navigationBarTintHex));
+  navigation->navigationBar()->setTintColor(VXColor::colorWithHex(kNavigationBarTintHex));
   auto window = make<UIWindow>(&UIWindow::initWithFrame, UIScreen::mainScreen().bounds());
   setWindow(window);
   window->setRootViewController(navigation);
@@ -57,11 +57,11 @@ void AppDelegate::buildWindow() {
 }
 
 void AppDelegate::initPlatform() {
-  SharingClient::registerApp(VXAnalyticsKeys::sharingAppKey);
-  SharingClient::connectWeChat(VXAnalyticsKeys::weChatAppId, VXAnalyticsKeys::weChatAppSecret,
+  SharingClient::registerApp(VXAnalyticsKeys::kSharingAppKey);
+  SharingClient::connectWeChat(VXAnalyticsKeys::kWeChatAppId, VXAnalyticsKeys::kWeChatAppSecret,
                                WeChatLibrary::staticClass());
   // The QQ library stand-in is one class for both the API and the login handle.
-  SharingClient::connectQQ(VXAnalyticsKeys::qqAppKey, QQLibrary::staticClass(), QQLibrary::staticClass());
+  SharingClient::connectQQ(VXAnalyticsKeys::kQqAppKey, QQLibrary::staticClass(), QQLibrary::staticClass());
 }
 
 void AppDelegate::configureRatingPrompt() {
@@ -72,8 +72,8 @@ void AppDelegate::configureRatingPrompt() {
   } else {
     NSLog("AppDelegate: the bundle's information has no CFBundleIdentifier text");
   }
-  RatingPrompt::setUsesUntilPrompt(usesUntilRatingPrompt);
-  RatingPrompt::setDaysUntilPrompt(daysUntilRatingPrompt);
+  RatingPrompt::setUsesUntilPrompt(kUsesUntilRatingPrompt);
+  RatingPrompt::setDaysUntilPrompt(kDaysUntilRatingPrompt);
 }
 
 std::optional<bool> AppDelegate::handleOpenURL(const std::shared_ptr<UIApplication>& /*application*/,

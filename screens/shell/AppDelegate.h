@@ -18,10 +18,10 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate {
   NS_DECLARE_CLASS(AppDelegate)
 
   // The user default the web views take their agent string from.
-  static constexpr const char* userAgentDefaultsKey = "UserAgent";
-  static constexpr const char* navigationBarTintHex = "888888";
-  static constexpr std::int64_t usesUntilRatingPrompt = 5;
-  static constexpr float daysUntilRatingPrompt = 3.0f;
+  static constexpr const char* kUserAgentDefaultsKey = "UserAgent";
+  static constexpr const char* kNavigationBarTintHex = "888888";
+  static constexpr std::int64_t kUsesUntilRatingPrompt = 5;
+  static constexpr float kDaysUntilRatingPrompt = 3.0f;
 
   // In order: the agent default, the settings table, analytics, the window
   // with the navigation controller over the root container, the sharing

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double toastFadeDuration = 3.0;
+constexpr double kToastFadeDuration = 3.0;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void WindowToast::present(const std::string& text) {
   window->addSubview(label);
 
   UIView::animateWithDuration(
-      toastFadeDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
+      kToastFadeDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
 }
 
 void WindowToast::install() { VXFunction::setToastPresenter(present); }

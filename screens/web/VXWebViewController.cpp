@@ -29,8 +29,8 @@ NS_DEFINE_CLASS(VXWebViewController, VXBaseViewController);
 
 namespace {
 
-constexpr const char* pageName = "资源页";
-constexpr const char* loadingText = "正在加载";
+constexpr const char* kPageName = "资源页";
+constexpr const char* kLoadingText = "正在加载";
 
 }  // namespace
 
@@ -64,10 +64,10 @@ void VXWebViewController::viewDidLoad() {
     return;
   }
   auto request = NSMutableURLRequest::requestWithURL(url);
-  request->setValue(userAgent, "User-Agent");
+  request->setValue(kUserAgent, "User-Agent");
   showLoading();
   // Any other scheme goes to the web view, which refuses it as a failed load.
-  if (webURL_->find(baiduShareHost) != std::string::npos && HTTPTransport::isWebURL(*webURL_)) {
+  if (webURL_->find(kBaiduShareHost) != std::string::npos && HTTPTransport::isWebURL(*webURL_)) {
     loadInBackground(request);
   } else {
     webView()->loadRequest(request);
@@ -76,12 +76,12 @@ void VXWebViewController::viewDidLoad() {
 
 void VXWebViewController::showLoading() {
   loading_ = true;
-  StatusOverlay::showWithStatus(loadingText, StatusOverlayMaskType::Black);
+  StatusOverlay::showWithStatus(kLoadingText, StatusOverlayMaskType::Black);
 }
 
 void VXWebViewController::showError(bool blocking) {
   loading_ = false;
-  StatusOverlay::showErrorWithStatus(VXStatusTexts::networkError,
+  StatusOverlay::showErrorWithStatus(VXStatusTexts::kNetworkError,
                                      blocking ? StatusOverlayMaskType::Black : StatusOverlayMaskType::None);
 }
 
@@ -150,7 +150,7 @@ void VXWebViewController::openInBrowser() {
 void VXWebViewController::viewWillAppear(bool animated) {
   VXBaseViewController::viewWillAppear(animated);
   if (!VXAdsController::isSmallScreen()) VXAdsController::removeAdsBanner();
-  AnalyticsClient::beginLogPageView(pageName);
+  AnalyticsClient::beginLogPageView(kPageName);
 }
 
 void VXWebViewController::viewWillDisappear(bool animated) {
@@ -158,7 +158,7 @@ void VXWebViewController::viewWillDisappear(bool animated) {
   if (!VXAdsController::isSmallScreen()) VXAdsController::showAdsBanner();
   loading_ = false;
   StatusOverlay::dismiss();
-  AnalyticsClient::endLogPageView(pageName);
+  AnalyticsClient::endLogPageView(kPageName);
 }
 
 void VXWebViewController::viewDidDisappear(bool animated) {

@@ -24,12 +24,12 @@ class VXWebViewController : public VXBaseViewController, public UIWebViewDelegat
 
   // The mobile-browser agent every request of the page sends; start-up
   // registers the same text as the user default "UserAgent".
-  static constexpr const char* userAgent =
+  static constexpr const char* kUserAgent =
       "Mozilla/5.0 (iPhone; U; CPU iPhone OS 4_2_1 like Mac OS X; en-us) AppleWebKit/533.17.9 (KHTML, like Gecko) "
       "Version/5.0.2 Mobile/8C148 Safari/6533.18.5";
   // http and https addresses containing this text (anywhere) are fetched
   // apart and shown as HTML with their address as the base.
-  static constexpr const char* baiduShareHost = "pan.baidu.com";
+  static constexpr const char* kBaiduShareHost = "pan.baidu.com";
 
   // Set by the pushing screen before the view loads.
   const std::optional<std::string>& webURL() const { return webURL_; }

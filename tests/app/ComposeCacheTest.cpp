@@ -83,42 +83,42 @@ class ScopedVariable {
 class ComposeCacheTest : public PlatformTest {};
 
 TEST_F(ComposeCacheTest, NamesAPrivateDirectoryWhileItLivesAndRemovesTheVariableAfter) {
-  ScopedVariable absent(ComposeCache::variable, std::nullopt);
+  ScopedVariable absent(ComposeCache::kVariable, std::nullopt);
   std::string directory = home() + "/XCompose";
   {
     ComposeCache cache(directory);
     ASSERT_TRUE(cache.isSet());
-    ASSERT_NE(std::getenv(ComposeCache::variable), nullptr);
-    EXPECT_EQ(std::getenv(ComposeCache::variable), directory);
+    ASSERT_NE(std::getenv(ComposeCache::kVariable), nullptr);
+    EXPECT_EQ(std::getenv(ComposeCache::kVariable), directory);
     struct stat status {};
     ASSERT_EQ(stat(directory.c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
   }
-  EXPECT_EQ(std::getenv(ComposeCache::variable), nullptr);
+  EXPECT_EQ(std::getenv(ComposeCache::kVariable), nullptr);
   // A directory that exists already is used as it is.
   ComposeCache again(directory);
   EXPECT_TRUE(again.isSet());
 }
 
 TEST_F(ComposeCacheTest, WithoutADirectoryOrWhereNoneCanBeMadeNothingIsSet) {
-  ScopedVariable absent(ComposeCache::variable, std::nullopt);
+  ScopedVariable absent(ComposeCache::kVariable, std::nullopt);
   for (const std::optional<std::string>& directory :
        {std::optional<std::string>{}, std::optional<std::string>{home() + "/missing/parent/XCompose"}}) {
     ComposeCache cache(directory);
     EXPECT_FALSE(cache.isSet());
-    EXPECT_EQ(std::getenv(ComposeCache::variable), nullptr);
+    EXPECT_EQ(std::getenv(ComposeCache::kVariable), nullptr);
   }
 }
 
 TEST_F(ComposeCacheTest, ThisProcessLeavesThePersonsVariableAloneAndCachesOnlyForAUserWhoIsNotRoot) {
   ScopedVariable homeVariable("HOME", home());
   {
-    ScopedVariable persons(ComposeCache::variable, home() + "/mine");
+    ScopedVariable persons(ComposeCache::kVariable, home() + "/mine");
     EXPECT_EQ(ComposeCache::directoryFor(ComposeCache::factsOfThisProcess()), std::nullopt);
-    EXPECT_EQ(std::string(std::getenv(ComposeCache::variable)), home() + "/mine");
+    EXPECT_EQ(std::string(std::getenv(ComposeCache::kVariable)), home() + "/mine");
   }
-  ScopedVariable absent(ComposeCache::variable, std::nullopt);
+  ScopedVariable absent(ComposeCache::kVariable, std::nullopt);
   ComposeCache::Facts facts = ComposeCache::factsOfThisProcess();
   if (facts.globalCacheExists) GTEST_SKIP() << "this machine keeps a system-wide compose cache";
   std::optional<std::string> directory = ComposeCache::directoryFor(facts);
@@ -127,7 +127,7 @@ TEST_F(ComposeCacheTest, ThisProcessLeavesThePersonsVariableAloneAndCachesOnlyFo
   } else {
     std::string caches =
         NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory::Caches, NSSearchPathDomainMask::User, true)[0];
-    EXPECT_EQ(directory, caches + "/" + ComposeCache::directoryName);
+    EXPECT_EQ(directory, caches + "/" + ComposeCache::kDirectoryName);
   }
 }
 

@@ -25,6 +25,7 @@
 // them when it quits; what they keep for the process is then reported from
 // modules that are gone, which no leak suppression can name. The sanitizer
 // build checks this program for everything but leaks.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook name
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {

@@ -35,6 +35,7 @@
 // them when it quits; what they keep for the process is then reported from
 // modules that are gone, which no leak suppression can name. The sanitizer
 // build checks this program for everything but leaks.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook name
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
@@ -90,7 +91,7 @@ class WindowHostTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     shotPath = home() + "/shot.png";
-    shot.emplace(WindowHost::shotVariable, shotPath.c_str());
+    shot.emplace(WindowHost::kShotVariable, shotPath.c_str());
     window = makeKeyScreenWindow();
     ASSERT_TRUE(host.install()) << host.failure();
     frame();
@@ -201,7 +202,7 @@ TEST_F(WindowHostTest, DesktopInputReachesTheInterface) {
 SDL_Window* hostWindow() {
   for (Uint32 id = 1; id < 64; ++id) {
     SDL_Window* window = SDL_GetWindowFromID(id);
-    if (window && std::string(SDL_GetWindowTitle(window)) == WindowHost::title) return window;
+    if (window && std::string(SDL_GetWindowTitle(window)) == WindowHost::kTitle) return window;
   }
   return nullptr;
 }

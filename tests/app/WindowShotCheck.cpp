@@ -81,10 +81,11 @@ CairoSurfacePtr loadXWD(const std::string& path, std::string& problem) {
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
     const unsigned char* source = &bytes[start + y * std::size_t{header[BytesPerLine]}];
     for (int x = 0; x < width; ++x) {
-      std::uint32_t pixel = header[ByteOrder] == 0 ? littleEndian(source + 4 * x) : bigEndian(source + 4 * x);
+      std::uint32_t pixel = header[ByteOrder] == 0 ? littleEndian(source + std::ptrdiff_t{4} * x)
+                                                   : bigEndian(source + std::ptrdiff_t{4} * x);
       row[x] = 0xff000000u | channel(pixel, header[RedMask]) << 16 | channel(pixel, header[GreenMask]) << 8 |
                channel(pixel, header[BlueMask]);
     }

@@ -29,7 +29,7 @@ TEST_F(VXFileManagerTest, CopyReplacesTheDestinationWithEveryByteOfTheSource) {
   std::ofstream(destination) << "a much longer earlier content that must not survive";
   EXPECT_TRUE(VXFileManager::copyFileFromFilePath(source, destination));
   EXPECT_EQ(readFile(destination), bytes);
-  std::ofstream(source, std::ios::binary | std::ios::trunc);
+  std::ofstream(source, std::ios::binary | std::ios::trunc).close();  // empties the source
   EXPECT_TRUE(VXFileManager::copyFileFromFilePath(source, destination));
   EXPECT_EQ(readFile(destination), "");
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-const nlohmann::json cachedValue = {{"from", "cache"}};
-const nlohmann::json networkValue = {{"from", "network"}};
+const nlohmann::json kCachedValue = {{"from", "cache"}};
+const nlohmann::json kNetworkValue = {{"from", "network"}};
 
 enum class Entry { None, Good, NotUTF8, NotJSON };
 enum class Network { Succeeds, Fails };
@@ -43,7 +43,7 @@ class VXHTTPRequestOperationManagerTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     server.server().Get("/ok", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content(networkValue.dump(), "text/javascript; charset=utf-8");
+      response.set_content(kNetworkValue.dump(), "text/javascript; charset=utf-8");
     });
     server.server().Get("/reply", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(replyBody, "application/json");
@@ -59,7 +59,7 @@ class VXHTTPRequestOperationManagerTest : public PlatformTest {
       case Entry::None:
         return;
       case Entry::Good:
-        return DiskCache::sharedCache().setData(cachedValue.dump(2), key);
+        return DiskCache::sharedCache().setData(kCachedValue.dump(2), key);
       case Entry::NotUTF8:
         return DiskCache::sharedCache().setData("{\"from\":\"\xff\xfe\"}", key);
       case Entry::NotJSON:
@@ -136,7 +136,7 @@ TEST_P(CacheMethods, AnswerFromTheRightPlace) {
   EXPECT_EQ(ranBeforeReturn, c.beforeReturn);
   EXPECT_EQ(hadValue, c.withReply);
   if (ran == Block::Success) {
-    EXPECT_EQ(reply, hadOperation ? networkValue : cachedValue);
+    EXPECT_EQ(reply, hadOperation ? kNetworkValue : kCachedValue);
   }
   EXPECT_EQ(server.requestCount(), c.networkUsed ? 1u : 0u);
 
@@ -150,7 +150,7 @@ TEST_P(CacheMethods, AnswerFromTheRightPlace) {
       break;
     case Holds::Network:
       ASSERT_TRUE(after);
-      EXPECT_EQ(VXString::objectValue(*after), networkValue);
+      EXPECT_EQ(VXString::objectValue(*after), kNetworkValue);
       break;
   }
 }
@@ -221,13 +221,13 @@ TEST_F(VXHTTPRequestOperationManagerTest, StoresEvenWithoutASuccessBlockAndTheLa
       VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::Network, nullptr, nullptr);
   ASSERT_TRUE(runUntil([&] { return operation->isFinished(); }));
   RunLoop::main().runUntilIdle();
-  EXPECT_EQ(VXString::objectValue(*DiskCache::sharedCache().dataForKey(key)), networkValue);
-  EXPECT_EQ(DiskCache::sharedCache().expiryForKey(key), startTime + 3600 + DiskCache::defaultLifetime);
+  EXPECT_EQ(VXString::objectValue(*DiskCache::sharedCache().dataForKey(key)), kNetworkValue);
+  EXPECT_EQ(DiskCache::sharedCache().expiryForKey(key), kStartTime + 3600 + DiskCache::kDefaultLifetime);
 
   std::optional<nlohmann::json> read;
   VXHTTPRequestOperationManager::manager()->GET(
       url, std::nullopt, CacheMethod::CacheOnly, [&](auto&, auto& r) { read = r; }, nullptr);
-  EXPECT_EQ(read, networkValue);
+  EXPECT_EQ(read, kNetworkValue);
 }
 
 TEST_F(VXHTTPRequestOperationManagerTest, ACacheHitDoesNotRenewTheEntry) {
@@ -236,8 +236,8 @@ TEST_F(VXHTTPRequestOperationManagerTest, ACacheHitDoesNotRenewTheEntry) {
   putEntry(key, Entry::Good);
   RunLoop::main().advance(60);
   VXHTTPRequestOperationManager::manager()->GET(url, std::nullopt, CacheMethod::CacheElseNetwork, nullptr, nullptr);
-  EXPECT_EQ(DiskCache::sharedCache().expiryForKey(key), startTime + DiskCache::defaultLifetime);
-  RunLoop::main().advance(DiskCache::defaultLifetime - 60);
+  EXPECT_EQ(DiskCache::sharedCache().expiryForKey(key), kStartTime + DiskCache::kDefaultLifetime);
+  RunLoop::main().advance(DiskCache::kDefaultLifetime - 60);
   EXPECT_FALSE(DiskCache::sharedCache().hasCacheForKey(key));
 }
 
@@ -277,7 +277,7 @@ TEST_F(VXHTTPRequestOperationManagerTest, LogsTheKeyTextAndKeysByItsMD5) {
 
 TEST_F(VXHTTPRequestOperationManagerTest, PostJoinsWithAQuestionMarkEvenAfterAQuery) {
   server.server().Post("/post", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(networkValue.dump(), "application/json");
+    response.set_content(kNetworkValue.dump(), "application/json");
   });
   std::string url = server.url("/post?x=1");
   auto operation =
@@ -312,7 +312,7 @@ std::string nestedReply(std::size_t depth) {
   return std::string(depth - 1, '[') + R"({"url":"http://a/"})" + std::string(depth - 1, ']');
 }
 
-constexpr std::size_t depthLimit = NSJSONSerialization::maximumDepth;
+constexpr std::size_t kDepthLimit = NSJSONSerialization::kMaximumDepth;
 
 struct BodyCase {
   const char* name;
@@ -345,11 +345,11 @@ TEST_P(ReplyBodies, AreStoredAsTheyArrivedOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplyBodies,
-                         ::testing::Values(BodyCase{"Compact", networkValue.dump(), true},
+                         ::testing::Values(BodyCase{"Compact", kNetworkValue.dump(), true},
                                            BodyCase{"Spaced", "{ \"from\" :\n\n  \"network\" }\n", true},
-                                           BodyCase{"DepthBelowTheLimit", nestedReply(depthLimit - 1), true},
-                                           BodyCase{"DepthAtTheLimit", nestedReply(depthLimit), true},
-                                           BodyCase{"DepthOverTheLimit", nestedReply(depthLimit + 1), false},
+                                           BodyCase{"DepthBelowTheLimit", nestedReply(kDepthLimit - 1), true},
+                                           BodyCase{"DepthAtTheLimit", nestedReply(kDepthLimit), true},
+                                           BodyCase{"DepthOverTheLimit", nestedReply(kDepthLimit + 1), false},
                                            BodyCase{"Depth60000", std::string(60000, '[') + std::string(60000, ']'),
                                                     false}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -374,11 +374,11 @@ TEST_P(CacheEntries, ReadThroughTheSameDepthLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CacheEntries,
-                         ::testing::Values(EntryCase{"PrettyPrintedAsEarlierVersionsWrote", cachedValue.dump(2), true},
-                                           EntryCase{"AsReceived", cachedValue.dump(), true},
-                                           EntryCase{"DepthBelowTheLimit", nestedReply(depthLimit - 1), true},
-                                           EntryCase{"DepthAtTheLimit", nestedReply(depthLimit), true},
-                                           EntryCase{"DepthOverTheLimit", nestedReply(depthLimit + 1), false},
+                         ::testing::Values(EntryCase{"PrettyPrintedAsEarlierVersionsWrote", kCachedValue.dump(2), true},
+                                           EntryCase{"AsReceived", kCachedValue.dump(), true},
+                                           EntryCase{"DepthBelowTheLimit", nestedReply(kDepthLimit - 1), true},
+                                           EntryCase{"DepthAtTheLimit", nestedReply(kDepthLimit), true},
+                                           EntryCase{"DepthOverTheLimit", nestedReply(kDepthLimit + 1), false},
                                            EntryCase{"Depth60000", std::string(60000, '[') + std::string(60000, ']'),
                                                      false}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -21,8 +21,8 @@ TEST_P(AppIds, ReadAsTheIntegerValue) {
 }
 
 using nlohmann::json;
-constexpr auto maximum = std::numeric_limits<std::int64_t>::max();
-constexpr auto minimum = std::numeric_limits<std::int64_t>::min();
+constexpr auto kMaximum = std::numeric_limits<std::int64_t>::max();
+constexpr auto kMinimum = std::numeric_limits<std::int64_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppIds,
@@ -37,11 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IdCase{"Null", json{{"id", nullptr}}, 0}, IdCase{"True", json{{"id", true}}, 1},
                       IdCase{"False", json{{"id", false}}, 0}, IdCase{"Object", json{{"id", {{"a", 1}}}}, 0},
                       IdCase{"Array", json{{"id", json::array({7})}}, 0},
-                      IdCase{"HugeTextSaturates", json{{"id", "99999999999999999999"}}, maximum},
-                      IdCase{"HugeNegativeTextSaturates", json{{"id", "-99999999999999999999"}}, minimum},
-                      IdCase{"SmallestText", json{{"id", "-9223372036854775808"}}, minimum},
-                      IdCase{"HugeNumberSaturates", json{{"id", 1e30}}, maximum},
-                      IdCase{"HugeUnsignedSaturates", json{{"id", 18446744073709551615u}}, maximum},
+                      IdCase{"HugeTextSaturates", json{{"id", "99999999999999999999"}}, kMaximum},
+                      IdCase{"HugeNegativeTextSaturates", json{{"id", "-99999999999999999999"}}, kMinimum},
+                      IdCase{"SmallestText", json{{"id", "-9223372036854775808"}}, kMinimum},
+                      IdCase{"HugeNumberSaturates", json{{"id", 1e30}}, kMaximum},
+                      IdCase{"HugeUnsignedSaturates", json{{"id", 18446744073709551615u}}, kMaximum},
                       IdCase{"NotANumberAtAll", json{{"id", std::numeric_limits<double>::quiet_NaN()}}, 0}),
     [](const ::testing::TestParamInfo<IdCase>& id) { return std::string(id.param.name); });
 
@@ -66,8 +66,8 @@ TEST(VXRecommendAppTest, TextsAreTakenAsTheyAreAndOtherTypesReadAsAbsent) {
 }
 
 TEST(VXRecommendAppTest, OversizedTextsAreCappedAndOverlongAddressesAreAbsent) {
-  std::string longURL = "http://img.example/" + std::string(8 * 1024, 'a');
-  std::string longestURL = longURL.substr(0, 8 * 1024);
+  std::string longURL = "http://img.example/" + std::string(std::size_t{8} * 1024, 'a');
+  std::string longestURL = longURL.substr(0, std::size_t{8} * 1024);
   auto app = make<VXRecommendApp>(&VXRecommendApp::initWithDictionary,
                                   json{{"appName", std::string(20 << 20, 'n')},
                                        {"appIcon", longURL},

@@ -30,8 +30,8 @@ TEST_P(Caps, CutAtACharacterBoundaryAndEndInAnEllipsis) {
   EXPECT_TRUE(NSString::isValidUTF8(capped));
 }
 
-const std::string e = "e\u0301";  // e and a combining acute: one cluster, 3 bytes
-const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster, 18 bytes
+const std::string kE = "e\u0301";  // e and a combining acute: one cluster, 3 bytes
+const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster, 18 bytes
 
 INSTANTIATE_TEST_SUITE_P(Cases, Caps,
                          ::testing::Values(CapCase{"ShortTextStays", "abc", 10, "abc"},
@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Caps,
                                            CapCase{"OneByteOverIsCut", "abcdefghijk", 10, "abcdefg…"},
                                            // 3-byte characters: 7 bytes of room hold two.
                                            CapCase{"ChineseKeepsWholeCharacters", "百度网盘共享", 10, "百度…"},
-                                           CapCase{"AccentsStayWithTheirLetters", repeated(e, 4), 10, e + e + "…"},
-                                           CapCase{"EmojiSequencesStayWhole", "ab" + family + family, 24,
-                                                   "ab" + family + "…"},
+                                           CapCase{"AccentsStayWithTheirLetters", repeated(kE, 4), 10, kE + kE + "…"},
+                                           CapCase{"EmojiSequencesStayWhole", "ab" + kFamily + kFamily, 24,
+                                                   "ab" + kFamily + "…"},
                                            // No whole cluster fits: whole characters do.
                                            CapCase{"AnOverlongClusterIsCutBetweenCharacters",
                                                    "a" + repeated("\u0301", 20), 10, "a\u0301\u0301\u0301…"},
@@ -49,13 +49,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Caps,
                          [](const ::testing::TestParamInfo<CapCase>& cap) { return std::string(cap.param.name); });
 
 TEST(VXReplyTextTest, AMegabyteTextKeepsOnlyItsCappedBytes) {
-  std::string capped = VXReplyText::cappedText(std::string(8 << 20, 'x'), VXReplyText::maximumNameSize);
-  EXPECT_EQ(capped.size(), VXReplyText::maximumNameSize);
-  EXPECT_LT(capped.capacity(), 2 * VXReplyText::maximumNameSize);
+  std::string capped = VXReplyText::cappedText(std::string(8 << 20, 'x'), VXReplyText::kMaximumNameSize);
+  EXPECT_EQ(capped.size(), VXReplyText::kMaximumNameSize);
+  EXPECT_LT(capped.capacity(), 2 * VXReplyText::kMaximumNameSize);
 }
 
 TEST(VXReplyTextTest, AnAddressPastTheCapIsRefusedNeverCut) {
-  std::string longest = "http://x/" + std::string(VXReplyText::maximumURLSize - 9, 'a');
+  std::string longest = "http://x/" + std::string(VXReplyText::kMaximumURLSize - 9, 'a');
   EXPECT_EQ(VXReplyText::boundedURL(longest), longest);
   EXPECT_EQ(VXReplyText::boundedURL(longest + "a"), std::nullopt);
   EXPECT_EQ(VXReplyText::boundedURL(std::nullopt), std::nullopt);

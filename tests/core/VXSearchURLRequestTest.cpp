@@ -42,13 +42,13 @@ class VXSearchURLRequestTest : public PlatformTest {
     lastTarget = requests.back().target;
     std::vector<std::pair<std::string, std::string>> query;
     std::string rest = lastTarget.substr(lastTarget.find('?') + 1);
-    for (std::size_t start_ = 0; start_ <= rest.size();) {
-      std::size_t end = rest.find('&', start_);
+    for (std::size_t from = 0; from <= rest.size();) {
+      std::size_t end = rest.find('&', from);
       if (end == std::string::npos) end = rest.size();
-      std::string pair = rest.substr(start_, end - start_);
+      std::string pair = rest.substr(from, end - from);
       std::size_t equals = pair.find('=');
       query.emplace_back(pair.substr(0, equals), equals == std::string::npos ? "" : pair.substr(equals + 1));
-      start_ = end + 1;
+      from = end + 1;
     }
     return query;
   }
@@ -73,6 +73,7 @@ TEST_F(VXSearchURLRequestTest, SendsTheFixedQueryThenTheSixParametersInOrder) {
   useRandomValues({999 * 7 + 123, 255 + 1, 254, 4294967295u, 510});
   auto query = search("电影", 3, 20);
   std::vector<std::string> names;
+  names.reserve(query.size());
   for (const auto& pair : query) names.push_back(pair.first);
   EXPECT_EQ(names, (std::vector<std::string>{"rsz", "hl", "source", "gss", "safe", "filter", "qid", "context", "key",
                                              "v", "nocache", "q", "start", "gl", "sig", "cx"}));

@@ -90,7 +90,7 @@ TEST_F(VXSettingRecodeTest, TheFirstStartCreatesTheFileAndTheTableAndLaterStarts
   EXPECT_EQ(settingRows(), 0);
   auto schema = DataBaseIO::executeQuery("select sql from sqlite_master where name = 'ZEMO_PUSH_SETTING'");
   ASSERT_EQ(schema.size(), 1u);
-  EXPECT_EQ(std::get<std::string>(schema[0]["sql"]), VXSettingRecode::createTableStatement);
+  EXPECT_EQ(std::get<std::string>(schema[0]["sql"]), VXSettingRecode::kCreateTableStatement);
 
   VXSettingRecode::set("push", "on");
   VXSettingRecode::initDB();
@@ -290,12 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          "select 'push', randomblob(999999999)"},
                                         "not authorized"},
                       PlantedSchemaCase{"TriggerOnTheTable",
-                                        {VXSettingRecode::createTableStatement,
+                                        {VXSettingRecode::kCreateTableStatement,
                                          "create trigger planted before insert on ZEMO_PUSH_SETTING "
                                          "begin select randomblob(999999999); end"},
                                         "not authorized"},
                       PlantedSchemaCase{"TriggerWritingElsewhere",
-                                        {VXSettingRecode::createTableStatement, "create table sink (b)",
+                                        {VXSettingRecode::kCreateTableStatement, "create table sink (b)",
                                          "create trigger planted after insert on ZEMO_PUSH_SETTING "
                                          "begin insert into sink values (zeroblob(999999999)); end"},
                                         "not authorized"},

@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 TEST(VXStringHelpersTest, BoldTagRemovalFinishesOnFourMegabytesOfTags) {
-  constexpr std::size_t size = 4 << 20;
+  constexpr std::size_t kSize = 4 << 20;
   for (std::string tag : {"<b>", "</b>", "<b></b>"}) {
     std::string text;
-    text.reserve(size + tag.size());
-    while (text.size() < size) text += tag;
+    text.reserve(kSize + tag.size());
+    while (text.size() < kSize) text += tag;
     EXPECT_EQ(VXString::stringWithoutBoldTags(text), "") << tag;
   }
 }

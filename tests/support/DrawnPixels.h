@@ -34,9 +34,9 @@ class DrawnPixels {
   int height() const { return cairo_image_surface_get_height(surface_.get()); }
 
   Pixel at(int x, int y) const {
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
-    const unsigned char* pixel = row + 4 * x;  // B, G, R, A in memory on little-endian machines
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               std::ptrdiff_t{y} * cairo_image_surface_get_stride(surface_.get());
+    const unsigned char* pixel = row + std::ptrdiff_t{4} * x;  // B, G, R, A in memory on little-endian machines
     return {pixel[2], pixel[1], pixel[0], pixel[3]};
   }
 

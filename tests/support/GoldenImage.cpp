@@ -31,9 +31,9 @@ Difference compare(cairo_surface_t* actual, cairo_surface_t* expected) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint32_t a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(actual) +
-                                                     y * cairo_image_surface_get_stride(actual))[x];
+                                                     std::ptrdiff_t{y} * cairo_image_surface_get_stride(actual))[x];
       uint32_t b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected) +
-                                                     y * cairo_image_surface_get_stride(expected))[x];
+                                                     std::ptrdiff_t{y} * cairo_image_surface_get_stride(expected))[x];
       for (int shift = 0; shift < 32; shift += 8) {
         if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
             kChannelTolerance) {
@@ -88,7 +88,8 @@ std::filesystem::path GoldenImage::referencePath(const std::string& name) {
     return ::testing::AssertionFailure() << "could not read " << golden;
   }
   Difference difference = compare(actual, expected.get());
-  if (difference.sameSize && difference.differing <= kDifferingShare * difference.total) {
+  if (difference.sameSize &&
+      static_cast<double>(difference.differing) <= kDifferingShare * static_cast<double>(difference.total)) {
     return ::testing::AssertionSuccess();
   }
   writePNG(actual, written);

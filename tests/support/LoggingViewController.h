@@ -15,6 +15,7 @@ class LoggingViewController : public UIViewController {
   using Log = std::vector<std::string>;
 
   template <class T = LoggingViewController>
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; the check misreads the dependent assignment
   static std::shared_ptr<T> make(std::string name, Log& log) {
     auto controller = alloc<T>();
     controller->name = std::move(name);

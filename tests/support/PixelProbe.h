@@ -36,7 +36,8 @@ struct Probe {
 
 inline Pixel pixelAt(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
-  const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + std::ptrdiff_t{y} * cairo_image_surface_get_stride(surface);
   uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
   int alpha = static_cast<int>(argb >> 24);
   auto channel = [&](int shift) {

@@ -21,7 +21,7 @@ void PlatformTest::SetUp() {
   char pattern[] = "/tmp/vexlo-test-XXXXXX";
   home_ = mkdtemp(pattern);
   NSHomeDirectorySetForTesting(home_);
-  Clock::shared().useVirtualTime(startTime);
+  Clock::shared().useVirtualTime(kStartTime);
   resetProcessState();
   Random::arc4randomSetSourceForTesting(nullptr);
   {

@@ -21,7 +21,7 @@ class PlatformTest : public ::testing::Test {
   const std::string& home() const { return home_; }
   std::vector<std::string> logEntries() const;
 
-  static constexpr double startTime = 1'765'000'000;  // 2025-12-06, virtual
+  static constexpr double kStartTime = 1'765'000'000;  // 2025-12-06, virtual
 
  private:
   std::string home_;

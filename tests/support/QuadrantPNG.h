@@ -13,7 +13,8 @@ inline std::string quadrantPNG(int width, int height) {
   const double colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
     cairo_set_source_rgb(context, colours[quadrant][0], colours[quadrant][1], colours[quadrant][2]);
-    cairo_rectangle(context, quadrant % 2 * width / 2.0, quadrant / 2 * height / 2.0, width / 2.0, height / 2.0);
+    const int column = quadrant % 2, row = quadrant / 2;
+    cairo_rectangle(context, column * width / 2.0, row * height / 2.0, width / 2.0, height / 2.0);
     cairo_fill(context);
   }
   cairo_destroy(context);

@@ -74,6 +74,6 @@ struct ShownSheet {
 
 // Which share targets the sheet finds installed.
 inline void setShareAppsInstalled(bool weChat, bool qq) {
-  NSUserDefaults::standardUserDefaults().setBool(weChat, WeChatLibrary::installedDefaultsKey);
-  NSUserDefaults::standardUserDefaults().setBool(qq, QQLibrary::installedDefaultsKey);
+  NSUserDefaults::standardUserDefaults().setBool(weChat, WeChatLibrary::kInstalledDefaultsKey);
+  NSUserDefaults::standardUserDefaults().setBool(qq, QQLibrary::kInstalledDefaultsKey);
 }

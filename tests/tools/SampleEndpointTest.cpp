@@ -22,12 +22,12 @@ namespace {
 
 using nlohmann::json;
 
-const std::string resources = VEXLO_RESOURCES_DIR;
-const std::string movie = "电影";
+const std::string kResources = VEXLO_RESOURCES_DIR;
+const std::string kMovie = "电影";
 
 std::string readFile(const std::string& path) { return NSData::dataWithContentsOfFile(path).value_or(""); }
 
-json corpusRecords() { return json::parse(readFile(resources + "/sample-corpus.json"))["records"]; }
+json corpusRecords() { return json::parse(readFile(kResources + "/sample-corpus.json"))["records"]; }
 
 const std::string& cx(std::size_t type) { return VXEndpoints::engineIdentifierForPanType(type); }
 
@@ -41,26 +41,26 @@ std::vector<std::string> urls(const json& reply) {
 
 class SampleEndpointTest : public ::testing::Test {
  protected:
-  SampleEndpoint endpoint{resources};
+  SampleEndpoint endpoint{kResources};
 };
 
 TEST_F(SampleEndpointTest, PagesThroughMatchesInCorpusOrder) {
   std::vector<std::string> expected;
   for (const json& record : corpusRecords()) {
     std::string text = record["title"].get<std::string>() + record["content"].get<std::string>();
-    if (record["type"] == 0 && text.find(movie) != std::string::npos) expected.push_back(record["url"]);
+    if (record["type"] == 0 && text.find(kMovie) != std::string::npos) expected.push_back(record["url"]);
   }
   ASSERT_EQ(expected.size(), 13u);
 
   struct Page {
     long long start;
-    std::size_t firstHit;
-    std::size_t hitCount;
+    std::ptrdiff_t firstHit;
+    std::ptrdiff_t hitCount;
     int pageIndex;
   };
   for (const Page& page : {Page{0, 0, 10, 0}, Page{10, 10, 3, 1}, Page{13, 13, 0, 1}, Page{20, 13, 0, 2}}) {
     SCOPED_TRACE(page.start);
-    json reply = endpoint.searchReply(movie, page.start, cx(0));
+    json reply = endpoint.searchReply(kMovie, page.start, cx(0));
     std::vector<std::string> wanted(expected.begin() + page.firstHit, expected.begin() + page.firstHit + page.hitCount);
     EXPECT_EQ(urls(reply), wanted);
     EXPECT_TRUE(results(reply).is_array());
@@ -75,14 +75,14 @@ TEST_F(SampleEndpointTest, PagesThroughMatchesInCorpusOrder) {
 }
 
 TEST_F(SampleEndpointTest, NegativeStartIsFirstPage) {
-  EXPECT_EQ(endpoint.searchReply(movie, -7, cx(0)), endpoint.searchReply(movie, 0, cx(0)));
+  EXPECT_EQ(endpoint.searchReply(kMovie, -7, cx(0)), endpoint.searchReply(kMovie, 0, cx(0)));
 }
 
 TEST_F(SampleEndpointTest, EngineIdentifierSelectsTheDriveType) {
   std::map<std::string, std::set<int>> typesOfUrl;
   for (const json& record : corpusRecords()) typesOfUrl[record["url"]].insert(record["type"].get<int>());
 
-  for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+  for (std::size_t type = 0; type < VXEndpoints::kPanTypeCount; ++type) {
     SCOPED_TRACE(type);
     std::size_t hits = 0;
     for (long long start = 0; start < 40; start += 10) {
@@ -120,7 +120,7 @@ TEST_F(SampleEndpointTest, MatchIgnoresAsciiCaseAndMarksOriginalText) {
 }
 
 TEST_F(SampleEndpointTest, ResultCarriesPlainAndMarkedFields) {
-  json reply = endpoint.searchReply(movie, 0, cx(0));
+  json reply = endpoint.searchReply(kMovie, 0, cx(0));
   const json& first = results(reply).at(0);
   EXPECT_EQ(first["GsearchResultClass"], "GwebSearch");
   EXPECT_EQ(first["titleNoFormatting"], "[电影] 辛德勒的名单 HD 国英双语_免费高速下载|百度云");
@@ -238,7 +238,7 @@ TEST(SampleEndpointLoad, RejectsMissingOrMalformedFiles) {
 }
 
 TEST(SampleEndpointLoad, ServesTheAppListVerbatim) {
-  EXPECT_EQ(SampleEndpoint(resources).appListBody(), readFile(resources + "/sample-apps.json"));
+  EXPECT_EQ(SampleEndpoint(kResources).appListBody(), readFile(kResources + "/sample-apps.json"));
 }
 
 // Only an app whose id names a PNG in sample-icons/ gets the endpoint's icon;
@@ -258,7 +258,7 @@ TEST(SampleEndpointLoad, PointsTheIconsItHasAtItsOwnAddress) {
   write("sample-icons/app-1.png", "one");
   write("sample-icons/app-2.png", "two");
   write("sample-icons/app-3.txt", "three");
-  write("sample-icons/app-5.png", std::string(512 * 1024, 'x'));
+  write("sample-icons/app-5.png", std::string(std::size_t{512} * 1024, 'x'));
   std::filesystem::create_directory(directory / "sample-icons/app-6.png");
 
   SampleEndpoint endpoint(directory.string());
@@ -293,13 +293,13 @@ class SampleEndpointHttpTest : public SampleEndpointTest {
 TEST_F(SampleEndpointHttpTest, SearchRouteAnswersWithJavascriptJson) {
   std::string target = "/uds/GwebSearch?rsz=filtered_cse&num=10&hl=zh_CN&source=gcsc&gss=.com&start=10&cx=" +
                        NSString::stringByAddingPercentEncodingForQueryComponent(cx(0)) +
-                       "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(movie) +
+                       "&q=" + NSString::stringByAddingPercentEncodingForQueryComponent(kMovie) +
                        "&safe=off&filter=1&nocache=1";
   httplib::Result response = get(target);
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 200);
   EXPECT_EQ(response->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
-  EXPECT_EQ(json::parse(response->body), endpoint.searchReply(movie, 10, cx(0)));
+  EXPECT_EQ(json::parse(response->body), endpoint.searchReply(kMovie, 10, cx(0)));
 }
 
 TEST_F(SampleEndpointHttpTest, MissingOrJunkStartServesFirstPage) {
@@ -322,7 +322,7 @@ TEST_F(SampleEndpointHttpTest, AppListRouteServesTheFileWithIconsOnTheEndpoint) 
   EXPECT_EQ(response->status, 200);
   EXPECT_EQ(response->get_header_value("Content-Type"), "text/html; charset=utf-8");
   json served = json::parse(response->body);
-  json file = json::parse(readFile(resources + "/sample-apps.json"));
+  json file = json::parse(readFile(kResources + "/sample-apps.json"));
   ASSERT_EQ(served["apps"].size(), file["apps"].size());
   for (std::size_t k = 0; k < file["apps"].size(); ++k) {
     SCOPED_TRACE(k);
@@ -337,7 +337,7 @@ TEST_F(SampleEndpointHttpTest, AppListRouteServesTheFileWithIconsOnTheEndpoint) 
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->status, 200);
     EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png");
-    EXPECT_EQ(icon->body, readFile(resources + "/sample-icons/app-" + id + ".png"));
+    EXPECT_EQ(icon->body, readFile(kResources + "/sample-icons/app-" + id + ".png"));
     ASSERT_GE(icon->body.size(), 24u);
     EXPECT_EQ(icon->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(icon->body.substr(16, 8), std::string("\0\0\0\x72\0\0\0\x72", 8)) << "114 x 114 pixels";

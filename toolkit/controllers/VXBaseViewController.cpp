@@ -7,8 +7,8 @@ NS_DEFINE_CLASS(VXBaseViewController, UIViewController);
 namespace {
 
 std::string withoutEveryController(std::string name) {
-  static const std::string word = "Controller";
-  for (auto at = name.find(word); at != std::string::npos; at = name.find(word, at)) name.erase(at, word.size());
+  static const std::string kWord = "Controller";
+  for (auto at = name.find(kWord); at != std::string::npos; at = name.find(kWord, at)) name.erase(at, kWord.size());
   return name;
 }
 

@@ -153,14 +153,14 @@ void VXImageLabel::layoutBeside(Measures m) {
   CGFloat p = padding_;
   // The text gets what the image and padding leave, never less than nothing.
   m.textWidth = std::max<CGFloat>(0, std::min(m.textWidth, m.width - m.imageWidth - p));
-  CGFloat tw = m.textWidth, iw = m.imageWidth, W = m.width;
-  CGFloat centredStart = (W - iw - tw - p) / 2;
+  CGFloat tw = m.textWidth, iw = m.imageWidth, w = m.width;
+  CGFloat centredStart = (w - iw - tw - p) / 2;
   bool imageLeft = imagePostion_ == ImagePosition::Left;
   CGFloat imageX, labelX;
   switch (textLabel_->textAlignment()) {
     case NSTextAlignment::Right:
-      imageX = imageLeft ? W - tw - p - iw : W - iw;
-      labelX = imageLeft ? W - tw : W - iw - p - tw;
+      imageX = imageLeft ? w - tw - p - iw : w - iw;
+      labelX = imageLeft ? w - tw : w - iw - p - tw;
       break;
     case NSTextAlignment::Center:
       imageX = imageLeft ? centredStart : centredStart + tw + p;

@@ -17,8 +17,8 @@ namespace {
 // coordinates: one place for the whole process, as the tables share it.
 CGPoint& sharedTouchLocation() {
   static CGPoint location;
-  static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] { location = CGPointZero; });
-  (void)resets;
+  static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] { location = CGPointZero; });
+  (void)kResets;
   return location;
 }
 

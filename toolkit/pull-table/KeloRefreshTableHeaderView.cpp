@@ -108,8 +108,8 @@ void KeloRefreshTableHeaderView::setState(PullRefreshState state) {
 }
 
 void KeloRefreshTableHeaderView::setBackgroundColor(std::shared_ptr<UIColor> backgroundColor,
-                                                    std::shared_ptr<UIColor> /*textColor*/,
-                                                    std::shared_ptr<UIImage> /*arrowImage*/) {
+                                                    const std::shared_ptr<UIColor>& /*textColor*/,
+                                                    const std::shared_ptr<UIImage>& /*arrowImage*/) {
   setBackgroundColor(backgroundColor ? std::move(backgroundColor) : UIColor::clearColor());
 }
 

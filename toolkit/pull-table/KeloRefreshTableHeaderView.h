@@ -49,8 +49,8 @@ class KeloRefreshTableHeaderView : public UIView, public CAAnimationDelegate {
   void setState(PullRefreshState state);
   // Only the background is used: the given colour, clear when absent.
   using UIView::setBackgroundColor;
-  void setBackgroundColor(std::shared_ptr<UIColor> backgroundColor, std::shared_ptr<UIColor> textColor,
-                          std::shared_ptr<UIImage> arrowImage);
+  void setBackgroundColor(std::shared_ptr<UIColor> backgroundColor, const std::shared_ptr<UIColor>& textColor,
+                          const std::shared_ptr<UIImage>& arrowImage);
   // Asks the delegate for the date; nothing shows it.
   void refreshLastUpdatedDate();
 

@@ -23,7 +23,7 @@ UIControlContentHorizontalAlignment contentAlignment(int code) {
   }
 }
 
-constexpr UIControlState perStateOrder[] = {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected};
+constexpr UIControlState kPerStateOrder[] = {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected};
 
 }  // namespace
 
@@ -65,14 +65,14 @@ void quicklySetFontPoint(const std::shared_ptr<UIButton>& button, CGFloat fontPo
 void quicklySetNormalTextColorHex(const std::shared_ptr<UIButton>& button, const Hex& normal, const Hex& highlighted,
                                   const Hex& selected) {
   const Hex* colours[] = {&normal, &highlighted, &selected};
-  for (int i = 0; i < 3; ++i) button->setTitleColor(VXColor::colorWithHex(*colours[i]), perStateOrder[i]);
+  for (int i = 0; i < 3; ++i) button->setTitleColor(VXColor::colorWithHex(*colours[i]), kPerStateOrder[i]);
 }
 
 void quicklySetNormalImageNamed(const std::shared_ptr<UIButton>& button, const std::optional<std::string>& normal,
                                 const std::optional<std::string>& highlighted,
                                 const std::optional<std::string>& selected) {
   const std::optional<std::string>* names[] = {&normal, &highlighted, &selected};
-  for (int i = 0; i < 3; ++i) button->setImage(UIImage::imageNamed(*names[i]), perStateOrder[i]);
+  for (int i = 0; i < 3; ++i) button->setImage(UIImage::imageNamed(*names[i]), kPerStateOrder[i]);
 }
 
 void quicklySetNormalBackgroundImageNamed(const std::shared_ptr<UIButton>& button,
@@ -80,7 +80,7 @@ void quicklySetNormalBackgroundImageNamed(const std::shared_ptr<UIButton>& butto
                                           const std::optional<std::string>& highlighted,
                                           const std::optional<std::string>& selected) {
   const std::optional<std::string>* names[] = {&normal, &highlighted, &selected};
-  for (int i = 0; i < 3; ++i) button->setBackgroundImage(stretchableImageNamed(*names[i]), perStateOrder[i]);
+  for (int i = 0; i < 3; ++i) button->setBackgroundImage(stretchableImageNamed(*names[i]), kPerStateOrder[i]);
 }
 
 void quicklyTopImageBottomTitleType(const std::shared_ptr<UIButton>& button, int, int padding, CGFloat topY) {
@@ -95,9 +95,9 @@ void quicklyTopImageBottomTitleType(const std::shared_ptr<UIButton>& button, int
 
 std::shared_ptr<UIButton> copy(const std::shared_ptr<UIButton>& button) {
   auto made = UIButton::buttonWithType(button->dynamicClass(), button->buttonType());
-  constexpr UIControlState states[] = {UIControlStateNormal,   UIControlStateHighlighted, UIControlStateApplication,
+  constexpr UIControlState kStates[] = {UIControlStateNormal,   UIControlStateHighlighted, UIControlStateApplication,
                                        UIControlStateDisabled, UIControlStateReserved,    UIControlStateSelected};
-  for (UIControlState state : states) {
+  for (UIControlState state : kStates) {
     // A state without a value of its own falls back to normal on the copy as well.
     bool normal = state == UIControlStateNormal;
     auto own = [&](bool hasOwn) { return normal || hasOwn; };

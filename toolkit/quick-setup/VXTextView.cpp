@@ -12,14 +12,14 @@ void setBackgroundImageView(const std::shared_ptr<UITextView>& textView,
   textView->setBackgroundColor(UIColor::clearColor());
   CGSize size = textView->bounds().size;
   imageView->setFrame(CGRectMake(0, -2, size.width, size.height));
-  imageView->setTag(backgroundImageViewTag);
+  imageView->setTag(kBackgroundImageViewTag);
   textView->addSubview(imageView);
   textView->sendSubviewToBack(imageView);
   textView->setContentInset(UIEdgeInsetsMake(2, 0, 0, 0));
 }
 
 std::shared_ptr<UIImageView> backgroundImageView(const std::shared_ptr<UITextView>& textView) {
-  return std::dynamic_pointer_cast<UIImageView>(textView->viewWithTag(backgroundImageViewTag));
+  return std::dynamic_pointer_cast<UIImageView>(textView->viewWithTag(kBackgroundImageViewTag));
 }
 
 void quicklySetBoldFontPoint(const std::shared_ptr<UITextView>& textView, CGFloat fontPoint,

@@ -12,7 +12,7 @@
 namespace VXTextView {
 
 // The tag that marks a text view's background image view.
-inline constexpr long backgroundImageViewTag = 1888;
+inline constexpr long kBackgroundImageViewTag = 1888;
 
 // Puts `imageView` behind the text at (0, -2, w, h) of the bounds, tagged, and
 // insets the text 2 points from the top. An earlier one stays.

@@ -16,7 +16,7 @@ namespace VXView {
 namespace {
 
 // The process-wide key the tap block is kept under.
-const char tapBlockKey = 0;
+const char kTapBlockKey = 0;
 
 template <class Change>
 void changeFrame(const std::shared_ptr<UIView>& view, Change change) {
@@ -41,12 +41,12 @@ void addTapEventWithBlock(const std::shared_ptr<UIView>& view, TapBlock block) {
       }));
   recognizer->setNumberOfTapsRequired(1);
   view->addGestureRecognizer(recognizer);
-  view->setAssociatedObject(&tapBlockKey, std::move(block));
+  view->setAssociatedObject(&kTapBlockKey, std::move(block));
 }
 
 void tapped(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIGestureRecognizer>& recognizer) {
   if (!view || !recognizer || recognizer->state() != UIGestureRecognizerState::Ended) return;
-  std::any stored = view->associatedObject(&tapBlockKey);
+  std::any stored = view->associatedObject(&kTapBlockKey);
   if (const auto* block = std::any_cast<TapBlock>(&stored); block && *block) (*block)(view);
 }
 

@@ -90,8 +90,8 @@ long VXButtonActionSheet::buttonCountWithWidth(double width) const {
   if (!(width >= kButtonSide)) return 0;  // NaN included
   // 60n + 16(n - 1) <= width  <=>  n <= (width + 16) / 76
   double count = std::floor((width + kButtonGap) / (kButtonSide + kButtonGap));
-  constexpr double most = static_cast<double>(std::numeric_limits<int>::max());
-  return static_cast<long>(std::min(count, most));
+  constexpr double kMost = static_cast<double>(std::numeric_limits<int>::max());
+  return static_cast<long>(std::min(count, kMost));
 }
 
 double VXButtonActionSheet::offsetWithWidth(double width) const {
@@ -136,8 +136,9 @@ void VXButtonActionSheet::showInView(const std::shared_ptr<UIView>& /*view*/) {
   double pitch = offsetWithWidth(gridWidth);
   auto n = static_cast<std::size_t>(perRow);
   for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    const std::size_t row = k / n;
     CGFloat x = kSideMargin + pitch * static_cast<double>(k % n);
-    CGFloat y = height_ + kRowPitch * static_cast<double>(k / n);
+    CGFloat y = height_ + kRowPitch * static_cast<double>(row);
     view_->addSubview(makeEntryButton(k, x, y));
     auto caption = makeLabel(CGRectMake(x - 10, y + kButtonSide + kCaptionGap, 80, kCaptionHeight));
     caption->setTag(static_cast<long>(k) + 1 + kCaptionTagOffset);
@@ -170,8 +171,9 @@ void VXButtonActionSheet::showInViewByTop(const std::shared_ptr<UIView>& /*view*
   // 9 below the title otherwise, and 16 clear of the bottom either way.
   CGFloat firstRow = height_ - 6;
   for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    const std::size_t row = k / n;
     CGFloat x = kTopSideMargin + pitch * static_cast<double>(k % n);
-    CGFloat y = firstRow + kTopRowPitch * static_cast<double>(k / n);
+    CGFloat y = firstRow + kTopRowPitch * static_cast<double>(row);
     view_->addSubview(makeEntryButton(k, x, y));
     auto caption = makeLabel(CGRectMake(x, y + kButtonSide + kCaptionGap, kButtonSide, kCaptionHeight));
     caption->setTag(static_cast<long>(k) + 1 + kCaptionTagOffset);
@@ -210,7 +212,7 @@ void VXButtonActionSheet::present(const CGRect& start, const CGRect& end) {
 
 std::vector<std::weak_ptr<VXButtonActionSheet>>& VXButtonActionSheet::shownSheets() {
   static std::vector<std::weak_ptr<VXButtonActionSheet>> sheets;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] {
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
     auto held = std::move(sheets);
     sheets.clear();
     for (const auto& weak : held) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 void setHex(cairo_t* cr, const char* hex, double alpha = 1) {
   unsigned value = std::stoul(hex, nullptr, 16);
@@ -20,16 +20,16 @@ void setHex(cairo_t* cr, const char* hex, double alpha = 1) {
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
   cairo_close_path(cr);
 }
 
 void disc(cairo_t* cr, double cx, double cy, double r, const char* hex) {
   cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * pi);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
   setHex(cr, hex);
   cairo_fill(cr);
 }
@@ -69,7 +69,7 @@ void searchFieldFrame(cairo_t* cr) { framedRect(cr, 41, 31, 5, "ffffff", "c8c8c8
 
 void magnifier(cairo_t* cr) {
   setHex(cr, "888888");
-  cairo_arc(cr, 6.75, 6.75, 4.5, 0, 2 * pi);
+  cairo_arc(cr, 6.75, 6.75, 4.5, 0, 2 * kPi);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
   strokeLine(cr, 10.2, 10.2, 13.8, 13.8, 2);
@@ -146,7 +146,7 @@ void refreshBase(cairo_t* cr) { disc(cr, 20, 20, 15, "6abfde"); }
 
 void refreshLoadingMark(cairo_t* cr) {
   setHex(cr, "ffffff");
-  cairo_arc(cr, 20, 20, 8, -pi / 2 + 0.35, 3 * pi / 2 - 0.35);
+  cairo_arc(cr, 20, 20, 8, -kPi / 2 + 0.35, 3 * kPi / 2 - 0.35);
   cairo_set_line_width(cr, 2.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
@@ -165,7 +165,7 @@ void refreshPullMark(cairo_t* cr) {
 void browserIcon(cairo_t* cr) {
   disc(cr, 30, 30, 27, "2f8ded");
   setHex(cr, "ffffff", 0.85);
-  cairo_arc(cr, 30, 30, 19, 0, 2 * pi);
+  cairo_arc(cr, 30, 30, 19, 0, 2 * kPi);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   // The compass needle, red towards the north-east.
@@ -187,7 +187,7 @@ void copyLinkIcon(cairo_t* cr) {
   disc(cr, 30, 30, 27, "69b1db");
   cairo_save(cr);
   cairo_translate(cr, 30, 30);
-  cairo_rotate(cr, -pi / 4);
+  cairo_rotate(cr, -kPi / 4);
   setHex(cr, "ffffff");
   cairo_set_line_width(cr, 3);
   roundedRect(cr, -17, -5.5, 20, 11, 5.5);
@@ -202,7 +202,7 @@ void speechBubble(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, rx, ry);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_restore(cr);
   cairo_move_to(cr, cx + tailX * rx * 0.2, cy + ry * 0.7);
   cairo_line_to(cr, cx + tailX * rx * 0.55, cy + ry * 1.25);
@@ -232,10 +232,10 @@ void momentsIcon(cairo_t* cr) {
   disc(cr, 30, 30, 27, "ffffff");
   const char* colours[] = {"ff6159", "ffbd2e", "7ed321", "28c9a0", "27a9e1", "8e6cd8"};
   for (int i = 0; i < 6; ++i) {
-    double start = i * pi / 3;
+    double start = i * kPi / 3;
     cairo_move_to(cr, 30 + 6 * std::cos(start), 30 + 6 * std::sin(start));
-    cairo_arc(cr, 30, 30, 19, start - 0.45, start + pi / 3 - 0.1);
-    cairo_line_to(cr, 30 + 6 * std::cos(start + pi / 3), 30 + 6 * std::sin(start + pi / 3));
+    cairo_arc(cr, 30, 30, 19, start - 0.45, start + kPi / 3 - 0.1);
+    cairo_line_to(cr, 30 + 6 * std::cos(start + kPi / 3), 30 + 6 * std::sin(start + kPi / 3));
     cairo_close_path(cr);
     setHex(cr, colours[i]);
     cairo_fill(cr);
@@ -247,7 +247,7 @@ void qZoneIcon(cairo_t* cr) {
   disc(cr, 30, 30, 27, "12b7f5");
   for (int i = 0; i < 10; ++i) {
     double radius = i % 2 ? 6.8 : 16;
-    double angle = -pi / 2 + i * pi / 5;
+    double angle = -kPi / 2 + i * kPi / 5;
     cairo_line_to(cr, 30 + radius * std::cos(angle), 31.5 + radius * std::sin(angle));
   }
   cairo_close_path(cr);
@@ -380,7 +380,7 @@ void sampleMusicIcon(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, x, 40 - (x - 20) * 0.18);
     cairo_scale(cr, 6, 4.6);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
     cairo_fill(cr);
   }
@@ -454,7 +454,7 @@ struct Picture {
   void (*draw)(cairo_t*);
 };
 
-const Picture pictures[] = {
+const Picture kPictures[] = {
     {"button", 20, 20, true, searchButton},
     {"button1", 11, 11, true, downloadButton},
     {"button1_h", 11, 11, true, downloadButtonPressed},
@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   }
   std::string directory = argv[1];
   bool ok = true;
-  for (const Picture& picture : pictures) {
+  for (const Picture& picture : kPictures) {
     std::string base = directory + "/" + picture.name;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(base).parent_path(), error);

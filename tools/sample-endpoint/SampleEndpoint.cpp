@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr const char* searchContentType = "text/javascript; charset=utf-8";
-constexpr const char* appListContentType = "text/html; charset=utf-8";
-constexpr long long pageSize = 10;
+constexpr const char* kSearchContentType = "text/javascript; charset=utf-8";
+constexpr const char* kAppListContentType = "text/html; charset=utf-8";
+constexpr long long kPageSize = 10;
 // Icons are small; anything larger in sample-icons/ is skipped.
-constexpr std::size_t maximumIconBytes = 256 * 1024;
-constexpr std::size_t maximumIcons = 64;
+constexpr std::size_t kMaximumIconBytes = std::size_t{256} * 1024;
+constexpr std::size_t kMaximumIcons = 64;
 
 std::string readFile(const std::string& path) {
   std::optional<std::string> bytes = NSData::dataWithContentsOfFile(path);
@@ -74,7 +74,7 @@ const std::string& requiredString(const nlohmann::json& record, const char* key,
 std::size_t requiredType(const nlohmann::json& record, const std::string& path) {
   auto field = record.find("type");
   if (field == record.end() || !field->is_number_integer() || field->get<long long>() < 0 ||
-      field->get<long long>() >= static_cast<long long>(VXEndpoints::panTypeCount)) {
+      field->get<long long>() >= static_cast<long long>(VXEndpoints::kPanTypeCount)) {
     throw std::runtime_error(path + ": a record lacks a \"type\" from 0 to 9");
   }
   return field->get<std::size_t>();
@@ -125,9 +125,9 @@ void SampleEndpoint::loadAppList(const std::string& path) {
 void SampleEndpoint::loadIcons(const std::string& directory) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (icons_.size() >= maximumIcons) break;
+    if (icons_.size() >= kMaximumIcons) break;
     if (entry.path().extension() != ".png") continue;
-    NSData::BoundedRead read = NSData::readFileWithLimit(entry.path().string(), maximumIconBytes);
+    NSData::BoundedRead read = NSData::readFileWithLimit(entry.path().string(), kMaximumIconBytes);
     if (read.outcome == NSData::ReadOutcome::Read) icons_[entry.path().filename().string()] = std::move(read.bytes);
   }
 }
@@ -139,11 +139,11 @@ void SampleEndpoint::mount(httplib::Server& server) const {
   server.Get("/uds/GwebSearch", [this](const httplib::Request& request, httplib::Response& response) {
     std::string start = request.has_param("start") ? request.get_param_value("start") : "";
     nlohmann::json reply = searchReply(request.get_param_value("q"), parseStart(start), request.get_param_value("cx"));
-    response.set_content(reply.dump(), searchContentType);
+    response.set_content(reply.dump(), kSearchContentType);
   });
   server.Get("/myAppList.php", [this](const httplib::Request& request, httplib::Response& response) {
     std::string address = request.local_addr + ":" + std::to_string(request.local_port);
-    response.set_content(appListBodyServedAt(address), appListContentType);
+    response.set_content(appListBodyServedAt(address), kAppListContentType);
   });
   server.Get(R"(/sample-icons/([A-Za-z0-9_-]+\.png))", [this](const httplib::Request& request,
                                                              httplib::Response& response) {
@@ -166,13 +166,13 @@ nlohmann::json SampleEndpoint::searchReply(const std::string& keyword, long long
   if (start < 0) start = 0;
   std::vector<const Record*> hits = matches(keyword, cx);
   nlohmann::json results = nlohmann::json::array();
-  for (long long i = start; i < static_cast<long long>(hits.size()) && i - start < pageSize; ++i) {
+  for (long long i = start; i < static_cast<long long>(hits.size()) && i - start < kPageSize; ++i) {
     results.push_back(resultFor(*hits[i], keyword));
   }
   std::string count = std::to_string(hits.size());
   nlohmann::json cursor = {{"resultCount", count},
                            {"estimatedResultCount", count},
-                           {"currentPageIndex", start / pageSize},
+                           {"currentPageIndex", start / kPageSize},
                            {"moreResultsUrl", ""}};
   return {{"responseData", {{"results", results}, {"cursor", cursor}}},
           {"responseDetails", nullptr},
@@ -183,7 +183,7 @@ std::vector<const SampleEndpoint::Record*> SampleEndpoint::matches(const std::st
                                                                    const std::string& cx) const {
   std::vector<const Record*> hits;
   if (keyword.empty()) return hits;
-  for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+  for (std::size_t type = 0; type < VXEndpoints::kPanTypeCount; ++type) {
     if (VXEndpoints::engineIdentifierForPanType(type) != cx) continue;
     for (const Record& record : recordsByType_[type]) {
       if (contains(record.title, keyword) || contains(record.content, keyword)) hits.push_back(&record);

@@ -54,7 +54,7 @@ class SampleEndpoint {
   std::vector<const Record*> matches(const std::string& keyword, const std::string& cx) const;
   static nlohmann::json resultFor(const Record& record, const std::string& keyword);
 
-  std::array<std::vector<Record>, VXEndpoints::panTypeCount> recordsByType_;
+  std::array<std::vector<Record>, VXEndpoints::kPanTypeCount> recordsByType_;
   std::string appListBody_;
   nlohmann::json appList_;
   std::map<std::string, std::string> icons_;  // by file name

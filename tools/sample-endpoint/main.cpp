@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* host = "127.0.0.1";
+constexpr const char* kHost = "127.0.0.1";
 
 struct Options {
   int port = 0;
@@ -57,8 +57,8 @@ Options parseArguments(int argc, char** argv) {
 }
 
 int bindServer(httplib::Server& server, int port) {
-  if (port == 0) return server.bind_to_any_port(host);
-  return server.bind_to_port(host, port) ? port : -1;
+  if (port == 0) return server.bind_to_any_port(kHost);
+  return server.bind_to_port(kHost, port) ? port : -1;
 }
 
 sigset_t stopSignals() {
@@ -87,11 +87,11 @@ int serve(const Options& options) {
   httplib::Server server;
   endpoint.mount(server);
   int port = bindServer(server, options.port);
-  if (port <= 0) throw std::runtime_error("cannot bind " + std::string(host) + ":" + std::to_string(options.port));
+  if (port <= 0) throw std::runtime_error("cannot bind " + std::string(kHost) + ":" + std::to_string(options.port));
 
   std::atomic<bool> finished = false;
   std::thread signalThread(stopOnSignal, std::ref(server), std::cref(finished));
-  std::cout << "listening on " << host << ":" << port << std::endl;
+  std::cout << "listening on " << kHost << ":" << port << std::endl;
   server.listen_after_bind();
   finished = true;
   signalThread.join();

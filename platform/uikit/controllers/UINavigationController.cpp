@@ -30,7 +30,7 @@ const std::shared_ptr<UINavigationBar>& UINavigationController::navigationBar() 
   if (!navigationBar_) {
     navigationBar_ = make<UINavigationBar>(
         &UINavigationBar::initWithFrame,
-        CGRectMake(0, UIScreen::statusBarHeight, UIScreen::mainScreen().bounds().size.width, UINavigationBar::kHeight));
+        CGRectMake(0, UIScreen::kStatusBarHeight, UIScreen::mainScreen().bounds().size.width, UINavigationBar::kHeight));
     navigationBar_->setDelegate(std::static_pointer_cast<UINavigationBarDelegate>(self<UINavigationController>()));
   }
   return navigationBar_;
@@ -170,7 +170,8 @@ void UINavigationController::transitionStep(std::int64_t frameTime) {
   std::int64_t elapsed = frameTime - transition_->start;
   std::int64_t duration = Clock::nanosFromSeconds(kTransitionDuration);
   if (elapsed >= duration) return finishTransition();
-  slideViews(CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut, static_cast<double>(elapsed) / duration));
+  slideViews(CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut,
+                                         static_cast<double>(elapsed) / static_cast<double>(duration)));
 }
 
 // The pushed view comes in from the right over the covered one, which moves

@@ -17,8 +17,8 @@ namespace {
 // the window's tree has been laid out.
 std::vector<std::weak_ptr<UIViewController>>& rootsAwaitingDidAppear() {
   static std::vector<std::weak_ptr<UIViewController>> roots;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] { roots.clear(); });
-  [[maybe_unused]] static const auto observer = UITurnPass::addObserver(UITurnPass::Phase::Appearance, [] {
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] { roots.clear(); });
+  [[maybe_unused]] static const auto kObserver = UITurnPass::addObserver(UITurnPass::Phase::Appearance, [] {
     auto due = std::move(roots);
     roots.clear();
     for (const auto& weak : due) {

@@ -38,7 +38,7 @@ ImageContextEntry* currentImageContext() {
 
 std::vector<UIGraphicsTextDrawRecord>& textDrawRecords() {
   static std::vector<UIGraphicsTextDrawRecord> records;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { records.clear(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { records.clear(); });
   return records;
 }
 

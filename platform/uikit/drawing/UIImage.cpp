@@ -42,9 +42,9 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
   return CAIRO_STATUS_SUCCESS;
 }
 
-constexpr std::string_view pngSignature{"\x89PNG\r\n\x1a\n", 8};
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 // Cairo's image surfaces are at most this many pixels along a side.
-constexpr std::uint32_t maximumSide = 32767;
+constexpr std::uint32_t kMaximumSide = 32767;
 
 std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
@@ -54,11 +54,11 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
 
 // The signature, then the IHDR chunk first with a width and height within the bounds.
 bool isPNGWithinBounds(std::string_view bytes) {
-  if (bytes.size() < 33 || bytes.substr(0, 8) != pngSignature || bytes.substr(12, 4) != "IHDR") return false;
+  if (bytes.size() < 33 || bytes.substr(0, 8) != kPngSignature || bytes.substr(12, 4) != "IHDR") return false;
   std::uint64_t width = bigEndian32(bytes, 16);
   std::uint64_t height = bigEndian32(bytes, 20);
-  return width > 0 && height > 0 && width <= maximumSide && height <= maximumSide &&
-         width * height <= UIImage::maximumDataPixels;
+  return width > 0 && height > 0 && width <= kMaximumSide && height <= kMaximumSide &&
+         width * height <= UIImage::kMaximumDataPixels;
 }
 
 CairoSurfacePtr decodePNG(std::string_view bytes) {
@@ -73,7 +73,7 @@ double coveringFactor(int width, int height, CGSize shownPixels) {
   return std::min(1.0, std::max(shownPixels.width / width, shownPixels.height / height));
 }
 
-CairoSurfacePtr scaledDown(CairoSurfacePtr surface, double factor) {
+CairoSurfacePtr scaledDown(const CairoSurfacePtr& surface, double factor) {
   int width = cairo_image_surface_get_width(surface.get());
   int height = cairo_image_surface_get_height(surface.get());
   int scaledWidth = std::max(1, static_cast<int>(std::ceil(width * factor)));
@@ -129,7 +129,7 @@ struct NamedImages {
 
 NamedImages& namedImages() {
   static NamedImages cache;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Shared, [] { UIImage::clearCacheForTesting(); });
   return cache;
 }
@@ -276,7 +276,7 @@ std::shared_ptr<UIImage> UIImage::imageWithData(std::string_view bytes, CGFloat 
   int width = cairo_image_surface_get_width(surface.get());
   double factor = coveringFactor(width, cairo_image_surface_get_height(surface.get()), shownPixels);
   if (factor >= 1) return make(std::move(surface), scale, std::nullopt);
-  auto scaled = scaledDown(std::move(surface), factor);
+  auto scaled = scaledDown(surface, factor);
   if (!scaled) return nullptr;
   // The scale that keeps the size in points the full picture had.
   CGFloat pointWidth = width / (scale > 0 ? scale : 1);

@@ -27,7 +27,7 @@ class UIImage : public NSObject {
   // A picture from data may have this many pixels, and sides of at most
   // Cairo's 32767; its PNG header is read first and a larger one refused
   // before anything is decoded.
-  static constexpr std::uint64_t maximumDataPixels = 4096 * 4096;
+  static constexpr std::uint64_t kMaximumDataPixels = std::uint64_t{4096} * 4096;
   // PNG bytes; nullptr for anything Cairo cannot decode or past the bounds above.
   static std::shared_ptr<UIImage> imageWithData(std::string_view bytes, CGFloat scale = 1);
   // The same, kept no larger than it takes to cover `shownPixels` (where it is

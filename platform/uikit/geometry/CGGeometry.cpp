@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 CGFloat CGRectGetMinX(const CGRect& rect) { return CGRectStandardize(rect).origin.x; }
 CGFloat CGRectGetMinY(const CGRect& rect) { return CGRectStandardize(rect).origin.y; }
@@ -94,7 +95,8 @@ CGRect CGRectApplyAffineTransform(const CGRect& rect, const CGAffineTransform& t
                        {r.origin.x + r.size.width, r.origin.y},
                        {r.origin.x, r.origin.y + r.size.height},
                        {r.origin.x + r.size.width, r.origin.y + r.size.height}};
-  CGFloat minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
+  CGFloat minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
   for (const CGPoint& corner : corners) {
     CGPoint p = CGPointApplyAffineTransform(corner, t);
     minX = std::min(minX, p.x), minY = std::min(minY, p.y);

@@ -4,13 +4,13 @@
 
 UIScreen& UIScreen::mainScreen() {
   static UIScreen screen;
-  [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Shared, [] { screen.reset(); });
+  [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Shared, [] { screen.reset(); });
   return screen;
 }
 
 CGRect UIScreen::applicationFrame() const {
-  return CGRectMake(bounds_.origin.x, bounds_.origin.y + statusBarHeight, bounds_.size.width,
-                    bounds_.size.height - statusBarHeight);
+  return CGRectMake(bounds_.origin.x, bounds_.origin.y + kStatusBarHeight, bounds_.size.width,
+                    bounds_.size.height - kStatusBarHeight);
 }
 
 void UIScreen::reset() { *this = UIScreen(); }

@@ -6,7 +6,7 @@
 // small-screen rules) and scale; everything reads them live.
 class UIScreen {
  public:
-  static constexpr CGFloat statusBarHeight = 20;
+  static constexpr CGFloat kStatusBarHeight = 20;
 
   static UIScreen& mainScreen();
 

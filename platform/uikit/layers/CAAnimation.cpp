@@ -45,7 +45,7 @@ bool fills(const std::string& mode, const char* side) { return mode == side || m
 
 double CACurrentMediaTime() { return Clock::shared().now(); }
 
-double CAAnimation::cycleDuration() const { return duration_ > 0 ? duration_ : defaultDuration; }
+double CAAnimation::cycleDuration() const { return duration_ > 0 ? duration_ : kDefaultDuration; }
 
 double CAAnimation::activeDuration() const {
   if (std::isinf(repeatCount_)) return std::numeric_limits<double>::infinity();

@@ -36,7 +36,7 @@ double CACurrentMediaTime();
 // object it is given (no copy).
 class CAAnimation : public NSObject {
  public:
-  static constexpr double defaultDuration = 0.25;
+  static constexpr double kDefaultDuration = 0.25;
 
   NS_DECLARE_CLASS(CAAnimation)
 

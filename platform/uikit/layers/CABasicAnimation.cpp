@@ -22,13 +22,13 @@ CGRect mix(const CGRect& from, const CGRect& to, double progress) {
 }
 
 CATransform3D mix(const CATransform3D& from, const CATransform3D& to, double progress) {
-  static constexpr CGFloat CATransform3D::*cells[] = {
+  static constexpr CGFloat CATransform3D::*kCells[] = {
       &CATransform3D::m11, &CATransform3D::m12, &CATransform3D::m13, &CATransform3D::m14,
       &CATransform3D::m21, &CATransform3D::m22, &CATransform3D::m23, &CATransform3D::m24,
       &CATransform3D::m31, &CATransform3D::m32, &CATransform3D::m33, &CATransform3D::m34,
       &CATransform3D::m41, &CATransform3D::m42, &CATransform3D::m43, &CATransform3D::m44};
   CATransform3D result;
-  for (auto cell : cells) result.*cell = mix(from.*cell, to.*cell, progress);
+  for (auto cell : kCells) result.*cell = mix(from.*cell, to.*cell, progress);
   return result;
 }
 

@@ -15,7 +15,7 @@ class CADisplayLinkFrameSource {
  public:
   static CADisplayLinkFrameSource& shared() {
     static CADisplayLinkFrameSource source;
-    [[maybe_unused]] static const bool resets = ProcessState::addResetHook(ResetStage::Interface, [] {
+    [[maybe_unused]] static const bool kResets = ProcessState::addResetHook(ResetStage::Interface, [] {
       for (const auto& link : source.links_) link->running_ = false, link->step_ = nullptr;
       source.links_.clear();
       source.timer_.reset();  // a no-op when the run loop has dropped the next frame already

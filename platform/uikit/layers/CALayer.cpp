@@ -210,7 +210,8 @@ void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublaye
 
 void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index) {
   if (!layer || layer.get() == this) return;
-  auto keep = layer;  // the caller's reference may live in the old superlayer's list
+  // A copy: the caller's reference may live in the old superlayer's list.
+  auto keep = layer;  // NOLINT(performance-unnecessary-copy-initialization)
   keep->removeFromSuperlayer();
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
@@ -219,7 +220,7 @@ void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t 
 
 void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const std::shared_ptr<CALayer>& sibling) {
   if (!layer || layer == sibling) return;
-  auto keep = layer;
+  auto keep = layer;             // NOLINT(performance-unnecessary-copy-initialization): may live in the old list
   keep->removeFromSuperlayer();  // first, so the sibling's index is final
   auto found = std::find(sublayers_.begin(), sublayers_.end(), sibling);
   insertSublayer(keep, static_cast<std::size_t>(found - sublayers_.begin()));

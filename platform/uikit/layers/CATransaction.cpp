@@ -11,7 +11,7 @@ struct Transactions {
 
 Transactions& transactions() {
   static Transactions state;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { CATransaction::reset(); });
   return state;
 }

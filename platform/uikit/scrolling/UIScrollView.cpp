@@ -313,8 +313,8 @@ void UIScrollView::glideStep(const Settle& settle, std::int64_t frameTime) {
 void UIScrollView::easeStep(const Settle& settle, std::int64_t frameTime) {
   std::int64_t elapsed = frameTime - settle.start, duration = Clock::nanosFromSeconds(kSettleDuration);
   bool done = elapsed >= duration;
-  double progress = CAAnimation::timingProgress(kCAMediaTimingFunctionEaseOut,
-                                                std::min(static_cast<double>(elapsed) / duration, 1.0));
+  double progress = CAAnimation::timingProgress(
+      kCAMediaTimingFunctionEaseOut, std::min(static_cast<double>(elapsed) / static_cast<double>(duration), 1.0));
   CGPoint to = restingOffset(settle);  // a bounce reads the range as it is now
   moveContentTo(done ? to
                      : CGPoint{settle.from.x + (to.x - settle.from.x) * progress,
@@ -374,8 +374,8 @@ void UIScrollView::animationStep(std::int64_t frameTime) {
   std::int64_t elapsed = frameTime - animation.start, duration = Clock::nanosFromSeconds(kScrollAnimationDuration);
   bool done = elapsed >= duration;
   if (done) stopScrollAnimation();
-  double progress = CAAnimation::timingProgress(kCAMediaTimingFunctionEaseInEaseOut,
-                                                std::min(static_cast<double>(elapsed) / duration, 1.0));
+  double progress = CAAnimation::timingProgress(
+      kCAMediaTimingFunctionEaseInEaseOut, std::min(static_cast<double>(elapsed) / static_cast<double>(duration), 1.0));
   CGPoint offset = done ? animation.to
                         : CGPoint{animation.from.x + (animation.to.x - animation.from.x) * progress,
                                   animation.from.y + (animation.to.y - animation.from.y) * progress};

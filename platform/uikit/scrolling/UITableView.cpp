@@ -303,7 +303,7 @@ void UITableView::forgetTapMovedAway(const UITouchSet& touches) {
   if (!pendingTap_ || touches.empty()) return;
   CGPoint location = (*touches.begin())->locationInView(nullptr);
   if (std::hypot(location.x - pendingTap_->start.x, location.y - pendingTap_->start.y) >
-      UITapGestureRecognizer::allowableMovement) {
+      UITapGestureRecognizer::kAllowableMovement) {
     pendingTap_.reset();
   }
 }

@@ -6,10 +6,10 @@
 NS_DEFINE_CLASS(NSParagraphStyle, NSObject);
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultParagraphStyle() {
-  static const std::shared_ptr<NSParagraphStyle> style = [] {
+  static const std::shared_ptr<NSParagraphStyle> kStyle = [] {
     return make<NSParagraphStyle>(&NSParagraphStyle::init);
   }();
-  return style;
+  return kStyle;
 }
 
 std::shared_ptr<NSParagraphStyle> NSParagraphStyle::copy() const {

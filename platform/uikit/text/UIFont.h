@@ -7,7 +7,7 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/geometry/CGGeometry.h"
 
-typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoFontDescription PangoFontDescription;  // NOLINT(bugprone-reserved-identifier): Pango's name
 
 // A font: family, size in points and weight. Families reach real fonts through the bundle's fonts.conf.
 // Equality compares (family, size, bold).

@@ -22,7 +22,7 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
     UIWindow::setApplicationResponder(made);
     return made;
   }();
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { application->reset(); });
   return application;
 }

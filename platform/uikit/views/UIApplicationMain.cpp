@@ -14,7 +14,7 @@ namespace {
 // The application holds its delegate weakly; the launch keeps it here.
 std::shared_ptr<UIApplicationDelegate>& launchedDelegate() {
   static std::shared_ptr<UIApplicationDelegate> delegate;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { delegate.reset(); });
   return delegate;
 }

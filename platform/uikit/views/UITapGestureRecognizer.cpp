@@ -23,7 +23,7 @@ void UITapGestureRecognizer::reset() { start_ = CGPointZero; }
 
 bool UITapGestureRecognizer::movedTooFar(const UITouchSet& touches) const {
   CGPoint now = (*touches.begin())->locationInView(nullptr);
-  return std::hypot(now.x - start_.x, now.y - start_.y) > allowableMovement;
+  return std::hypot(now.x - start_.x, now.y - start_.y) > kAllowableMovement;
 }
 
 bool UITapGestureRecognizer::completesTaps(const UITouchSet& touches) const {

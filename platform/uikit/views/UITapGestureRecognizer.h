@@ -13,7 +13,7 @@ class UITapGestureRecognizer : public UIGestureRecognizer {
  public:
   NS_DECLARE_CLASS(UITapGestureRecognizer)
 
-  static constexpr CGFloat allowableMovement = 10;
+  static constexpr CGFloat kAllowableMovement = 10;
 
   std::size_t numberOfTapsRequired() const { return numberOfTapsRequired_; }
   void setNumberOfTapsRequired(std::size_t taps) { numberOfTapsRequired_ = taps; }

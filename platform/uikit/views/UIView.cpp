@@ -16,7 +16,7 @@ NS_DEFINE_CLASS(UIView, UIResponder);
 
 namespace {
 
-constexpr std::size_t notFound = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
 
 // Shares the size change among the flexible parts of one axis in proportion to
 // their current lengths (equally when they are all zero).
@@ -132,8 +132,8 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t inde
 
 void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& sibling) {
   if (!view || view == sibling) return;
-  std::size_t siblingIndex = sibling ? indexOfSubview(sibling.get()) : notFound;
-  if (siblingIndex == notFound) return addSubview(view);
+  std::size_t siblingIndex = sibling ? indexOfSubview(sibling.get()) : kNotFound;
+  if (siblingIndex == kNotFound) return addSubview(view);
   std::size_t viewIndex = indexOfSubview(view.get());
   // Once the view leaves its place below the sibling, the sibling moves down one.
   insertSubviewAt(view, viewIndex < siblingIndex ? siblingIndex : siblingIndex + 1);
@@ -141,18 +141,18 @@ void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view, cons
 
 void UIView::insertSubviewBelowSubview(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& sibling) {
   if (!view || view == sibling) return;
-  std::size_t siblingIndex = sibling ? indexOfSubview(sibling.get()) : notFound;
-  if (siblingIndex == notFound) return addSubview(view);
+  std::size_t siblingIndex = sibling ? indexOfSubview(sibling.get()) : kNotFound;
+  if (siblingIndex == kNotFound) return addSubview(view);
   std::size_t viewIndex = indexOfSubview(view.get());
   insertSubviewAt(view, viewIndex < siblingIndex ? siblingIndex - 1 : siblingIndex);
 }
 
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
-  if (view && indexOfSubview(view.get()) != notFound) reorderSubview(view, subviews_.size());
+  if (view && indexOfSubview(view.get()) != kNotFound) reorderSubview(view, subviews_.size());
 }
 
 void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
-  if (view && indexOfSubview(view.get()) != notFound) reorderSubview(view, 0);
+  if (view && indexOfSubview(view.get()) != kNotFound) reorderSubview(view, 0);
 }
 
 void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index) {
@@ -162,7 +162,8 @@ void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t in
   if (isDescendantOfView(view)) {
     throw NSException(NSInvalidArgumentException, "Can't add self or a superview as subview");
   }
-  auto subview = view;  // the caller's pointer may live in the old superview's list
+  // A copy: the caller's pointer may live in the old superview's list.
+  auto subview = view;  // NOLINT(performance-unnecessary-copy-initialization)
   if (subview->superview().get() == this) return reorderSubview(subview, index);
   auto self = this->self<UIView>();
   auto newWindow = window();
@@ -182,7 +183,7 @@ void UIView::insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t in
 }
 
 void UIView::reorderSubview(const std::shared_ptr<UIView>& view, std::size_t index) {
-  auto subview = view;
+  auto subview = view;  // NOLINT(performance-unnecessary-copy-initialization): may live in the list
   subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(indexOfSubview(subview.get())));
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), subview);
@@ -216,7 +217,7 @@ void UIView::detachFromSuperview() {
   if (!superview) return;
   superview->willRemoveSubview(self<UIView>());
   std::size_t index = superview->indexOfSubview(this);
-  if (index != notFound) superview->subviews_.erase(superview->subviews_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index != kNotFound) superview->subviews_.erase(superview->subviews_.begin() + static_cast<std::ptrdiff_t>(index));
   superview_.reset();
   layer_->removeFromSuperlayer();
   superview->setNeedsLayout();
@@ -241,7 +242,7 @@ std::size_t UIView::indexOfSubview(const UIView* view) const {
   for (std::size_t i = 0; i < subviews_.size(); ++i) {
     if (subviews_[i].get() == view) return i;
   }
-  return notFound;
+  return kNotFound;
 }
 
 bool UIView::isDescendantOfView(const std::shared_ptr<UIView>& view) const {
@@ -391,7 +392,8 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
 }
 
 void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-  auto removed = recognizer;  // the caller's reference may point into the list
+  // A copy: the caller's reference may point into the list.
+  auto removed = recognizer;  // NOLINT(performance-unnecessary-copy-initialization)
   if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), removed) == gestureRecognizers_.end()) return;
   removed->stop();
   removed->view_.reset();

@@ -207,11 +207,12 @@ class UIView : public UIResponder, public virtual CALayerDelegate {
   // its shown value, readable through the layer's presentation values. The
   // completion runs after delay + duration with YES, whatever happened to the
   // values meanwhile. Curves follow the options (ease-in-out by default).
-  static void animateWithDuration(double duration, std::function<void()> animations);
-  static void animateWithDuration(double duration, std::function<void()> animations,
+  static void animateWithDuration(double duration, const std::function<void()>& animations);
+  static void animateWithDuration(double duration, const std::function<void()>& animations,
                                   std::function<void(bool finished)> completion);
   static void animateWithDuration(double duration, double delay, UIViewAnimationOptions options,
-                                  std::function<void()> animations, std::function<void(bool finished)> completion);
+                                  const std::function<void()>& animations,
+                                  std::function<void(bool finished)> completion);
 
   // Old-style animations: changes between begin and commit apply at once and
   // animate as above (0.2 s unless set). A transition is recorded on its view:

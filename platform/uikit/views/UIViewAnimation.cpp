@@ -43,7 +43,7 @@ struct AnimationState {
 
 AnimationState& state() {
   static AnimationState animations;
-  [[maybe_unused]] static const bool resets =
+  [[maybe_unused]] static const bool kResets =
       ProcessState::addResetHook(ResetStage::Interface, [] { animations = AnimationState(); });
   return animations;
 }
@@ -136,17 +136,18 @@ void UIView::willChangeAnimatable(const char* keyPath) {
   group->changes.push_back({layer_, keyPath, layer_->presentationValueForKeyPath(keyPath)});
 }
 
-void UIView::animateWithDuration(double duration, std::function<void()> animations) {
-  animateWithDuration(duration, 0, 0, std::move(animations), nullptr);
+void UIView::animateWithDuration(double duration, const std::function<void()>& animations) {
+  animateWithDuration(duration, 0, 0, animations, nullptr);
 }
 
-void UIView::animateWithDuration(double duration, std::function<void()> animations,
+void UIView::animateWithDuration(double duration, const std::function<void()>& animations,
                                  std::function<void(bool finished)> completion) {
-  animateWithDuration(duration, 0, 0, std::move(animations), std::move(completion));
+  animateWithDuration(duration, 0, 0, animations, std::move(completion));
 }
 
 void UIView::animateWithDuration(double duration, double delay, UIViewAnimationOptions options,
-                                 std::function<void()> animations, std::function<void(bool finished)> completion) {
+                                 const std::function<void()>& animations,
+                                 std::function<void(bool finished)> completion) {
   assert(RunLoop::main().isMainThread());
   AnimationGroup group;
   group.duration = duration;

@@ -29,7 +29,7 @@ WindowList& windowList() {
 // The windows' part of the end of each turn: the layout phase lays out every
 // window's tree. Added once, when the first window is made.
 void layOutWindowsAtTheEndOfEachTurn() {
-  [[maybe_unused]] static const RunLoopHandle observer = UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
+  [[maybe_unused]] static const RunLoopHandle kObserver = UITurnPass::addObserver(UITurnPass::Phase::Layout, [] {
     for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
   });
 }

@@ -90,13 +90,13 @@ TEST_F(ClassRegistryTest, KindAndMemberFollowTheDynamicClass) {
 
 TEST_F(ClassRegistryTest, ClassesRegisteredWhileRunningLastUntilTheProcessReset) {
   // A stand-in for a class the program does not have yet, and one that hides Circle.
-  static const NSClass standIn("VXSettingShape", Shape::staticClass(), NSClass::factoryFor<Shape>());
-  static const NSClass otherCircle("Circle", Shape::staticClass(), NSClass::factoryFor<Ring>());
-  NSClassRegistry::registerClass(&standIn);
-  NSClassRegistry::registerClass(&otherCircle);
-  EXPECT_EQ(NSClassFromString("VXSettingShape"), &standIn);
+  static const NSClass kStandIn("VXSettingShape", Shape::staticClass(), NSClass::factoryFor<Shape>());
+  static const NSClass kOtherCircle("Circle", Shape::staticClass(), NSClass::factoryFor<Ring>());
+  NSClassRegistry::registerClass(&kStandIn);
+  NSClassRegistry::registerClass(&kOtherCircle);
+  EXPECT_EQ(NSClassFromString("VXSettingShape"), &kStandIn);
   EXPECT_TRUE(NSClassFromString("VXSettingShape")->alloc<Shape>());
-  EXPECT_EQ(NSClassFromString("Circle"), &otherCircle);
+  EXPECT_EQ(NSClassFromString("Circle"), &kOtherCircle);
 
   resetProcessState();
   EXPECT_FALSE(NSClassFromString("VXSettingShape"));

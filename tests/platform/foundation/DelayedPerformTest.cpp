@@ -30,8 +30,8 @@ class Target : public NSObject {
   std::shared_ptr<Log> log_;
 };
 
-const NSSelector hideSelector("hideImageViews", &Target::hide);
-const NSSelector showSelector("show:", &Target::show);
+const NSSelector kHideSelector("hideImageViews", &Target::hide);
+const NSSelector kShowSelector("show:", &Target::show);
 
 class DelayedPerformTest : public PlatformTest {
  protected:
@@ -50,12 +50,12 @@ class DelayedPerformTest : public PlatformTest {
 
 TEST_F(DelayedPerformTest, RunsAtItsDueTimeAndNotBefore) {
   auto header = make("header");
-  performSelector(header, hideSelector, nullptr, 1.0);
+  performSelector(header, kHideSelector, nullptr, 1.0);
   auto requests = pendingPerformRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, header);
   EXPECT_EQ(requests[0].selectorName, "hideImageViews");
-  EXPECT_EQ(requests[0].dueNanos, Clock::nanosFromSeconds(startTime + 1.0));
+  EXPECT_EQ(requests[0].dueNanos, Clock::nanosFromSeconds(kStartTime + 1.0));
 
   RunLoop::main().advance(0.999999999);
   EXPECT_TRUE(log->empty());
@@ -66,10 +66,10 @@ TEST_F(DelayedPerformTest, RunsAtItsDueTimeAndNotBefore) {
 
 TEST_F(DelayedPerformTest, PendingPerformsAreListedInRunOrder) {
   auto a = make("a"), b = make("b");
-  performSelector(a, hideSelector, nullptr, 2);
-  performSelector(b, hideSelector, nullptr, 1);
-  performSelector(a, showSelector, nullptr, 1);
-  performSelector(nullptr, hideSelector, nullptr, 1);  // a message to nil: nothing
+  performSelector(a, kHideSelector, nullptr, 2);
+  performSelector(b, kHideSelector, nullptr, 1);
+  performSelector(a, kShowSelector, nullptr, 1);
+  performSelector(nullptr, kHideSelector, nullptr, 1);  // a message to nil: nothing
   EXPECT_EQ(pending(), (std::vector<std::string>{"b.hideImageViews", "a.show:", "a.hideImageViews"}));
   RunLoop::main().advance(2);
   EXPECT_EQ(*log, (Log{"b.hide()", "a.show(nil)", "a.hide()"}));
@@ -85,16 +85,16 @@ struct CancelCase {
 TEST_F(DelayedPerformTest, CancellingStopsOnlyTheMatchingPerforms) {
   const CancelCase cases[] = {
       {"selector and no object",
-       [](auto& a, auto&, auto&) { cancelPreviousPerformRequestsWithTarget(a, hideSelector, nullptr); },
+       [](auto& a, auto&, auto&) { cancelPreviousPerformRequestsWithTarget(a, kHideSelector, nullptr); },
        {"a.show(x)", "a.show(nil)", "b.hide()"}},
       {"selector and object",
-       [](auto& a, auto&, auto& x) { cancelPreviousPerformRequestsWithTarget(a, showSelector, x); },
+       [](auto& a, auto&, auto& x) { cancelPreviousPerformRequestsWithTarget(a, kShowSelector, x); },
        {"a.hide()", "a.show(nil)", "b.hide()"}},
       {"selector, nil object",
-       [](auto& a, auto&, auto&) { cancelPreviousPerformRequestsWithTarget(a, showSelector, nullptr); },
+       [](auto& a, auto&, auto&) { cancelPreviousPerformRequestsWithTarget(a, kShowSelector, nullptr); },
        {"a.hide()", "a.show(x)", "b.hide()"}},
       {"another object",
-       [](auto& a, auto& b, auto&) { cancelPreviousPerformRequestsWithTarget(a, showSelector, b); },
+       [](auto& a, auto& b, auto&) { cancelPreviousPerformRequestsWithTarget(a, kShowSelector, b); },
        {"a.hide()", "a.show(x)", "a.show(nil)", "b.hide()"}},
       {"same name, other member",
        [](auto& a, auto&, auto&) {
@@ -103,17 +103,17 @@ TEST_F(DelayedPerformTest, CancellingStopsOnlyTheMatchingPerforms) {
        {"a.show(x)", "a.show(nil)", "b.hide()"}},
       {"target only", [](auto& a, auto&, auto&) { cancelPreviousPerformRequestsWithTarget(a); }, {"b.hide()"}},
       {"another target",
-       [](auto&, auto& b, auto&) { cancelPreviousPerformRequestsWithTarget(b, hideSelector, nullptr); },
+       [](auto&, auto& b, auto&) { cancelPreviousPerformRequestsWithTarget(b, kHideSelector, nullptr); },
        {"a.hide()", "a.show(x)", "a.show(nil)"}},
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.name);
     log->clear();
     auto a = make("a"), b = make("b"), x = make("x");
-    performSelector(a, hideSelector, nullptr, 1);
-    performSelector(a, showSelector, x, 1);
-    performSelector(a, showSelector, nullptr, 1);
-    performSelector(b, hideSelector, nullptr, 1);
+    performSelector(a, kHideSelector, nullptr, 1);
+    performSelector(a, kShowSelector, x, 1);
+    performSelector(a, kShowSelector, nullptr, 1);
+    performSelector(b, kHideSelector, nullptr, 1);
     c.cancel(a, b, x);
     EXPECT_EQ(pendingPerformRequests().size(), c.ran.size());
     RunLoop::main().advance(1);
@@ -124,8 +124,8 @@ TEST_F(DelayedPerformTest, CancellingStopsOnlyTheMatchingPerforms) {
 TEST_F(DelayedPerformTest, APerformOwnsItsTargetAndObjectUntilItHasRunOrIsCancelled) {
   auto ran = make("ran"), cancelled = make("cancelled"), object = make("object");
   std::weak_ptr<Target> ranAlive = ran, cancelledAlive = cancelled, objectAlive = object;
-  performSelector(ran, showSelector, object, 1);
-  performSelector(cancelled, hideSelector, nullptr, 1);
+  performSelector(ran, kShowSelector, object, 1);
+  performSelector(cancelled, kHideSelector, nullptr, 1);
   ran.reset();
   object.reset();
   cancelled.reset();
@@ -146,11 +146,11 @@ TEST_F(DelayedPerformTest, APerformCanCancelOthersDueWithItOrLater) {
   NSSelector cancelOthers("cancelOthers", [&](auto&, auto&) {
     log->push_back("first.cancelOthers");
     cancelPreviousPerformRequestsWithTarget(sameTime);
-    cancelPreviousPerformRequestsWithTarget(later, hideSelector, nullptr);
+    cancelPreviousPerformRequestsWithTarget(later, kHideSelector, nullptr);
   });
   performSelector(first, cancelOthers, nullptr, 1);
-  performSelector(sameTime, hideSelector, nullptr, 1);  // already taken by the same turn
-  performSelector(later, hideSelector, nullptr, 2);
+  performSelector(sameTime, kHideSelector, nullptr, 1);  // already taken by the same turn
+  performSelector(later, kHideSelector, nullptr, 2);
   RunLoop::main().advance(3);
   EXPECT_EQ(*log, Log{"first.cancelOthers"});
   EXPECT_TRUE(pendingPerformRequests().empty());
@@ -159,7 +159,7 @@ TEST_F(DelayedPerformTest, APerformCanCancelOthersDueWithItOrLater) {
 TEST_F(DelayedPerformTest, AProcessResetDropsPendingPerformsAndTheirTargets) {
   auto target = make("target");
   std::weak_ptr<Target> alive = target;
-  performSelector(target, hideSelector, nullptr, 1);
+  performSelector(target, kHideSelector, nullptr, 1);
   target.reset();
   resetProcessState();
   EXPECT_TRUE(pendingPerformRequests().empty());

@@ -39,6 +39,8 @@ class Gear : public Part {
     initWithTeeth(teeth);
     ran.push_back(metal);
   }
+  // By value on purpose: make<T> must forward into by-value parameters.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void initWithParts(std::unique_ptr<int> hub, const std::string& label, std::vector<int> spokes) {
     ran.push_back(label + " " + std::to_string(*hub) + " " + std::to_string(spokes.size()));
   }

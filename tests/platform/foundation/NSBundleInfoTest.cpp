@@ -28,7 +28,7 @@ TEST_F(NSBundleInfoTest, AnInfoFileThatCannotServeIsLoggedAndReadsAsEmpty) {
       {"not an object", [](const std::string& path) { std::ofstream(path) << "[\"com.vexlo.app\"]"; }},
       {"too large",
        [](const std::string& path) {
-         std::ofstream(path) << "{\"a\": \"" << std::string(NSBundle::maximumInfoFileSize, 'x') << "\"}";
+         std::ofstream(path) << "{\"a\": \"" << std::string(NSBundle::kMaximumInfoFileSize, 'x') << "\"}";
        }},
       {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
   };

@@ -9,12 +9,12 @@ using NSDateTest = PlatformTest;
 
 TEST_F(NSDateTest, NowFollowsTheVirtualClock) {
   NSDate start = NSDate::date();
-  EXPECT_EQ(start.timeIntervalSince1970(), startTime);
+  EXPECT_EQ(start.timeIntervalSince1970(), kStartTime);
   RunLoop::main().advance(1.5);
   NSDate later = NSDate::date();
   EXPECT_EQ(later.timeIntervalSinceDate(start), 1.5);
   EXPECT_EQ(start.timeIntervalSinceDate(later), -1.5);
-  EXPECT_TRUE(later.isEqualToDate(NSDate::dateWithTimeIntervalSince1970(startTime + 1.5)));
+  EXPECT_TRUE(later.isEqualToDate(NSDate::dateWithTimeIntervalSince1970(kStartTime + 1.5)));
 }
 
 struct CompareCase {

@@ -63,7 +63,7 @@ void PrintTo(const DepthCase& c, std::ostream* out) {
   *out << c.text.substr(0, 16) << "... (" << c.text.size() << " bytes)";
 }
 
-constexpr std::size_t limit = NSJSONSerialization::maximumDepth;
+constexpr std::size_t kLimit = NSJSONSerialization::kMaximumDepth;
 
 }  // namespace
 
@@ -80,9 +80,9 @@ TEST_P(JSONDepth, NestingPastTheLimitFailsWithoutRecursing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONDepth,
-    ::testing::Values(DepthCase{nestedToDepth(limit - 1), true}, DepthCase{nestedToDepth(limit), true},
-                      DepthCase{nestedToDepth(limit + 1), false}, DepthCase{bracketsToDepth(limit), true},
-                      DepthCase{bracketsToDepth(limit + 1), false}, DepthCase{bracketsToDepth(60000), false},
+    ::testing::Values(DepthCase{nestedToDepth(kLimit - 1), true}, DepthCase{nestedToDepth(kLimit), true},
+                      DepthCase{nestedToDepth(kLimit + 1), false}, DepthCase{bracketsToDepth(kLimit), true},
+                      DepthCase{bracketsToDepth(kLimit + 1), false}, DepthCase{bracketsToDepth(60000), false},
                       DepthCase{std::string(60000, '['), false}, DepthCase{"[" + std::string(60000, '{'), false},
-                      DepthCase{std::string(limit - 1, '[') + R"({"a":{}})" + std::string(limit - 1, ']'), false}));
+                      DepthCase{std::string(kLimit - 1, '[') + R"({"a":{}})" + std::string(kLimit - 1, ']'), false}));
 }  // namespace

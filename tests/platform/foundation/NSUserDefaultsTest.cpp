@@ -115,11 +115,11 @@ TEST_F(UserDefaultsTest, ABadFileIsLoggedAndReadAsEmptyThenReplacedByTheNextChan
   const BadFileCase cases[] = {
       {"not JSON", [] { writeFile("{\"a\": "); }},
       {"an array", [] { writeFile("[1, 2]"); }},
-      {"too large", [] { writeFile("{\"a\": \"" + std::string(NSUserDefaults::maximumFileSize, 'x') + "\"}"); }},
+      {"too large", [] { writeFile("{\"a\": \"" + std::string(NSUserDefaults::kMaximumFileSize, 'x') + "\"}"); }},
       {"a directory", [] { std::filesystem::create_directories(NSUserDefaults::filePath() + "/inside"); }},
       // Within the size on disk, but every line is indented 1000 spaces when written: 0.5 GB.
-      {"1 MiB nested 501 deep", [] { writeFile(nestedOnes(501, NSUserDefaults::maximumFileSize)); }},
-      {"1 MiB flat, tripled when written", [] { writeFile(nestedOnes(1, NSUserDefaults::maximumFileSize)); }},
+      {"1 MiB nested 501 deep", [] { writeFile(nestedOnes(501, NSUserDefaults::kMaximumFileSize)); }},
+      {"1 MiB flat, tripled when written", [] { writeFile(nestedOnes(1, NSUserDefaults::kMaximumFileSize)); }},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +140,7 @@ TEST_F(UserDefaultsTest, ABadFileIsLoggedAndReadAsEmptyThenReplacedByTheNextChan
 
 TEST_F(UserDefaultsTest, AChangeThatWouldOverflowTheFileIsRefusedAndTheOldValueStays) {
   defaults().setObject(json("small"), "a");
-  defaults().setObject(json(std::string(NSUserDefaults::maximumFileSize, 'x')), "a");
+  defaults().setObject(json(std::string(NSUserDefaults::kMaximumFileSize, 'x')), "a");
   EXPECT_EQ(defaults().stringForKey("a"), "small");
   EXPECT_EQ(fileContents(), json({{"a", "small"}}));
   EXPECT_NE(logEntries().back().find("too large"), std::string::npos);

@@ -93,26 +93,26 @@ TEST_F(KeyValueObservationTest, ObservingNothingGivesAnInertToken) {
 // Associated values
 
 TEST(AssociatedValues, AreFreedWithTheirObject) {
-  static const char key = 0;
+  static const char kKey = 0;
   auto probe = std::make_shared<Probe>();
   std::weak_ptr<Probe> watched = probe;
   auto object = alloc<NSObject>();
-  object->setAssociatedObject(&key, std::move(probe));
+  object->setAssociatedObject(&kKey, std::move(probe));
   EXPECT_FALSE(watched.expired());
   object.reset();
   EXPECT_TRUE(watched.expired());
 }
 
 TEST(AssociatedValues, TheLastValueUnderAKeyWinsAndAnEmptyOneRemovesIt) {
-  static const char first = 0, second = 0;
+  static const char kFirst = 0, kSecond = 0;
   auto object = alloc<NSObject>();
-  object->setAssociatedObject(&first, std::string("a"));
-  object->setAssociatedObject(&second, 2);
-  object->setAssociatedObject(&first, std::string("b"));
-  EXPECT_EQ(std::any_cast<std::string>(object->associatedObject(&first)), "b");
-  EXPECT_EQ(std::any_cast<int>(object->associatedObject(&second)), 2);
-  object->setAssociatedObject(&first, std::any());
-  EXPECT_FALSE(object->associatedObject(&first).has_value());
+  object->setAssociatedObject(&kFirst, std::string("a"));
+  object->setAssociatedObject(&kSecond, 2);
+  object->setAssociatedObject(&kFirst, std::string("b"));
+  EXPECT_EQ(std::any_cast<std::string>(object->associatedObject(&kFirst)), "b");
+  EXPECT_EQ(std::any_cast<int>(object->associatedObject(&kSecond)), 2);
+  object->setAssociatedObject(&kFirst, std::any());
+  EXPECT_FALSE(object->associatedObject(&kFirst).has_value());
 }
 
 // Notifications

@@ -17,7 +17,7 @@ void note(const std::string& call) { calls().push_back(call); }
 
 // Hooks stay for the process's life: added once, in an order unlike the stages'.
 void addHooksOnce() {
-  [[maybe_unused]] static const bool added = [] {
+  [[maybe_unused]] static const bool kAdded = [] {
     ProcessState::addResetHook(ResetStage::Classes, [] { note("classes"); });
     ProcessState::addResetHook(ResetStage::Shared, [] { note("shared 1"); });
     ProcessState::addResetHook(ResetStage::Interface, [] {

@@ -45,7 +45,7 @@ struct Case {
   bool activeAfterwards;  // whichever handle holds it
 };
 
-const Case cases[] = {
+const Case kCases[] = {
     {"TimerHeldUntilDue", Kind::Timer, [](Life&) {}, true, false},
     {"TimerHandleDestroyedBeforeDue", Kind::Timer, [](Life& l) { l.handle.reset(); }, false, false},
     {"TimerResetBeforeDue", Kind::Timer, [](Life& l) { l.handle->reset(); }, false, false},
@@ -100,7 +100,7 @@ TEST_P(RunLoopHandleLife, RunsOnlyWhileHeldAndNeverTouchesAnotherTimer) {
   EXPECT_EQ(life.bystanderRuns, life.loopDropsWork ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunLoopHandleLife, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Cases, RunLoopHandleLife, ::testing::ValuesIn(kCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using RunLoopHandleTest = PlatformTest;

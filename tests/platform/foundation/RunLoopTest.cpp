@@ -83,15 +83,15 @@ TEST_F(RunLoopTest, DelayedWorkRunsInTimeOrderThenSchedulingOrderOnlyWhenDue) {
   EXPECT_EQ(order, std::vector<std::string>{"a"});
   loop.advance(0.001);
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_DOUBLE_EQ(Clock::shared().now(), startTime + 2);
+  EXPECT_DOUBLE_EQ(Clock::shared().now(), kStartTime + 2);
 }
 
 TEST_F(RunLoopTest, DelayedWorkSeesTheClockAtItsDueTime) {
   double seenAt = 0;
   loop.schedule(1.5, [&] { seenAt = Clock::shared().now(); }).detach();
   loop.advance(10);
-  EXPECT_DOUBLE_EQ(seenAt, startTime + 1.5);
-  EXPECT_DOUBLE_EQ(Clock::shared().now(), startTime + 10);
+  EXPECT_DOUBLE_EQ(seenAt, kStartTime + 1.5);
+  EXPECT_DOUBLE_EQ(Clock::shared().now(), kStartTime + 10);
 }
 
 TEST_F(RunLoopTest, WorkScheduledByDelayedWorkWithinTheAdvanceAlsoRuns) {
@@ -118,7 +118,7 @@ TEST_F(RunLoopTest, RunUntilIdleNeverMovesVirtualTime) {
   loop.schedule(0.5, [&] { order.push_back("delayed"); }).detach();
   loop.runUntilIdle();
   EXPECT_EQ(order, std::vector<std::string>{"posted"});
-  EXPECT_DOUBLE_EQ(Clock::shared().now(), startTime);
+  EXPECT_DOUBLE_EQ(Clock::shared().now(), kStartTime);
 }
 
 TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnTheMainThreadInOrder) {
@@ -174,8 +174,8 @@ TEST_F(RunLoopTest, FramesCountedInWholeNanosecondsLandExactlyOnAnAdvance) {
 }
 
 TEST_F(RunLoopTest, SecondsBecomeTheNearestNanosecondAndSaturate) {
-  constexpr auto max = std::numeric_limits<std::int64_t>::max();
-  constexpr auto min = std::numeric_limits<std::int64_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
   const struct {
     double seconds;
     std::int64_t nanos;
@@ -184,8 +184,8 @@ TEST_F(RunLoopTest, SecondsBecomeTheNearestNanosecondAndSaturate) {
                {-0.5, -500'000'000},
                {1e-10, 0},
                {std::nan(""), 0},
-               {1e300, max},
-               {-std::numeric_limits<double>::infinity(), min}};
+               {1e300, kMax},
+               {-std::numeric_limits<double>::infinity(), kMin}};
   for (const auto& c : cases) EXPECT_EQ(Clock::nanosFromSeconds(c.seconds), c.nanos) << c.seconds;
 }
 

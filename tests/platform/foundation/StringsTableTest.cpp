@@ -139,7 +139,7 @@ TEST_F(BundleStringsTest, AnUnreadableTableIsLoggedAndEveryKeyShows) {
       {"over the size bound",
        [](const std::string& path) {
          std::string entry = "\"读取中...\" = \"Loading...\";\n";
-         std::string text = entry + std::string(NSBundle::maximumStringsTableSize - entry.size() + 1, ' ');
+         std::string text = entry + std::string(NSBundle::kMaximumStringsTableSize - entry.size() + 1, ' ');
          std::ofstream(path) << text;
        },
        "Bad.strings cannot be read: larger than 1048576 bytes"},
@@ -158,7 +158,7 @@ TEST_F(BundleStringsTest, AnUnreadableTableIsLoggedAndEveryKeyShows) {
 
 TEST_F(BundleStringsTest, AtTheSizeBoundATableStillReads) {
   std::string entry = "\"读取中...\" = \"Loading...\";\n";
-  write("Big", entry + std::string(NSBundle::maximumStringsTableSize - entry.size(), ' '));
+  write("Big", entry + std::string(NSBundle::kMaximumStringsTableSize - entry.size(), ' '));
   EXPECT_EQ(lookup("读取中...", "", "Big"), "Loading...");
 }
 

@@ -63,7 +63,7 @@ void setFileTime(const std::string& path, double seconds) {
 double fileTime(const std::string& path) {
   struct stat info {};
   lstat(path.c_str(), &info);
-  return static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec * 1e-9;
+  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) * 1e-9;
 }
 
 ino_t inode(const std::string& path) {
@@ -115,12 +115,12 @@ class DiskCacheTest : public PlatformTest {
   // Sweeps run on the calling thread, once the store that started them is done.
   std::unique_ptr<DiskCache> openCache() {
     return std::make_unique<DiskCache>(
-        directory_, [this] { return now_; }, [](std::function<void()> sweep) { sweep(); });
+        directory_, [this] { return now_; }, [](const std::function<void()>& sweep) { sweep(); });
   }
   std::string entryPath(const std::string& key) const { return directory_ + "/" + hexMD5(key); }
 
   std::string directory_;
-  double now_ = startTime;
+  double now_ = kStartTime;
 };
 
 TEST_F(DiskCacheTest, ReplacingAnEntryRestartsItsLifetime) {
@@ -130,7 +130,7 @@ TEST_F(DiskCacheTest, ReplacingAnEntryRestartsItsLifetime) {
   cache->setData("new", "key", 100);
   now_ += 50;  // past the first store's expiry
   EXPECT_EQ(cache->dataForKey("key"), "new");
-  EXPECT_EQ(cache->expiryForKey("key"), startTime + 180);
+  EXPECT_EQ(cache->expiryForKey("key"), kStartTime + 180);
   EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("key")});
 }
 
@@ -140,7 +140,7 @@ TEST_F(DiskCacheTest, EntriesSurviveANewInstance) {
   auto reopened = openCache();
   EXPECT_TRUE(reopened->hasCacheForKey("key"));
   EXPECT_EQ(reopened->dataForKey("key"), "kept");
-  EXPECT_EQ(reopened->expiryForKey("key"), startTime + 500);
+  EXPECT_EQ(reopened->expiryForKey("key"), kStartTime + 500);
 }
 
 TEST_F(DiskCacheTest, BytesRoundTripExactly) {
@@ -207,7 +207,7 @@ struct DamageCase {
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 DamageCase edited(const char* name, std::function<void(std::string&)> edit) {
-  return {name, [edit](const std::string& path, const std::string& intact, double now) {
+  return {name, [edit = std::move(edit)](const std::string& path, const std::string& intact, double now) {
             std::string damaged = intact;
             edit(damaged);
             writeFile(path, damaged);
@@ -217,11 +217,11 @@ DamageCase edited(const char* name, std::function<void(std::string&)> edit) {
 
 // A valid header before a hole: the file claims 100 GB that are never written.
 void plantSparseFile(const std::string& path, const std::string&, double now) {
-  constexpr std::uint64_t size = 100ull << 30;
+  constexpr std::uint64_t kSize = 100ull << 30;
   std::string header = entryBytes(now + 1e6, "").substr(0, 16);
-  for (int i = 0; i < 8; ++i) header += static_cast<char>((size - 24) >> (8 * i));
+  for (int i = 0; i < 8; ++i) header += static_cast<char>((kSize - 24) >> (8 * i));
   writeFile(path, header);
-  ASSERT_EQ(truncate(path.c_str(), size), 0);
+  ASSERT_EQ(truncate(path.c_str(), kSize), 0);
 }
 
 class DiskCacheDamage : public DiskCacheTest, public ::testing::WithParamInterface<DamageCase> {
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheDamage,
                                                       /*removable=*/false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-enum class SweepTrigger { kConstruction, kManyStores, kStoreAnHourLater, kExplicitCall };
+enum class SweepTrigger { Construction, ManyStores, StoreAnHourLater, ExplicitCall };
 
 struct SweepCase {
   const char* name;
@@ -316,17 +316,17 @@ TEST_P(DiskCacheSweep, RemovesExpiredDamagedAndTemporaryFilesOnly) {
   now_ += 10;
 
   switch (GetParam().trigger) {
-    case SweepTrigger::kConstruction:
+    case SweepTrigger::Construction:
       cache = openCache();
       break;
-    case SweepTrigger::kManyStores:
+    case SweepTrigger::ManyStores:
       for (int i = 0; i < 64; ++i) cache->setData("filler", "filler" + std::to_string(i));
       break;
-    case SweepTrigger::kStoreAnHourLater:
+    case SweepTrigger::StoreAnHourLater:
       now_ += 3600;
       cache->setData("filler", "filler");
       break;
-    case SweepTrigger::kExplicitCall:
+    case SweepTrigger::ExplicitCall:
       cache->removeExpiredEntries();
       break;
   }
@@ -339,10 +339,10 @@ TEST_P(DiskCacheSweep, RemovesExpiredDamagedAndTemporaryFilesOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheSweep,
-                         ::testing::Values(SweepCase{"Construction", SweepTrigger::kConstruction},
-                                           SweepCase{"ManyStores", SweepTrigger::kManyStores},
-                                           SweepCase{"StoreAnHourLater", SweepTrigger::kStoreAnHourLater},
-                                           SweepCase{"ExplicitCall", SweepTrigger::kExplicitCall}),
+                         ::testing::Values(SweepCase{"Construction", SweepTrigger::Construction},
+                                           SweepCase{"ManyStores", SweepTrigger::ManyStores},
+                                           SweepCase{"StoreAnHourLater", SweepTrigger::StoreAnHourLater},
+                                           SweepCase{"ExplicitCall", SweepTrigger::ExplicitCall}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DiskCacheTest, FailedWriteKeepsThePreviousEntry) {
@@ -388,7 +388,7 @@ TEST_F(SharedDiskCacheTest, LivesInTheHomeCachesOnTheProcessClock) {
   DiskCache& cache = DiskCache::sharedCache();
   cache.setData("bytes", "key");
   EXPECT_TRUE(fs::exists(home() + "/Library/Caches/DiskCache/" + hexMD5("key")));
-  RunLoop::main().advance(DiskCache::defaultLifetime - 1);
+  RunLoop::main().advance(DiskCache::kDefaultLifetime - 1);
   EXPECT_EQ(cache.dataForKey("key"), "bytes");
   RunLoop::main().advance(1);
   EXPECT_FALSE(cache.hasCacheForKey("key"));
@@ -413,7 +413,7 @@ TEST_F(DiskCacheTest, EachEntryIsItsPayloadAndAHeaderIndexedByItsExpiry) {
   const std::string payload(7000, 'p');
   cache->setData(payload, "key", 100);
   EXPECT_EQ(fs::file_size(entryPath("key")), payload.size() + 24);
-  EXPECT_EQ(fileTime(entryPath("key")), startTime + 100);
+  EXPECT_EQ(fileTime(entryPath("key")), kStartTime + 100);
 }
 
 TEST_F(DiskCacheTest, TheSamePayloadAgainOnlyRenewsTheEntry) {
@@ -423,8 +423,8 @@ TEST_F(DiskCacheTest, TheSamePayloadAgainOnlyRenewsTheEntry) {
   now_ += 50;
   cache->setData("same", "key", 100);
   EXPECT_EQ(inode(entryPath("key")), first);  // rewritten in place, not replaced
-  EXPECT_EQ(cache->expiryForKey("key"), startTime + 150);
-  EXPECT_EQ(fileTime(entryPath("key")), startTime + 150);
+  EXPECT_EQ(cache->expiryForKey("key"), kStartTime + 150);
+  EXPECT_EQ(fileTime(entryPath("key")), kStartTime + 150);
   now_ += 60;  // past the first expiry
   EXPECT_EQ(cache->dataForKey("key"), "same");
 
@@ -437,7 +437,7 @@ TEST_F(DiskCacheTest, TheSamePayloadAgainOnlyRenewsTheEntry) {
 TEST_F(DiskCacheTest, APayloadLargerThanAReplyIsNotStored) {
   auto cache = openCache();
   cache->setData("old", "key");
-  cache->setData(std::string(DiskCache::maximumPayloadSize + 1, 'x'), "key");
+  cache->setData(std::string(DiskCache::kMaximumPayloadSize + 1, 'x'), "key");
   EXPECT_EQ(cache->dataForKey("key"), "old");
   EXPECT_EQ(fileNames(directory_), std::set<std::string>{hexMD5("key")});
   EXPECT_EQ(logEntries().size(), 1u);
@@ -447,11 +447,11 @@ TEST_F(DiskCacheTest, EntriesOfEarlierVersionsReadAndSurviveASweep) {
   auto cache = openCache();
   const std::string pretty = "{\n  \"from\": \"an earlier version\"\n}";
   fs::create_directories(directory_);
-  writeFile(entryPath("old"), entryBytes(startTime + 500, pretty));
-  setFileTime(entryPath("old"), startTime - 100);  // the time it was written
+  writeFile(entryPath("old"), entryBytes(kStartTime + 500, pretty));
+  setFileTime(entryPath("old"), kStartTime - 100);  // the time it was written
   cache->removeExpiredEntries();
   EXPECT_EQ(cache->dataForKey("old"), pretty);
-  EXPECT_EQ(fileTime(entryPath("old")), startTime + 500);  // indexed from now on
+  EXPECT_EQ(fileTime(entryPath("old")), kStartTime + 500);  // indexed from now on
 }
 
 // The sweep trusts the file times: an entry they call live is not opened, even
@@ -461,7 +461,7 @@ TEST_F(DiskCacheTest, SweepDecidesByTheIndexWithoutReadingLiveEntries) {
   cache->setData("expired", "expired", 5);
   cache->setData("indexed as live", "indexed as live", 5);
   cache->setData("live", "live", 1000);
-  setFileTime(entryPath("indexed as live"), startTime + 1000);
+  setFileTime(entryPath("indexed as live"), kStartTime + 1000);
   now_ += 10;
   cache->removeExpiredEntries();
   EXPECT_FALSE(fs::exists(entryPath("expired")));
@@ -472,7 +472,7 @@ TEST_F(DiskCacheTest, SweepDecidesByTheIndexWithoutReadingLiveEntries) {
 
 TEST_F(DiskCacheTest, SweepKeepsTheTotalUnderTheCapByRemovingTheEntriesExpiringFirst) {
   auto cache = openCache();
-  const std::size_t size = DiskCache::maximumTotalSize / 4 - 1024;  // five do not fit, four do
+  const std::size_t size = DiskCache::kMaximumTotalSize / 4 - 1024;  // five do not fit, four do
   for (int i = 0; i < 5; ++i) {
     cache->setData(std::string(size, static_cast<char>('a' + i)), "entry" + std::to_string(i));
     now_ += 1;
@@ -548,14 +548,14 @@ TEST_F(DiskCachePending, AStoreNotYetWrittenAnswersFromItsBytes) {
   EXPECT_EQ(readFile(entryPath("key")).substr(24), "old");  // nothing written yet
   EXPECT_EQ(cache->dataForKey("key"), "new");
   EXPECT_TRUE(cache->hasCacheForKey("key"));
-  EXPECT_EQ(cache->expiryForKey("key"), startTime + 100);
+  EXPECT_EQ(cache->expiryForKey("key"), kStartTime + 100);
   now_ += 100;
   EXPECT_EQ(cache->dataForKey("key"), std::nullopt);  // the queued store's own lifetime
   now_ -= 100;
 
   runQueued();
   EXPECT_EQ(readFile(entryPath("key")).substr(24), "new");
-  EXPECT_EQ(fileTime(entryPath("key")), startTime + 100);
+  EXPECT_EQ(fileTime(entryPath("key")), kStartTime + 100);
   auto reopened = openCache();
   EXPECT_EQ(reopened->dataForKey("key"), "new");
 }
@@ -688,8 +688,8 @@ TEST_P(DiskCacheFullBatch, IsWrittenWithoutWaitingForTheDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskCacheFullBatch,
-                         ::testing::Values(FullBatchCase{"ManyStores", DiskCache::storesPerBatch, 100},
-                                           FullBatchCase{"ManyBytes", 2, DiskCache::bytesPerBatch / 2}),
+                         ::testing::Values(FullBatchCase{"ManyStores", DiskCache::kStoresPerBatch, 100},
+                                           FullBatchCase{"ManyBytes", 2, DiskCache::kBytesPerBatch / 2}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -139,15 +139,15 @@ class HostileHTML : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileHTML, StaysWithinItsBoundsAsUTF8) {
   HTMLPageText page = HTMLPageText::fromHTML(GetParam().html);
   EXPECT_TRUE(NSString::isValidUTF8(page.title()));
-  EXPECT_LE(page.title().size(), HTMLPageText::maximumTitleSize);
-  EXPECT_LE(page.blocks().size(), HTMLPageText::maximumBlocks);
+  EXPECT_LE(page.title().size(), HTMLPageText::kMaximumTitleSize);
+  EXPECT_LE(page.blocks().size(), HTMLPageText::kMaximumBlocks);
   std::size_t text = 0;
   for (const auto& block : page.blocks()) {
     EXPECT_TRUE(NSString::isValidUTF8(block.text));
     EXPECT_FALSE(block.text.empty());
     text += block.text.size();
   }
-  EXPECT_LE(text, HTMLPageText::maximumTextSize);
+  EXPECT_LE(text, HTMLPageText::kMaximumTextSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<meta chUrset=\"gbk\"><title>P&\xc3\xd0\x8b\x96\x8b\x95"
                                   "e><p>\xb6\xc8</p>"},
                       HostileCase{"NulBytes", std::string("<p>a\0b</p>\0<p>c", 15)},
-                      HostileCase{"OverTheInputLimit", repeated("<p>x</p>", HTMLPageText::maximumInputSize / 8 + 1)}),
+                      HostileCase{"OverTheInputLimit", repeated("<p>x</p>", HTMLPageText::kMaximumInputSize / 8 + 1)}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 std::string attributes(std::size_t count) {
@@ -179,7 +179,7 @@ TEST(HTMLPageText, AnElementWithManyAttributesEndsThePageThere) {
     std::size_t count;
     bool cut;
   };
-  for (const Case& c : {Case{"Few", 20, false}, Case{"AtTheCap", HTMLPageText::maximumAttributes / 2, false},
+  for (const Case& c : {Case{"Few", 20, false}, Case{"AtTheCap", HTMLPageText::kMaximumAttributes / 2, false},
                         Case{"Many", 40000, true}, Case{"AnEightMegabytePage", 900000, true}}) {
     std::string html = "<p>before</p><div" + attributes(c.count) + ">inside</div><p>after</p>";
     HTMLPageText page = HTMLPageText::fromHTML(html);
@@ -218,9 +218,9 @@ TEST(HTMLPageText, BoundsCutTheTextShortAndSaySo) {
     const char* name;
     std::string html;
   };
-  for (const Case& c : {Case{"Depth", repeated("<div>", HTMLPageText::maximumDepth + 10) + "deep"},
-                        Case{"Text", "<p>" + repeated("word ", HTMLPageText::maximumTextSize)},
-                        Case{"Blocks", repeated("<p>x</p>", HTMLPageText::maximumBlocks + 1)}}) {
+  for (const Case& c : {Case{"Depth", repeated("<div>", HTMLPageText::kMaximumDepth + 10) + "deep"},
+                        Case{"Text", "<p>" + repeated("word ", HTMLPageText::kMaximumTextSize)},
+                        Case{"Blocks", repeated("<p>x</p>", HTMLPageText::kMaximumBlocks + 1)}}) {
     HTMLPageText page = HTMLPageText::fromHTML(c.html);
     EXPECT_TRUE(page.isTruncated()) << c.name;
   }

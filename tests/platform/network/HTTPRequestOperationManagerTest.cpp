@@ -54,8 +54,8 @@ class HTTPRequestOperationManagerTest : public PlatformTest {
   }
 
   // Sends a GET through a manager that is released at once, and waits for it.
-  Outcome get(const std::string& url, std::optional<nlohmann::json> parameters = std::nullopt,
-              std::set<std::string> types = {}) {
+  Outcome get(const std::string& url, const std::optional<nlohmann::json>& parameters = std::nullopt,
+              const std::set<std::string>& types = {}) {
     Outcome outcome;
     {
       auto manager = HTTPRequestOperationManager::manager();
@@ -153,11 +153,11 @@ TEST_F(HTTPRequestOperationManagerTest, ConnectionClosedMidReplyFails) {
 }
 
 TEST_F(HTTPRequestOperationManagerTest, AReplyLargerThanTheLimitFailsInsteadOfFillingMemory) {
-  const std::size_t size = HTTPTransport::maximumBodySize + 1;
+  const std::size_t size = HTTPTransport::kMaximumBodySize + 1;
   server.server().Get("/huge", [size](const httplib::Request&, httplib::Response& response) {
     response.set_content_provider(size, "application/json", [](size_t, size_t length, httplib::DataSink& sink) {
-      static const std::string chunk(64 * 1024, ' ');
-      sink.write(chunk.data(), std::min(length, chunk.size()));
+      static const std::string kChunk(std::size_t{64} * 1024, ' ');
+      sink.write(kChunk.data(), std::min(length, kChunk.size()));
       return true;
     });
   });
@@ -230,7 +230,8 @@ TEST_F(HTTPRequestOperationManagerTest, SequentialRequestsReuseOneConnection) {
 }
 
 TEST_F(HTTPRequestOperationManagerTest, AbsentOrInvalidURLRaisesAtOnceAndCallsNothing) {
-  for (std::optional<std::string> url : {std::optional<std::string>(), std::optional<std::string>("http://h/a b")}) {
+  for (const std::optional<std::string>& url :
+       {std::optional<std::string>(), std::optional<std::string>("http://h/a b")}) {
     bool called = false;
     auto call = [&] { called = true; };
     try {

@@ -41,10 +41,10 @@ class URLConnectionTest : public PlatformTest {
           response.set_content("late", "text/plain");
         });
     server.server().Get("/huge", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(HTTPTransport::maximumBodySize + 1, "text/html",
+      response.set_content_provider(HTTPTransport::kMaximumBodySize + 1, "text/html",
                                     [](size_t, size_t length, httplib::DataSink& sink) {
-                                      static const std::string chunk(64 * 1024, ' ');
-                                      sink.write(chunk.data(), std::min(length, chunk.size()));
+                                      static const std::string kChunk(std::size_t{64} * 1024, ' ');
+                                      sink.write(kChunk.data(), std::min(length, kChunk.size()));
                                       return true;
                                     });
     });
@@ -171,7 +171,7 @@ TEST_F(URLConnectionTest, FilesThatAreNotSmallRegularFilesAreRefusedWithoutBlock
   ASSERT_EQ(mkfifo(filePath("fifo").c_str(), 0600), 0);
   int fd = open(filePath("sparse").c_str(), O_CREAT | O_WRONLY, 0600);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(ftruncate(fd, HTTPTransport::maximumBodySize + 1), 0);
+  ASSERT_EQ(ftruncate(fd, HTTPTransport::kMaximumBodySize + 1), 0);
   close(fd);
   struct Case {
     const char* name;

@@ -54,7 +54,7 @@ TEST_F(AnalyticsClientTest, RecordsEveryCallInOrderAndAppendsItToTheLog) {
 TEST_F(AnalyticsClientTest, AFullLogMovesAsideAndANewOneStarts) {
   std::string page(1000, 'p');
   std::size_t lineSize = std::string("1765000000.000 begin-page \n").size() + page.size();
-  std::size_t fitting = AnalyticsClient::maximumLogSize / lineSize;
+  std::size_t fitting = AnalyticsClient::kMaximumLogSize / lineSize;
   for (std::size_t i = 0; i < fitting; ++i) AnalyticsClient::beginLogPageView(page);
   EXPECT_FALSE(std::filesystem::exists(AnalyticsClient::logFilePath() + ".1"));
 
@@ -62,7 +62,7 @@ TEST_F(AnalyticsClientTest, AFullLogMovesAsideAndANewOneStarts) {
   AnalyticsClient::beginLogPageView(page);  // this one no longer fits
   EXPECT_EQ(lines(AnalyticsClient::logFilePath() + ".1").size(), fitting + 1);
   EXPECT_EQ(lines(AnalyticsClient::logFilePath()).size(), 1u);
-  EXPECT_LE(std::filesystem::file_size(AnalyticsClient::logFilePath() + ".1"), AnalyticsClient::maximumLogSize);
+  EXPECT_LE(std::filesystem::file_size(AnalyticsClient::logFilePath() + ".1"), AnalyticsClient::kMaximumLogSize);
 }
 
 TEST_F(AnalyticsClientTest, ALogThatCannotBeWrittenIsReportedAndTheRecordStillHoldsTheCall) {

@@ -23,16 +23,16 @@ void PrintTo(const RecordCase& record, std::ostream* out) { *out << record.name;
 class StandInRecords : public PlatformTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(StandInRecords, KeepOnlyTheLastCallsInOrder) {
-  constexpr std::size_t capacity = CallRecord<int>::capacity;
+  constexpr std::size_t kCapacity = CallRecord<int>::kCapacity;
   std::vector<std::string> texts;
-  for (std::size_t i = 0; i < capacity + 50; ++i) {
+  for (std::size_t i = 0; i < kCapacity + 50; ++i) {
     texts.push_back("call " + std::to_string(i));
     GetParam().call(texts.back());
-    if (i + 1 == capacity) {
+    if (i + 1 == kCapacity) {
       EXPECT_EQ(GetParam().recorded(), texts);
     }
   }
-  EXPECT_EQ(GetParam().recorded(), std::vector<std::string>(texts.end() - capacity, texts.end()));
+  EXPECT_EQ(GetParam().recorded(), std::vector<std::string>(texts.end() - kCapacity, texts.end()));
 }
 
 template <typename Call, typename Text>

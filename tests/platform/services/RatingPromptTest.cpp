@@ -12,7 +12,7 @@ namespace {
 
 using Kind = RatingPrompt::Kind;
 
-constexpr double day = 86400;
+constexpr double kDay = 86400;
 
 struct ThresholdCase {
   const char* name;
@@ -33,9 +33,9 @@ TEST_F(RatingPromptTest, AsksOnceBothTheUsesAndTheDaysAreReached) {
   for (const ThresholdCase& c : cases) {
     SCOPED_TRACE(c.name);
     resetProcessState();
-    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::useCountKey);
-    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::firstUseTimeKey);
-    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::promptedKey);
+    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::kUseCountKey);
+    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::kFirstUseTimeKey);
+    NSUserDefaults::standardUserDefaults().setObject(std::nullopt, RatingPrompt::kPromptedKey);
     for (int i = 0; i < c.launches; ++i) {
       resetProcessState();  // each launch is a new process; the counts stay in user defaults
       RatingPrompt::setAppID("123");
@@ -43,7 +43,7 @@ TEST_F(RatingPromptTest, AsksOnceBothTheUsesAndTheDaysAreReached) {
       RatingPrompt::setDaysUntilPrompt(3);
       RatingPrompt::appLaunched(true);
     }
-    RunLoop::main().advance(c.days * day);
+    RunLoop::main().advance(c.days * kDay);
     RatingPrompt::appEnteredForeground(true);
     bool asked = !RatingPrompt::calls().empty() && RatingPrompt::calls().back().kind == Kind::Prompt;
     EXPECT_EQ(asked, c.asks);
@@ -68,9 +68,9 @@ TEST_F(RatingPromptTest, RecordsItsSettingsAndUsesAndAsksOnlyWhenAllowed) {
       {Kind::AppLaunched, "NO"}, {Kind::AppEnteredForeground, "YES"}, {Kind::Prompt, "123"},
   };
   EXPECT_EQ(RatingPrompt::calls(), expected);
-  EXPECT_EQ(NSUserDefaults::standardUserDefaults().integerForKey(RatingPrompt::useCountKey), 2);
-  EXPECT_EQ(NSUserDefaults::standardUserDefaults().doubleForKey(RatingPrompt::firstUseTimeKey),
-            PlatformTest::startTime);
+  EXPECT_EQ(NSUserDefaults::standardUserDefaults().integerForKey(RatingPrompt::kUseCountKey), 2);
+  EXPECT_EQ(NSUserDefaults::standardUserDefaults().doubleForKey(RatingPrompt::kFirstUseTimeKey),
+            PlatformTest::kStartTime);
 }
 
 }  // namespace

@@ -127,11 +127,11 @@ TEST_F(SharingClientTest, WhetherEachAppIsInstalledIsAUserSettingOffByDefault) {
   EXPECT_FALSE(WeChatLibrary::isWXAppInstalled());
   EXPECT_FALSE(QQLibrary::isQQInstalled());
 
-  NSUserDefaults::standardUserDefaults().setBool(true, WeChatLibrary::installedDefaultsKey);
+  NSUserDefaults::standardUserDefaults().setBool(true, WeChatLibrary::kInstalledDefaultsKey);
   EXPECT_TRUE(WeChatLibrary::isWXAppInstalled());
   EXPECT_FALSE(QQLibrary::isQQInstalled());
 
-  NSUserDefaults::standardUserDefaults().setBool(true, QQLibrary::installedDefaultsKey);
+  NSUserDefaults::standardUserDefaults().setBool(true, QQLibrary::kInstalledDefaultsKey);
   resetProcessState();  // the user's setting stays
   EXPECT_TRUE(WeChatLibrary::isWXAppInstalled());
   EXPECT_TRUE(QQLibrary::isQQInstalled());

@@ -152,8 +152,8 @@ TEST_F(UIWebViewTest, ARequestLoadsWithItsHeadersAndReportsStartThenFinishOnTheM
 TEST_F(UIWebViewTest, ARequestWithoutAUserAgentSendsTheDefaultOne) {
   loadAndWait(requestFor(server.url("/page")));
   ASSERT_EQ(server.requestCount(), 1u);
-  EXPECT_EQ(headerValue(server.requests()[0].headers, "User-Agent"), UIWebView::defaultUserAgent);
-  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), UIWebView::defaultUserAgent);
+  EXPECT_EQ(headerValue(server.requests()[0].headers, "User-Agent"), UIWebView::kDefaultUserAgent);
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), UIWebView::kDefaultUserAgent);
   EXPECT_FALSE(webView->request()->valueForHTTPHeaderField("User-Agent"));
 }
 

@@ -42,7 +42,7 @@ class URLImageViewTest : public PlatformTest {
   }
 
   void serve(const std::string& path, int status, std::string body) {
-    server.server().Get(path, [status, body](const httplib::Request&, httplib::Response& response) {
+    server.server().Get(path, [status, body = std::move(body)](const httplib::Request&, httplib::Response& response) {
       response.status = status;
       response.set_content(body, "image/png");
     });
@@ -88,7 +88,7 @@ TEST_F(URLImageViewTest, AReplyThatIsNoUsablePictureKeepsThePlaceholder) {
       {"a PNG cut short", 200, pngBytes(CGSizeMake(8, 8), 1).substr(0, 40)},
       {"a PNG claiming 30000 x 30000 pixels", 200, pngHeaderClaiming(30000, 30000)},
       {"a PNG claiming one pixel more than the budget", 200, pngHeaderClaiming(4097, 4096)},
-      {"more bytes than a picture may have", 200, std::string(URLImageView::maximumImageBytes + 1, 'x')},
+      {"more bytes than a picture may have", 200, std::string(URLImageView::kMaximumImageBytes + 1, 'x')},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +132,7 @@ TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBound
   HTTPTransport::shared();  // made once, with a pair of sockets that wake it
   const int before = openSockets();
   std::vector<std::shared_ptr<URLImageView>> rows;
+  rows.reserve(10);
   for (int row = 0; row < 10; ++row) {
     rows.push_back(make<URLImageView>(&URLImageView::initWithPlaceholderImage, placeholder));
   }
@@ -140,8 +141,8 @@ TEST_F(URLImageViewTest, ReusedAndReleasedViewsKeepConnectionsToASilentHostBound
       rows[row]->setImageURL(silent.url("/icon/" + std::to_string(scroll) + "/" + std::to_string(row) + ".png"));
     ASSERT_TRUE(runUntil([&] { return openSockets() >= before + 4; })) << "scroll " << scroll;
     ASSERT_LE(openSockets(), before + 4) << "scroll " << scroll;
-    ASSERT_EQ(downloads().runningCount(), ImageDownloadQueue::maximumPerHost);
-    ASSERT_EQ(downloads().waitingCount(), rows.size() - ImageDownloadQueue::maximumPerHost);
+    ASSERT_EQ(downloads().runningCount(), ImageDownloadQueue::kMaximumPerHost);
+    ASSERT_EQ(downloads().waitingCount(), rows.size() - ImageDownloadQueue::kMaximumPerHost);
   }
   rows.clear();
   EXPECT_EQ(downloads().runningCount(), 0u);
@@ -167,6 +168,7 @@ TEST_F(URLImageViewTest, ACancelledDownloadGivesItsPlaceToTheNextOfItsHostAndOth
     return made;
   };
   std::vector<std::shared_ptr<URLImageView>> slow;
+  slow.reserve(4);
   for (int k = 0; k < 4; ++k) slow.push_back(makeView(server.url("/slow/" + std::to_string(k) + ".png")));
   auto waiting = makeView(server.url("/icon.png"));
   auto other = makeView(otherHost.url("/other.png"));

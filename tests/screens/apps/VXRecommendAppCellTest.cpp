@@ -38,7 +38,7 @@ struct DescCase {
 
 // The label is 186 points wide on a 320-point screen: about 15 characters
 // of 12 points per line.
-const DescCase descriptions[] = {
+const DescCase kDescriptions[] = {
     {"absent", std::nullopt, 0, 37},
     {"empty", "", 0, 37},
     {"one line", "听歌识曲", 1, 37},
@@ -62,7 +62,7 @@ TEST_P(DescriptionLayout, TopAndHeightFollowTheMeasuredLines) {
   EXPECT_EQ(frame.size.height, c.lines == 0 ? 0 : linesHeight(c.lines));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLayout, ::testing::ValuesIn(descriptions), [](const auto& testCase) {
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLayout, ::testing::ValuesIn(kDescriptions), [](const auto& testCase) {
   std::string name;
   for (const char* p = testCase.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
   return name;

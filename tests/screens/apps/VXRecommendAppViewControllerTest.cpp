@@ -1,6 +1,7 @@
 #include "screens/apps/VXRecommendAppViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -45,16 +46,16 @@ namespace {
 using Call = StatusOverlay::Call;
 using Page = AnalyticsClient::Call;
 
-const Call blockingError{Call::Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
+const Call kBlockingError{Call::Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
 
 // Icon k is a solid colour of its own.
 struct Colour {
   double red, green, blue;
 };
-const Colour iconColours[] = {{0.86, 0.24, 0.20}, {0.20, 0.55, 0.86}, {0.30, 0.70, 0.35}, {0.95, 0.65, 0.15}};
+const Colour kIconColours[] = {{0.86, 0.24, 0.20}, {0.20, 0.55, 0.86}, {0.30, 0.70, 0.35}, {0.95, 0.65, 0.15}};
 
 std::string iconPNG(std::size_t k) {
-  const Colour& c = iconColours[k % std::size(iconColours)];
+  const Colour& c = kIconColours[k % std::size(kIconColours)];
   return UIImagePNGRepresentation(solidImage(CGSizeMake(88, 88), c.red, c.green, c.blue));
 }
 
@@ -204,9 +205,9 @@ TEST_F(VXRecommendAppViewControllerTest, TheAppsAreListedInTheReplysOrderWithPla
     EXPECT_EQ(cell->appIcon()->image()->size(), CGSizeMake(88, 88));
     // The middle of the icon, clear of its rounded-corner mask.
     CGPoint middle = cell->appIcon()->convertPointToView(CGPointMake(22, 22), nullptr);
-    const Colour& c = iconColours[row];
-    Pixel expected{static_cast<int>(c.red * 255 + 0.5), static_cast<int>(c.green * 255 + 0.5),
-                   static_cast<int>(c.blue * 255 + 0.5), 255};
+    const Colour& c = kIconColours[row];
+    Pixel expected{static_cast<int>(std::lround(c.red * 255)), static_cast<int>(std::lround(c.green * 255)),
+                   static_cast<int>(std::lround(c.blue * 255)), 255};
     EXPECT_TRUE(hasColor(screenPicture.get(), static_cast<int>(middle.x), static_cast<int>(middle.y), expected, 3));
   }
   EXPECT_EQ(listRequests(), 1);
@@ -260,7 +261,7 @@ struct LinkCase {
   nlohmann::json url;
 };
 
-const LinkCase unusableLinks[] = {
+const LinkCase kUnusableLinks[] = {
     {"absent", nullptr},
     {"empty", ""},
     {"with a space", "https://apps.example/a b"},
@@ -278,7 +279,7 @@ TEST_P(UnusableLink, RecordsTheEventAndOpensNothing) {
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableLink, ::testing::ValuesIn(unusableLinks),
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableLink, ::testing::ValuesIn(kUnusableLinks),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AButtonOutsideTheRowsOpensNothing) {
@@ -301,7 +302,7 @@ struct FailureCase {
   std::size_t requestsReceived;
 };
 
-const FailureCase failures[] = {
+const FailureCase kFailures[] = {
     {"server error", 503, R"({"apps":[{"appName":"x"}]})", 1},
     {"not JSON", 200, "<html>busy</html>", 1},
     {"nothing listening", 0, "", 0},
@@ -318,19 +319,19 @@ TEST_P(LoadFailure, ShowsTheErrorOverTheMaskAndLeavesTheTableEmpty) {
   push();
   ASSERT_TRUE(runUntil([&] { return !StatusOverlay::calls().empty(); }));
   driver.runPendingWork();
-  EXPECT_EQ(StatusOverlay::calls(), std::vector<Call>{blockingError});
+  EXPECT_EQ(StatusOverlay::calls(), std::vector<Call>{kBlockingError});
   EXPECT_TRUE(StatusOverlay::sharedInstance()->blocksTouches());
   EXPECT_EQ(table->numberOfRowsInSection(0), 0);
   EXPECT_TRUE(table->visibleCells().empty());
   // Nothing retries; once the error has gone the user can leave.
-  driver.advance(StatusOverlay::errorDuration);
+  driver.advance(StatusOverlay::kErrorDuration);
   EXPECT_EQ(server.requestCount(), GetParam().requestsReceived);
   EXPECT_TRUE(driver.tapBackButton());
   driver.advance(1);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure, ::testing::ValuesIn(failures),
+INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXRecommendAppViewControllerTest, AFailureArrivingAfterTheScreenHasLeftCoversNothing) {
@@ -433,7 +434,7 @@ TEST_F(VXRecommendAppViewControllerTest, ScrollingPastIconsThatNeverComeKeepsCon
     ASSERT_TRUE(runUntil([&] { return openSockets() >= before + 4; }));
     ASSERT_LE(openSockets(), before + 4) << "at " << y;
   }
-  EXPECT_EQ(ImageDownloadQueue::shared().runningCount(), ImageDownloadQueue::maximumPerHost);
+  EXPECT_EQ(ImageDownloadQueue::shared().runningCount(), ImageDownloadQueue::kMaximumPerHost);
   EXPECT_LE(ImageDownloadQueue::shared().waitingCount(), table->visibleCells().size());
 
   navigation->popViewControllerAnimated(false);

@@ -76,9 +76,9 @@ TEST_F(VXAdsControllerTest, AReceivedAdIsCentredWithItsTopFiftyPointsAboveTheBot
     auto banner = controller()->bannerView();
     if (c.banner) banner->setFrame(CGRectMake(3, 7, c.banner->width, c.banner->height));
     CGRect before = banner->frame();
-    driver.advance(AdBannerView::requestDuration / 2);
+    driver.advance(AdBannerView::kRequestDuration / 2);
     EXPECT_EQ(banner->frame(), before);  // nothing moves it before its ad
-    driver.advance(AdBannerView::requestDuration / 2);
+    driver.advance(AdBannerView::kRequestDuration / 2);
     EXPECT_EQ(banner->frame(), c.expected);
   }
 }
@@ -87,12 +87,12 @@ TEST_F(VXAdsControllerTest, EveryReceivedAdRecordsItsEventFirstAndPlacesTheBanne
   makeWindow(320, 480);
   VXAdsController::showAdsBanner();
   auto banner = controller()->bannerView();
-  driver.advance(AdBannerView::requestDuration);
+  driver.advance(AdBannerView::kRequestDuration);
   EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"01-01"});
 
   banner->setFrame(CGRectMake(0, 0, 320, 50));
   logged.clear();
-  driver.advance(AdBannerView::refreshInterval);  // the stand-in refreshes its ad
+  driver.advance(AdBannerView::kRefreshInterval);  // the stand-in refreshes its ad
   EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-01", "01-01"}));
   EXPECT_EQ(banner->frame(), CGRectMake(0, 430, 320, 50));
   // The frame it had when the ad came is logged, after the event.
@@ -126,7 +126,7 @@ TEST_F(VXAdsControllerTest, CallbacksLogTheirLinesAndOnlyAClickRecordsAnEventBef
     resetProcessState();
     makeWindow(320, 568);
     VXAdsController::showAdsBanner();
-    driver.advance(AdBannerView::requestDuration);
+    driver.advance(AdBannerView::kRequestDuration);
     auto banner = controller()->bannerView();
     CGRect placed = banner->frame();
     auto eventsBefore = analyticsEvents();
@@ -145,7 +145,7 @@ TEST_F(VXAdsControllerTest, CallbacksLogTheirLinesAndOnlyAClickRecordsAnEventBef
 TEST_F(VXAdsControllerTest, ATapOnThePlacedBannerRecordsAClick) {
   makeWindow(320, 480);
   VXAdsController::showAdsBanner();
-  driver.advance(AdBannerView::requestDuration);
+  driver.advance(AdBannerView::kRequestDuration);
   ASSERT_TRUE(driver.tap(CGPointMake(160, 455)));
   EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"01-01", "01-02"}));
 }
@@ -156,7 +156,7 @@ TEST_F(VXAdsControllerTest, TheBannerIsMadeWithTheApplicationsKeyAndTypesAndTheC
   ASSERT_EQ(AdBannerView::constructions().size(), 1u);
   const auto& made = AdBannerView::constructions()[0];
   EXPECT_TRUE(std::regex_match(made.appKey, std::regex("[0-9a-f]{32}")));
-  EXPECT_TRUE(std::regex_match(std::string(VXAnalyticsKeys::appKey), std::regex("[0-9a-f]{24}")));
+  EXPECT_TRUE(std::regex_match(std::string(VXAnalyticsKeys::kAppKey), std::regex("[0-9a-f]{24}")));
   EXPECT_EQ(made.adType, AdBannerAdType::Banner);
   EXPECT_EQ(made.positionType, AdBannerPositionType::Custom);
   EXPECT_EQ(made.banner.lock(), controller()->bannerView());

@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::string link = "http://pan.example.com/s/1a?x=1&y=2";
-const std::string text = "盘 资源 100% 合集";
+const std::string kLink = "http://pan.example.com/s/1a?x=1&y=2";
+const std::string kText = "盘 资源 100% 合集";
 
 std::optional<std::string> resource(const std::string& file) {
   return NSBundle::mainBundle().resourcePath() + "/" + file;
@@ -50,13 +50,13 @@ struct ResultCase {
 void PrintTo(const TargetCase& target, std::ostream* out) { *out << "platform " << static_cast<int>(target.platform); }
 void PrintTo(const ResultCase& result, std::ostream* out) { *out << "state " << static_cast<int>(result.state); }
 
-const TargetCase targets[] = {
+const TargetCase kTargets[] = {
     {SharePlatform::WeChatFriend, "Vexlo", "Icon@2x.png"},
     {SharePlatform::WeChatMoments, "", "Icon@2x.png"},
     {SharePlatform::QQ, "Vexlo", "Default_share@2x.png"},
 };
 
-const ResultCase results[] = {
+const ResultCase kResults[] = {
     {ShareState::Begin, {"02-01"}},
     {ShareState::Success, {"02-01", "02-02"}},
     {ShareState::Failed, {"02-01"}},
@@ -70,7 +70,7 @@ TEST_P(VXShareCenterTableTest, BuildsTheTargetsContentAndRecordsTheEventsOfItsRe
   const auto& [target, result] = GetParam();
   SharingClient::setShareResultForTesting(result.state);
 
-  VXShareCenter::shareTo(target.platform, link, text);
+  VXShareCenter::shareTo(target.platform, kLink, kText);
   EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"02-01"});  // before the result comes back
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(analyticsEvents(), result.events);
@@ -82,28 +82,28 @@ TEST_P(VXShareCenterTableTest, BuildsTheTargetsContentAndRecordsTheEventsOfItsRe
   EXPECT_EQ(share.shareOptions, std::nullopt);
   EXPECT_FALSE(share.statusBarTips);
   ASSERT_NE(share.content, nullptr);
-  expectContent(*share.content, text, target.title.empty() ? text : target.title, target.imageFile, link);
+  expectContent(*share.content, kText, target.title.empty() ? kText : target.title, target.imageFile, kLink);
 }
 
 INSTANTIATE_TEST_SUITE_P(TargetsAndResults, VXShareCenterTableTest,
-                         ::testing::Combine(::testing::ValuesIn(targets), ::testing::ValuesIn(results)));
+                         ::testing::Combine(::testing::ValuesIn(kTargets), ::testing::ValuesIn(kResults)));
 
 using VXShareCenterTest = PlatformTest;
 
 TEST_F(VXShareCenterTest, AnAbsentTextIsSharedAsTheEmptyText) {
-  for (const auto& target : targets) {
+  for (const auto& target : kTargets) {
     SCOPED_TRACE(static_cast<int>(target.platform));
     resetProcessState();
-    VXShareCenter::shareTo(target.platform, link, std::nullopt);
+    VXShareCenter::shareTo(target.platform, kLink, std::nullopt);
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(SharingClient::shares().size(), 1u);
-    expectContent(*SharingClient::shares()[0].content, "", target.title, target.imageFile, link);
+    expectContent(*SharingClient::shares()[0].content, "", target.title, target.imageFile, kLink);
     EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-02"}));
   }
 }
 
 TEST_F(VXShareCenterTest, TwoSharesInARowAreIndependent) {
-  VXShareCenter::shareTo(SharePlatform::WeChatMoments, link, "first");
+  VXShareCenter::shareTo(SharePlatform::WeChatMoments, kLink, "first");
   SharingClient::setShareResultForTesting(ShareState::Cancelled);
   VXShareCenter::shareTo(SharePlatform::QQ, std::nullopt, "second");
   EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-01"}));
@@ -111,7 +111,7 @@ TEST_F(VXShareCenterTest, TwoSharesInARowAreIndependent) {
   EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"02-01", "02-01", "02-02"}));
 
   ASSERT_EQ(SharingClient::shares().size(), 2u);
-  expectContent(*SharingClient::shares()[0].content, "first", "first", "Icon@2x.png", link);
+  expectContent(*SharingClient::shares()[0].content, "first", "first", "Icon@2x.png", kLink);
   expectContent(*SharingClient::shares()[1].content, "second", "Vexlo", "Default_share@2x.png", std::nullopt);
 }
 

@@ -51,10 +51,10 @@
 namespace {
 
 // 13 hits of type 0 in the sample corpus: a full first page and a short second.
-const std::string keyWord = "电影";
-const std::string linkPrefix = "链接：";
+const std::string kKeyWord = "电影";
+const std::string kLinkPrefix = "链接：";
 
-const StatusOverlay::Call blockingError{StatusOverlay::Call::Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
+const StatusOverlay::Call kBlockingError{StatusOverlay::Call::Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
 
 struct SearchRequest {
   std::size_t panType;
@@ -64,23 +64,23 @@ struct SearchRequest {
 };
 
 std::size_t panTypeOf(const std::string& engine) {
-  for (std::size_t type = 0; type < VXEndpoints::panTypeCount; ++type) {
+  for (std::size_t type = 0; type < VXEndpoints::kPanTypeCount; ++type) {
     if (VXEndpoints::engineIdentifierForPanType(type) == engine) return type;
   }
-  return VXEndpoints::panTypeCount;
+  return VXEndpoints::kPanTypeCount;
 }
 
 // What a person sees: the keyword's first occurrence red, nothing else.
 void expectKeywordRedOnce(const UILabel& label) {
   const std::string text = label.text().value_or("");
   auto ranges = redRanges(label);
-  auto first = text.find(keyWord);
+  auto first = text.find(kKeyWord);
   if (first == std::string::npos) {
     EXPECT_TRUE(ranges.empty()) << text;
     return;
   }
   ASSERT_EQ(ranges.size(), 1u) << text;
-  EXPECT_EQ(NSString::substringWithRange(text, ranges[0].location, ranges[0].length), keyWord) << text;
+  EXPECT_EQ(NSString::substringWithRange(text, ranges[0].location, ranges[0].length), kKeyWord) << text;
   EXPECT_EQ(ranges[0].location, NSString::length(text.substr(0, first))) << "the first occurrence: " << text;
 }
 
@@ -141,7 +141,7 @@ class SearchRoadTest : public PlatformTest {
     auto view = homePage()->indexView();
     ASSERT_TRUE(driver.tapView(view->keyWorldTextField()));
     ASSERT_EQ(driver.focusedTextField(), view->keyWorldTextField());
-    ASSERT_TRUE(driver.type(keyWord));
+    ASSERT_TRUE(driver.type(kKeyWord));
     if (by == SearchBy::Button) {
       ASSERT_TRUE(driver.tapView(view->searchBtn()));
     } else {
@@ -192,7 +192,7 @@ class SearchRoadTest : public PlatformTest {
   std::vector<std::string> endpointTitles(long long start, long long end) const {
     std::vector<std::string> titles;
     for (long long at = start; at < end; at += 10) {
-      auto reply = endpoint.searchReply(keyWord, at, VXEndpoints::engineIdentifierForPanType(0));
+      auto reply = endpoint.searchReply(kKeyWord, at, VXEndpoints::engineIdentifierForPanType(0));
       for (const auto& hit : reply["responseData"]["results"]) titles.push_back(hit["titleNoFormatting"]);
     }
     titles.resize(std::min<std::size_t>(titles.size(), static_cast<std::size_t>(end - start)));
@@ -209,6 +209,7 @@ class SearchRoadTest : public PlatformTest {
       if (cell && indexPath) byRow[indexPath->row] = cell->titleLabel()->text().value_or("");
     }
     std::vector<std::string> titles;
+    titles.reserve(byRow.size());
     for (const auto& [row, title] : byRow) titles.push_back(title);
     return titles;
   }
@@ -241,12 +242,12 @@ TEST_P(SearchFromTheHomePage, OpensTheResultScreenWithOnlyPageZeroSearchingThenS
   auto screen = resultScreen();
   ASSERT_TRUE(screen);
   driver.advance(1);
-  EXPECT_EQ(screen->navigationItem()->title(), keyWord);
-  EXPECT_EQ(driver.navigationBar()->titleLabel()->text(), keyWord);
+  EXPECT_EQ(screen->navigationItem()->title(), kKeyWord);
+  EXPECT_EQ(driver.navigationBar()->titleLabel()->text(), kKeyWord);
   EXPECT_EQ(madePages(), std::set<std::int64_t>{0});
   EXPECT_TRUE(table(page(0))->pullTableIsRefreshing());
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(searchRequests(), (std::vector<SearchRequest>{{0, 0, keyWord}}));
+  EXPECT_EQ(searchRequests(), (std::vector<SearchRequest>{{0, 0, kKeyWord}}));
 
   gate.open();
   awaitPages();
@@ -297,7 +298,7 @@ TEST_F(SearchRoadTest, APullRenewsTheListAndTheEndOfTheListLoadsTheNextPage) {
   ASSERT_FALSE(tail.empty());
   EXPECT_EQ(tail.back(), endpointTitles(0, 13).back()) << "the last hit is the last row";
 
-  EXPECT_EQ(searchRequests(), (std::vector<SearchRequest>{{0, 0, keyWord}, {0, 0, keyWord}, {0, 10, keyWord}}));
+  EXPECT_EQ(searchRequests(), (std::vector<SearchRequest>{{0, 0, kKeyWord}, {0, 0, kKeyWord}, {0, 10, kKeyWord}}));
   EXPECT_TRUE(StatusOverlay::calls().empty());
 }
 
@@ -341,14 +342,14 @@ TEST_F(SearchRoadTest, StripAndPagerMoveTogetherAndEachTypeSearchesOnceWhenFirst
   std::map<std::size_t, int> firstPagesAsked;
   for (const auto& request : searchRequests()) {
     EXPECT_EQ(request.start, 0);
-    EXPECT_EQ(request.keyWord, keyWord);
+    EXPECT_EQ(request.keyWord, kKeyWord);
     ++firstPagesAsked[request.panType];
   }
   EXPECT_EQ(firstPagesAsked, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {6, 1}}));
   EXPECT_EQ(shownTitles(page(0)), firstTitles) << "a page shown again keeps its list";
   EXPECT_EQ(rowCount(page(5)),
             static_cast<std::int64_t>(
-                endpoint.searchReply(keyWord, 0, VXEndpoints::engineIdentifierForPanType(5))["responseData"]["results"]
+                endpoint.searchReply(kKeyWord, 0, VXEndpoints::engineIdentifierForPanType(5))["responseData"]["results"]
                     .size()));
 }
 
@@ -360,10 +361,10 @@ TEST_F(SearchRoadTest, WithTheEndpointStoppedLoadMoreAndRefreshShowTheBlockingEr
 
   ASSERT_TRUE(driver.scrollToEnd(table(shown), 40));
   awaitPages();
-  EXPECT_EQ(StatusOverlay::calls(), std::vector<StatusOverlay::Call>{blockingError});
+  EXPECT_EQ(StatusOverlay::calls(), std::vector<StatusOverlay::Call>{kBlockingError});
   EXPECT_EQ(rowCount(shown), 10);
   EXPECT_EQ(table(shown)->loadMoreView()->state(), PullRefreshState::Normal);
-  driver.advance(StatusOverlay::errorDuration + 1);
+  driver.advance(StatusOverlay::kErrorDuration + 1);
 
   // The first page's reply stays stored for a day and answers a failed
   // connection, so the refresh fails only once that has passed.
@@ -372,7 +373,7 @@ TEST_F(SearchRoadTest, WithTheEndpointStoppedLoadMoreAndRefreshShowTheBlockingEr
   driver.advance(3);
   pullToRefresh(shown);
   awaitPages();
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<StatusOverlay::Call>{blockingError, blockingError}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<StatusOverlay::Call>{kBlockingError, kBlockingError}));
   EXPECT_EQ(rowCount(shown), 10);
   EXPECT_EQ(shownTitles(shown), titles);
   EXPECT_EQ(table(shown)->refreshView()->state(), PullRefreshState::Normal);
@@ -386,7 +387,7 @@ TEST_F(SearchRoadTest, EachTapOnARowPushesOneWebPageAndBackLeadsHomeWithTheKeywo
     SCOPED_TRACE("row " + std::to_string(row));
     auto cell = std::dynamic_pointer_cast<VXResultCell>(table(shown)->cellForRowAtIndexPath({0, row}));
     ASSERT_TRUE(cell);
-    const std::string link = cell->linkLabel()->text().value_or("").substr(linkPrefix.size());
+    const std::string link = cell->linkLabel()->text().value_or("").substr(kLinkPrefix.size());
     const auto errorsBefore = StatusOverlay::calls().size();
 
     ASSERT_TRUE(driver.tapRow(table(shown), {0, row}));
@@ -404,7 +405,7 @@ TEST_F(SearchRoadTest, EachTapOnARowPushesOneWebPageAndBackLeadsHomeWithTheKeywo
       }
       return false;
     }));
-    driver.advance(StatusOverlay::errorDuration + 1);
+    driver.advance(StatusOverlay::kErrorDuration + 1);
     ASSERT_TRUE(driver.tapBackButton());
     driver.advance(1);
     ASSERT_EQ(navigation->viewControllers().back(), resultScreen());
@@ -413,7 +414,7 @@ TEST_F(SearchRoadTest, EachTapOnARowPushesOneWebPageAndBackLeadsHomeWithTheKeywo
   ASSERT_TRUE(driver.tapBackButton());
   driver.advance(1);
   ASSERT_EQ(navigation->viewControllers().size(), 1u);
-  EXPECT_EQ(homePage()->indexView()->keyWorldTextField()->text(), keyWord);
+  EXPECT_EQ(homePage()->indexView()->keyWorldTextField()->text(), kKeyWord);
   EXPECT_TRUE(homePage()->indexView()->window()) << "the home page is on screen again";
 }
 

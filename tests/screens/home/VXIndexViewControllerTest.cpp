@@ -40,8 +40,8 @@ std::vector<AnalyticsClient::Call> homePageCalls() {
   return found;
 }
 
-const AnalyticsClient::Call homeBegins{Kind::BeginPage, "主页"};
-const AnalyticsClient::Call homeEnds{Kind::EndPage, "主页"};
+const AnalyticsClient::Call kHomeBegins{Kind::BeginPage, "主页"};
+const AnalyticsClient::Call kHomeEnds{Kind::EndPage, "主页"};
 
 // Stands in for the root container: a pager whose only page is the home
 // page, the root of the navigation controller.
@@ -108,7 +108,7 @@ struct FramesCase {
   CGRect logo, field, searchBtn, sourceLabel, sourceBtn;
 };
 
-const FramesCase framesCases[] = {
+const FramesCase kFramesCases[] = {
     {480, CGRectMake(120.5, 50, 79, 49), CGRectMake(35, 140, 200, 30), CGRectMake(245, 140, 50, 30),
      CGRectMake(35, 190, 70, 30), CGRectMake(115, 190, 160, 30)},
     {568, CGRectMake(120.5, 568.0 * 50 / 480, 79, 49), CGRectMake(35, 184, 200, 30), CGRectMake(245, 184, 50, 30),
@@ -136,7 +136,7 @@ TEST_P(FramesTest, SubviewsSitAtTheirFramesInOrderAndKeepThemWhenTheScreenChange
   expectRect(page->selectSouceBtn()->frame(), expected.sourceBtn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FramesTest, ::testing::ValuesIn(framesCases));
+INSTANTIATE_TEST_SUITE_P(Screens, FramesTest, ::testing::ValuesIn(kFramesCases));
 
 TEST_F(VXIndexViewControllerTest, TheLinesShowTheirTextsAndTheFieldHasNoPlaceholder) {
   showHome();
@@ -153,7 +153,7 @@ struct SearchCase {
   SearchBy by;
 };
 
-const SearchCase searchCases[] = {
+const SearchCase kSearchCases[] = {
     {"", SearchBy::Button},
     {"", SearchBy::SearchKey},
     {"  movie 2024 ", SearchBy::Button},
@@ -192,10 +192,10 @@ TEST_P(SearchTest, TheTypedKeyWordIsStillThereAfterComingBack) {
 
   ASSERT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_EQ(view()->keyWorldTextField()->text(), GetParam().keyWord);
-  EXPECT_EQ(homePageCalls(), (std::vector<AnalyticsClient::Call>{homeBegins, homeEnds, homeBegins}));
+  EXPECT_EQ(homePageCalls(), (std::vector<AnalyticsClient::Call>{kHomeBegins, kHomeEnds, kHomeBegins}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SearchTest, ::testing::ValuesIn(searchCases));
+INSTANTIATE_TEST_SUITE_P(Screens, SearchTest, ::testing::ValuesIn(kSearchCases));
 
 struct KeyboardCase {
   SearchBy by;
@@ -205,7 +205,7 @@ struct KeyboardCase {
 
 // The search key dismisses the keyboard before it pushes; the button leaves
 // it to the page's disappearance, which runs during the push.
-const KeyboardCase keyboardCases[] = {{SearchBy::SearchKey, 1}, {SearchBy::Button, 2}};
+const KeyboardCase kKeyboardCases[] = {{SearchBy::SearchKey, 1}, {SearchBy::Button, 2}};
 
 void PrintTo(const KeyboardCase& keyboardCase, std::ostream* out) {
   *out << (keyboardCase.by == SearchBy::Button ? "button" : "search key");
@@ -227,11 +227,11 @@ TEST_P(KeyboardTest, TheKeyboardGoesBeforeThePageEnds) {
   search(keyboardCase.by);
 
   EXPECT_EQ(stackSizes, std::vector<std::size_t>{keyboardCase.stackWhenKeyboardGoes});
-  EXPECT_EQ(callsSoFar, (std::vector<std::vector<AnalyticsClient::Call>>{{homeBegins}}));
-  EXPECT_EQ(homePageCalls(), (std::vector<AnalyticsClient::Call>{homeBegins, homeEnds}));
+  EXPECT_EQ(callsSoFar, (std::vector<std::vector<AnalyticsClient::Call>>{{kHomeBegins}}));
+  EXPECT_EQ(homePageCalls(), (std::vector<AnalyticsClient::Call>{kHomeBegins, kHomeEnds}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, KeyboardTest, ::testing::ValuesIn(keyboardCases));
+INSTANTIATE_TEST_SUITE_P(Screens, KeyboardTest, ::testing::ValuesIn(kKeyboardCases));
 
 TEST_F(VXIndexViewControllerTest, TheSourceButtonDoesNothingWhenTapped) {
   showHome();
@@ -250,7 +250,7 @@ struct SourceTitleCase {
 };
 
 // Values outside the five sources keep the title shown before.
-const SourceTitleCase sourceTitles[] = {
+const SourceTitleCase kSourceTitles[] = {
     {4, "：360搜索"}, {1, "：百度搜索"}, {5, "：百度搜索"}, {-1, "：百度搜索"}, {0, "：网页搜索"},
 };
 
@@ -259,7 +259,7 @@ TEST_F(VXIndexViewControllerTest, TheSourceTitleFollowsOnlyAReload) {
   auto button = view()->selectSouceBtn();
   homePage->setSouceType(2);
   EXPECT_EQ(button->titleForState(UIControlStateNormal), "：网页搜索");
-  for (const SourceTitleCase& titleCase : sourceTitles) {
+  for (const SourceTitleCase& titleCase : kSourceTitles) {
     homePage->setSouceType(titleCase.souceType);
     homePage->reloadSouceType();
     EXPECT_EQ(button->titleForState(UIControlStateNormal), titleCase.title) << titleCase.souceType;

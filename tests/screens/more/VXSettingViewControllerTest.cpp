@@ -38,16 +38,16 @@ namespace {
 using Kind = AnalyticsClient::Kind;
 using Call = AnalyticsClient::Call;
 
-const std::string storeLink = "itms-apps://itunes.apple.com/app/id1479306235";
-const std::string reviewPage =
+const std::string kStoreLink = "itms-apps://itunes.apple.com/app/id1479306235";
+const std::string kReviewPage =
     "http://itunes.apple.com/WebObjects/MZStore.woa/wa/"
     "viewContentsUserReviews?id=1479306235&pageNumber=0&sortOrdering=2&type=Purple+Software&mt=8";
-const std::string shareText = "好东西，网盘搜索神器，强烈推荐！";
+const std::string kShareText = "好东西，网盘搜索神器，强烈推荐！";
 
-constexpr NSIndexPath recommendRow{0, 0};
-constexpr NSIndexPath disclaimerRow{1, 0};
-constexpr NSIndexPath rateRow{1, 1};
-constexpr NSIndexPath shareRow{1, 2};
+constexpr NSIndexPath kRecommendRow{0, 0};
+constexpr NSIndexPath kDisclaimerRow{1, 0};
+constexpr NSIndexPath kRateRow{1, 1};
+constexpr NSIndexPath kShareRow{1, 2};
 
 class VXSettingViewControllerTest : public PlatformTest {
  protected:
@@ -73,7 +73,7 @@ class VXSettingViewControllerTest : public PlatformTest {
   }
 
   ShownSheet openShareSheet() {
-    EXPECT_TRUE(tapRow(shareRow));
+    EXPECT_TRUE(tapRow(kShareRow));
     return ShownSheet::read();
   }
 
@@ -101,15 +101,15 @@ TEST_F(VXSettingViewControllerTest, FourRowsInTwoSectionsWithTheirTitlesAndLooks
   EXPECT_EQ(list->numberOfRowsInSection(0), 1);
   EXPECT_EQ(list->numberOfRowsInSection(1), 3);
   // No bands between the sections: the rows follow one another, 44 apart.
-  const NSIndexPath rows[] = {recommendRow, disclaimerRow, rateRow, shareRow};
+  const NSIndexPath rows[] = {kRecommendRow, kDisclaimerRow, kRateRow, kShareRow};
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(list->rectForRowAtIndexPath(rows[i]), CGRectMake(0, 44.0 * i, 320, 44));
   }
 
-  const std::vector<std::pair<NSIndexPath, std::string>> titles = {{recommendRow, "精选推荐"},
-                                                                   {disclaimerRow, "免责声明"},
-                                                                   {rateRow, "给我们打个分"},
-                                                                   {shareRow, "把我们分享给好友"}};
+  const std::vector<std::pair<NSIndexPath, std::string>> titles = {{kRecommendRow, "精选推荐"},
+                                                                   {kDisclaimerRow, "免责声明"},
+                                                                   {kRateRow, "给我们打个分"},
+                                                                   {kShareRow, "把我们分享给好友"}};
   for (const auto& [row, title] : titles) {
     SCOPED_TRACE(title);
     auto cell = std::dynamic_pointer_cast<VXSettingCell>(list->cellForRowAtIndexPath(row));
@@ -131,10 +131,10 @@ TEST_F(VXSettingViewControllerTest, FourRowsInTwoSectionsWithTheirTitlesAndLooks
 // as a page of another screen it leaves that to the screen holding it.
 TEST_F(VXSettingViewControllerTest, TheRowsStartBelowTheBarsOnlyWhenThePageIsTheStacksOwnScreen) {
   showPage();
-  auto first = table()->cellForRowAtIndexPath(recommendRow);
+  auto first = table()->cellForRowAtIndexPath(kRecommendRow);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->convertRectToView(first->bounds(), nullptr),
-            CGRectMake(0, 64 + VXSettingView::tableTopInset, 320, 44));
+            CGRectMake(0, 64 + VXSettingView::kTableTopInset, 320, 44));
 
   auto holder = make<UIViewController>(&UIViewController::init);
   auto child = make<VXSettingViewController>(&VXSettingViewController::init);
@@ -143,17 +143,17 @@ TEST_F(VXSettingViewControllerTest, TheRowsStartBelowTheBarsOnlyWhenThePageIsThe
   child->didMoveToParentViewController(holder);
   navigation->pushViewController(holder, false);
   driver.runPendingWork();
-  auto childFirst = child->mainView()->detailTableView()->cellForRowAtIndexPath(recommendRow);
+  auto childFirst = child->mainView()->detailTableView()->cellForRowAtIndexPath(kRecommendRow);
   ASSERT_TRUE(childFirst);
   EXPECT_EQ(childFirst->convertRectToView(childFirst->bounds(), child->view()),
-            CGRectMake(0, VXSettingView::tableTopInset, 320, 44));
+            CGRectMake(0, VXSettingView::kTableTopInset, 320, 44));
 }
 
 TEST_F(VXSettingViewControllerTest, EachTapOnTheRecommendationsPushesANewAppsScreen) {
   showPage();
   std::vector<std::shared_ptr<UIViewController>> pushed;
   for (int visit = 0; visit < 2; ++visit) {
-    ASSERT_TRUE(tapRow(recommendRow));
+    ASSERT_TRUE(tapRow(kRecommendRow));
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     auto top = navigation->topViewController();
     EXPECT_TRUE(top->isKindOfClass(VXRecommendAppViewController::staticClass()));
@@ -167,7 +167,7 @@ TEST_F(VXSettingViewControllerTest, EachTapOnTheRecommendationsPushesANewAppsScr
 
 TEST_F(VXSettingViewControllerTest, TheDisclaimerOpensTheBundleFileWithoutTitleOrShareButton) {
   showPage();
-  ASSERT_TRUE(tapRow(disclaimerRow));
+  ASSERT_TRUE(tapRow(kDisclaimerRow));
   auto web = std::dynamic_pointer_cast<VXWebViewController>(navigation->topViewController());
   ASSERT_TRUE(web);
   auto path = NSBundle::mainBundle().resourcePath() + "/about.html";
@@ -186,18 +186,18 @@ TEST_F(VXSettingViewControllerTest, WithoutTheDisclaimerFileTheRowShowsNothing) 
   std::filesystem::remove(bundle + "/about.html");
   NSBundle::mainBundle().setResourcePathForTesting(bundle);
   showPage();
-  ASSERT_TRUE(tapRow(disclaimerRow));
+  ASSERT_TRUE(tapRow(kDisclaimerRow));
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_TRUE(StatusOverlay::calls().empty());
   // The page stays usable.
-  ASSERT_TRUE(tapRow(recommendRow));
+  ASSERT_TRUE(tapRow(kRecommendRow));
   EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(VXSettingViewControllerTest, RatingOpensTheStoresReviewPage) {
   showPage();
-  ASSERT_TRUE(tapRow(rateRow));
-  EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string>{reviewPage});
+  ASSERT_TRUE(tapRow(kRateRow));
+  EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string>{kReviewPage});
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_TRUE(analyticsEvents().empty());
 }
@@ -208,7 +208,7 @@ struct InstallCase {
   std::vector<std::optional<std::string>> captions;
 };
 
-const InstallCase installs[] = {
+const InstallCase kInstalls[] = {
     {false, false, {"复制链接"}},
     {true, false, {"复制链接", "微信好友", "朋友圈"}},
     {false, true, {"复制链接", "QQ"}},
@@ -226,7 +226,7 @@ TEST_P(SheetInstallTest, TheShareSheetOffersTheInstalledAppsUnderNoTitle) {
   for (const auto& entry : sheet.entries) EXPECT_TRUE(entry.button->imageForState(UIControlStateNormal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Installs, SheetInstallTest, ::testing::ValuesIn(installs));
+INSTANTIATE_TEST_SUITE_P(Installs, SheetInstallTest, ::testing::ValuesIn(kInstalls));
 
 TEST_F(VXSettingViewControllerTest, CopyingPutsTheStoreLinkOnThePasteboardAfterItsEvent) {
   showPage();
@@ -234,7 +234,7 @@ TEST_F(VXSettingViewControllerTest, CopyingPutsTheStoreLinkOnThePasteboardAfterI
   ASSERT_TRUE(tapEntry("复制链接"));
   EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"02-03"});
   EXPECT_EQ(*writesAtRecord, std::vector<std::size_t>{0});
-  EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{storeLink});
+  EXPECT_EQ(UIPasteboard::generalPasteboard().writes(), std::vector<std::optional<std::string>>{kStoreLink});
   EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty());
   EXPECT_TRUE(SharingClient::shares().empty());
 }
@@ -244,7 +244,7 @@ struct ShareCase {
   SharePlatform platform;
 };
 
-const ShareCase shares[] = {
+const ShareCase kShares[] = {
     {"微信好友", SharePlatform::WeChatFriend},
     {"朋友圈", SharePlatform::WeChatMoments},
     {"QQ", SharePlatform::QQ},
@@ -259,8 +259,8 @@ TEST_P(SheetShareTest, AnEntrySharesTheStoreLinkWithTheRecommendation) {
   ASSERT_EQ(SharingClient::shares().size(), 1u);
   const auto& share = SharingClient::shares()[0];
   EXPECT_EQ(share.platform, GetParam().platform);
-  EXPECT_EQ(share.content->url, storeLink);
-  EXPECT_EQ(share.content->content, shareText);
+  EXPECT_EQ(share.content->url, kStoreLink);
+  EXPECT_EQ(share.content->content, kShareText);
   auto recorded = analyticsEvents();
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded.front(), "02-01");
@@ -268,12 +268,12 @@ TEST_P(SheetShareTest, AnEntrySharesTheStoreLinkWithTheRecommendation) {
   EXPECT_TRUE(UIPasteboard::generalPasteboard().writes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, SheetShareTest, ::testing::ValuesIn(shares));
+INSTANTIATE_TEST_SUITE_P(Entries, SheetShareTest, ::testing::ValuesIn(kShares));
 
 TEST_F(VXSettingViewControllerTest, ThePageViewRunsWhileThePageIsShown) {
   showPage();
   ASSERT_TRUE(tapEntry("复制链接"));
-  ASSERT_TRUE(tapRow(disclaimerRow));
+  ASSERT_TRUE(tapRow(kDisclaimerRow));
   // The loading display takes every touch until the file has loaded.
   ASSERT_TRUE(runUntil([] { return !StatusOverlay::isVisible(); }));
   ASSERT_TRUE(driver.tapBackButton());

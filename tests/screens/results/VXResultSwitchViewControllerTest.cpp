@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr CGFloat screenWidth = 320;
-constexpr CGFloat screenHeight = 568;
+constexpr CGFloat kScreenWidth = 320;
+constexpr CGFloat kScreenHeight = 568;
 
 // Where the strip rests with item k in its middle, as far as its ends allow.
-constexpr CGFloat centredOffsets[] = {0, 0, 0, 50, 110, 170, 230, 280, 280, 280};
+constexpr CGFloat kCentredOffsets[] = {0, 0, 0, 50, 110, 170, 230, 280, 280, 280};
 
 // A navigation controller in the key window with a home screen at its root,
 // and the search endpoint on loopback, so the pages' own work stays local.
@@ -39,7 +39,7 @@ class VXResultSwitchViewControllerTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, screenWidth, screenHeight));
+    UIScreen::mainScreen().setBoundsForTesting(CGRectMake(0, 0, kScreenWidth, kScreenHeight));
     auto home = make<UIViewController>(&UIViewController::init);
     navigation = make<VXNavigationController>(&VXNavigationController::initWithRootViewController, home);
     window = makeKeyScreenWindow(navigation);
@@ -97,9 +97,9 @@ TEST_F(VXResultSwitchViewControllerTest, MakingTheScreenLoadsItsViewWithTheStrip
   ASSERT_EQ(subviews.size(), 2u);
   EXPECT_EQ(subviews[0], screen->switchBackgroundView());
   EXPECT_EQ(subviews[1], screen->panTypeCollectVC()->view()) << "the strip lies above the pager";
-  EXPECT_EQ(screen->panTypeCollectVC()->view()->frame(), CGRectMake(0, 64, screenWidth, 40));
-  EXPECT_EQ(strip(screen)->frame(), CGRectMake(0, 0, screenWidth, 40));
-  EXPECT_EQ(screen->switchBackgroundView()->frame(), CGRectMake(0, 0, screenWidth, screenHeight));
+  EXPECT_EQ(screen->panTypeCollectVC()->view()->frame(), CGRectMake(0, 64, kScreenWidth, 40));
+  EXPECT_EQ(strip(screen)->frame(), CGRectMake(0, 0, kScreenWidth, 40));
+  EXPECT_EQ(screen->switchBackgroundView()->frame(), CGRectMake(0, 0, kScreenWidth, kScreenHeight));
   EXPECT_TRUE(screen->childViewControllers().empty()) << "the strip's controller is no child";
   EXPECT_EQ(screen->edgesForExtendedLayout(), UIRectEdgeTop);
   EXPECT_TRUE(madePages(screen).empty());
@@ -157,12 +157,12 @@ TEST_F(VXResultSwitchViewControllerTest, ASwipeSelectsAndCentresTheItemOfThePage
     EXPECT_TRUE(onlySelected(screen, page));
     EXPECT_TRUE(strip(screen)->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(page, 0)))
         << "the selected item is in view";
-    EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[page]);
+    EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, kCentredOffsets[page]);
   }
   ASSERT_TRUE(swipeToPreviousPage());
   settle();
   EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), 8);
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[8]);
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, kCentredOffsets[8]);
 }
 
 TEST_F(VXResultSwitchViewControllerTest, ATapSelectsAtOnceAndTheAnimatedMoveMakesOnlyTheTappedPage) {
@@ -177,14 +177,14 @@ TEST_F(VXResultSwitchViewControllerTest, ATapSelectsAtOnceAndTheAnimatedMoveMake
 
   settle();
   EXPECT_EQ(screen->showingIndex(), 5);
-  EXPECT_DOUBLE_EQ(screen->switchBackgroundView()->contentOffset().x, 5 * screenWidth);
+  EXPECT_DOUBLE_EQ(screen->switchBackgroundView()->contentOffset().x, 5 * kScreenWidth);
   EXPECT_EQ(madePages(screen), (std::vector<std::uint64_t>{0, 5}));
   EXPECT_TRUE(screen->vcCache().at(5)->isViewLoaded());
   EXPECT_EQ(screen->vcCache().at(5)->panType(), 5u);
   // The stop selected 5 again: still white, still centred, the strip at rest.
   EXPECT_EQ(screen->panTypeCollectVC()->selectedIndex(), 5);
   EXPECT_TRUE(onlySelected(screen, 5));
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[5]);
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, kCentredOffsets[5]);
   EXPECT_FALSE(strip(screen)->isScrollAnimating());
 }
 
@@ -195,13 +195,13 @@ TEST_F(VXResultSwitchViewControllerTest, ATapOnTheSelectedItemCentresItAndThePag
   // Push the strip towards its start, leaving item 5 near the right edge.
   ASSERT_TRUE(driver.drag(CGPointMake(100, 84), CGPointMake(80, 0)));
   settle();
-  ASSERT_LT(strip(screen)->contentOffset().x, centredOffsets[5]);
+  ASSERT_LT(strip(screen)->contentOffset().x, kCentredOffsets[5]);
   CGPoint pagerOffset = screen->switchBackgroundView()->contentOffset();
 
   ASSERT_TRUE(tapItem(screen, 5));
   EXPECT_FALSE(screen->switchBackgroundView()->isScrollAnimating());
   settle();
-  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, centredOffsets[5]);
+  EXPECT_DOUBLE_EQ(strip(screen)->contentOffset().x, kCentredOffsets[5]);
   EXPECT_EQ(screen->switchBackgroundView()->contentOffset(), pagerOffset);
   EXPECT_EQ(screen->showingIndex(), 5);
   EXPECT_TRUE(onlySelected(screen, 5));
@@ -274,10 +274,10 @@ TEST_F(VXResultSwitchViewControllerTest, TheTopOfTheScreenWithASelectedType) {
   auto screen = push("教程");
   ASSERT_TRUE(tapItem(screen, 4));
   settle();
-  constexpr CGFloat scale = 2;
-  auto whole = ViewRenderer::renderToSurface(window, scale);
+  constexpr CGFloat kScale = 2;
+  auto whole = ViewRenderer::renderToSurface(window, kScale);
   ASSERT_TRUE(whole);
-  auto top = topRows(whole.get(), static_cast<int>(104 * scale));
+  auto top = topRows(whole.get(), static_cast<int>(104 * kScale));
   EXPECT_TRUE(GoldenImage::matches(top.get(), "type-strip-selected"));
 }
 

@@ -38,7 +38,7 @@ namespace {
 using Call = StatusOverlay::Call;
 using Kind = StatusOverlay::Call::Kind;
 
-const Call blockingError{Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
+const Call kBlockingError{Kind::ShowError, "网络异常", StatusOverlayMaskType::Black};
 
 // One hit as the search endpoint sends it; an absent field is left out.
 struct Hit {
@@ -185,7 +185,7 @@ class VXResultViewControllerTest : public PlatformTest {
     auto web = std::dynamic_pointer_cast<VXWebViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(web);
     ASSERT_TRUE(runUntil([&] { return !web->webView() || !web->webView()->isLoading(); }));
-    driver.advance(StatusOverlay::errorDuration + 1);
+    driver.advance(StatusOverlay::kErrorDuration + 1);
     ASSERT_TRUE(driver.tapBackButton());
     driver.advance(1);
   }
@@ -263,7 +263,7 @@ struct RedCase {
   std::vector<NSRange> inDetail;
 };
 
-const RedCase redCases[] = {
+const RedCase kRedCases[] = {
     {"twice in the title", "kw", {"kw and kw", "no match", "http://kw.example"}, {{0, 2}}, {}},
     {"only in the description", "盘", {"百度", "网盘 盘", "http://pan.example"}, {}, {{1, 1}}},
     {"title and description", "kw", {"a kw", "b kw kw", "http://pan.example"}, {{2, 2}}, {{2, 2}}},
@@ -288,11 +288,12 @@ TEST_P(RedRangeTest, OnlyTheFirstOccurrenceInTheTitleAndInTheDescriptionIsRed) {
   EXPECT_TRUE(onlyRedOrOwnColour(*cell->detailLabel()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keywords, RedRangeTest, ::testing::ValuesIn(redCases),
+INSTANTIATE_TEST_SUITE_P(Keywords, RedRangeTest, ::testing::ValuesIn(kRedCases),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXResultViewControllerTest, AReusedRowLosesTheColouringOfItsEarlierHit) {
   std::vector<Hit> hits;
+  hits.reserve(30);
   for (int n = 0; n < 30; ++n) {
     hits.push_back(n % 2 ? Hit{"plain " + std::to_string(n), "plain", "http://pan.example"}
                          : Hit{"kw " + std::to_string(n), "kw", "http://pan.example"});
@@ -331,7 +332,7 @@ std::vector<std::string> titlesFrom(long long from, long long to, const std::str
 // A pull that fails has rows to keep; the reply cache would answer a failed
 // connection for the same address, so that failure is a reply the search
 // service rejects.
-const LoadCase loadCases[] = {
+const LoadCase kLoadCases[] = {
     {"first search", Action::FirstSearch, std::nullopt, titlesFrom(0, 10), false},
     {"first search fails", Action::FirstSearch, Scripted{500, "{}"}, {}, true},
     {"pull", Action::Pull, Scripted{200, replyBody({{"new 0", "", ""}, {"new 1", "", ""}})}, {"new 0", "new 1"}, false},
@@ -376,11 +377,11 @@ TEST_P(LoadTest, EachSearchEndsItsStateAndShowsTheListOrTheError) {
   EXPECT_FALSE(table()->pullTableIsLoadingMore());
   EXPECT_EQ(table()->refreshView()->state(), PullRefreshState::Normal);
   EXPECT_EQ(table()->loadMoreView()->state(), PullRefreshState::Normal);
-  EXPECT_EQ(StatusOverlay::calls(), load.failed ? std::vector<Call>{blockingError} : std::vector<Call>{});
+  EXPECT_EQ(StatusOverlay::calls(), load.failed ? std::vector<Call>{kBlockingError} : std::vector<Call>{});
   EXPECT_TRUE(VXFunction::shownToasts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, LoadTest, ::testing::ValuesIn(loadCases),
+INSTANTIATE_TEST_SUITE_P(Searches, LoadTest, ::testing::ValuesIn(kLoadCases),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 TEST_F(VXResultViewControllerTest, AfterFailuresThePullAndTheScrollRunTheirSearchesAgain) {
@@ -388,7 +389,7 @@ TEST_F(VXResultViewControllerTest, AfterFailuresThePullAndTheScrollRunTheirSearc
   showResults("kw");
   scrollPastTheEnd();
   awaitReplies();
-  driver.advance(StatusOverlay::errorDuration + 1);
+  driver.advance(StatusOverlay::kErrorDuration + 1);
   script(10, pageOfHits("kw", 10));
   scrollPastTheEnd();
   awaitReplies();
@@ -398,13 +399,13 @@ TEST_F(VXResultViewControllerTest, AfterFailuresThePullAndTheScrollRunTheirSearc
   driver.advance(2);
   pullToRefresh();
   awaitReplies();
-  driver.advance(StatusOverlay::errorDuration + 2);
+  driver.advance(StatusOverlay::kErrorDuration + 2);
   script(0, std::vector<Hit>{{"fresh", "", ""}});
   pullToRefresh();
   awaitReplies();
   EXPECT_EQ(listedTitles(), std::vector<std::string>{"fresh"});
   EXPECT_EQ(requestedStarts(), (std::vector<long long>{0, 10, 10, 0, 0}));
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{blockingError, blockingError}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kBlockingError, kBlockingError}));
 }
 
 TEST_F(VXResultViewControllerTest, AnEmptyFirstPageShowsTheNoResultsToastAndNoRows) {

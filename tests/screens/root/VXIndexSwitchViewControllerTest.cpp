@@ -377,12 +377,12 @@ TEST_P(Banners, FollowTheContainerOnlyOnA480PointScreen) {
   if (banner.shownAtStartUp) VXAdsController::showAdsBanner();
   log.push_back(bannerState("launched"));
   // A new banner covers the top of the screen until its ad places it.
-  driver.advance(AdBannerView::requestDuration);
+  driver.advance(AdBannerView::kRequestDuration);
   for (std::size_t round = 0; round < banner.rounds.size(); ++round) {
     push(log);
     pop();
     log.push_back(bannerState("popped"));
-    driver.advance(AdBannerView::requestDuration);
+    driver.advance(AdBannerView::kRequestDuration);
   }
   EXPECT_EQ(log, expectedLog(banner));
 }

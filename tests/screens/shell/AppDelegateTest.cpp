@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +45,9 @@ using Steps = std::vector<std::string>;
 std::string hexOf(const std::shared_ptr<UIColor>& colour) {
   if (!colour) return "none";
   char text[64];
-  std::snprintf(text, sizeof text, "%02x%02x%02x/%g", int(colour->red() * 255 + 0.5), int(colour->green() * 255 + 0.5),
-                int(colour->blue() * 255 + 0.5), colour->alpha());
+  std::snprintf(text, sizeof text, "%02x%02x%02x/%g", static_cast<int>(std::lround(colour->red() * 255)),
+                static_cast<int>(std::lround(colour->green() * 255)),
+                static_cast<int>(std::lround(colour->blue() * 255)), colour->alpha());
   return text;
 }
 
@@ -53,8 +55,8 @@ std::string hexOf(const std::shared_ptr<UIColor>& colour) {
 // the sequence; steps not yet taken are left out.
 Steps stepsTaken() {
   Steps steps;
-  auto agent = NSUserDefaults::standardUserDefaults().stringForKey(AppDelegate::userAgentDefaultsKey);
-  if (agent == std::string(VXWebViewController::userAgent)) steps.push_back("agent default");
+  auto agent = NSUserDefaults::standardUserDefaults().stringForKey(AppDelegate::kUserAgentDefaultsKey);
+  if (agent == std::string(VXWebViewController::kUserAgent)) steps.push_back("agent default");
   if (VXSettingRecode::hasInstall()) steps.push_back("settings table");
   for (const auto& call : AnalyticsClient::calls()) {
     if (call.kind == AnalyticsClient::Kind::Start) steps.push_back("analytics " + call.text);
@@ -146,7 +148,7 @@ TEST_F(AppDelegateTest, StartUpTakesItsStepsInTheirFixedOrder) {
   ASSERT_NE(launch(), nullptr);
   record.look();
 
-  const std::string analytics = std::string("analytics ") + VXAnalyticsKeys::appKey;
+  const std::string analytics = std::string("analytics ") + VXAnalyticsKeys::kAppKey;
   EXPECT_EQ(record.steps, (Steps{"agent default", "-- database opened", "settings table", analytics,
                                  "window key and visible", "-- became key", "sharing app", "sharing WeChat",
                                  "sharing QQ", "banner", "rating com.vexlo.app", "rating 5", "rating 3"}));
@@ -185,7 +187,7 @@ TEST_F(AppDelegateTest, TheWindowShowsTheNavigationControllerOverTheRootContaine
 TEST_F(AppDelegateTest, TheAgentDefaultLivesOnlyInTheRegistrationDomain) {
   launch();
   EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("UserAgent"),
-            std::string(VXWebViewController::userAgent));
+            std::string(VXWebViewController::kUserAgent));
   NSUserDefaults::standardUserDefaults().setBool(true, "SomethingElse");  // writes the application domain
 
   resetProcessState();  // a new process reads only what was saved
@@ -199,14 +201,14 @@ TEST_F(AppDelegateTest, TheSharingClientAndTheRatingPromptGetTheCompiledInValues
   EXPECT_EQ(
       SharingClient::calls(),
       (std::vector<SharingClient::Call>{
-          {Kind::RegisterApp, {VXAnalyticsKeys::sharingAppKey}},
-          {Kind::ConnectWeChat, {VXAnalyticsKeys::weChatAppId, VXAnalyticsKeys::weChatAppSecret, "WeChatLibrary"}},
-          {Kind::ConnectQQ, {VXAnalyticsKeys::qqAppKey, "QQLibrary", "QQLibrary"}}}));
+          {Kind::RegisterApp, {VXAnalyticsKeys::kSharingAppKey}},
+          {Kind::ConnectWeChat, {VXAnalyticsKeys::kWeChatAppId, VXAnalyticsKeys::kWeChatAppSecret, "WeChatLibrary"}},
+          {Kind::ConnectQQ, {VXAnalyticsKeys::kQqAppKey, "QQLibrary", "QQLibrary"}}}));
   EXPECT_EQ(RatingPrompt::calls(), (std::vector<RatingPrompt::Call>{{RatingPrompt::Kind::SetAppID, "com.vexlo.app"},
                                                                     {RatingPrompt::Kind::SetUsesUntilPrompt, "5"},
                                                                     {RatingPrompt::Kind::SetDaysUntilPrompt, "3"}}));
   EXPECT_EQ(AnalyticsClient::calls(),
-            (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::Start, VXAnalyticsKeys::appKey}}));
+            (std::vector<AnalyticsClient::Call>{{AnalyticsClient::Kind::Start, VXAnalyticsKeys::kAppKey}}));
 }
 
 TEST_F(AppDelegateTest, AnInfoWithoutAnIdentifierTextIsLoggedAndThePromptKeepsItsOwnID) {
@@ -250,12 +252,12 @@ TEST_F(AppDelegateTest, TheCompiledInKeysHaveTheShapesTheServicesExpect) {
     const char* shape;
   };
   const std::vector<Case> cases = {
-      {VXAnalyticsKeys::appKey, "[0-9a-f]{24}"},        {VXAnalyticsKeys::sharingAppKey, "[0-9a-z]{5}"},
-      {VXAnalyticsKeys::weChatAppId, "wx[0-9a-f]{16}"}, {VXAnalyticsKeys::weChatAppSecret, "[0-9a-f]{32}"},
-      {VXAnalyticsKeys::qqAppKey, "[0-9]{10}"},         {VXAdsController::adAppKey, "[0-9a-f]{32}"},
+      {VXAnalyticsKeys::kAppKey, "[0-9a-f]{24}"},        {VXAnalyticsKeys::kSharingAppKey, "[0-9a-z]{5}"},
+      {VXAnalyticsKeys::kWeChatAppId, "wx[0-9a-f]{16}"}, {VXAnalyticsKeys::kWeChatAppSecret, "[0-9a-f]{32}"},
+      {VXAnalyticsKeys::kQqAppKey, "[0-9]{10}"},         {VXAdsController::kAdAppKey, "[0-9a-f]{32}"},
   };
   for (const auto& c : cases) EXPECT_TRUE(std::regex_match(c.value, std::regex(c.shape))) << c.value;
-  EXPECT_EQ(std::string(VXWebViewController::userAgent).size(), 150u);
+  EXPECT_EQ(std::string(VXWebViewController::kUserAgent).size(), 150u);
 }
 
 TEST_F(AppDelegateTest, IncomingURLsGoToTheSharingClientWhoseAnswerIsReturned) {
@@ -264,8 +266,8 @@ TEST_F(AppDelegateTest, IncomingURLsGoToTheSharingClientWhoseAnswerIsReturned) {
     bool handled;
   };
   const std::vector<Case> cases = {
-      {std::string(VXAnalyticsKeys::weChatAppId) + "://platformId=wechat", true},
-      {std::string("tencent") + VXAnalyticsKeys::qqAppKey + "://qzapp/mqzone/0", true},
+      {std::string(VXAnalyticsKeys::kWeChatAppId) + "://platformId=wechat", true},
+      {std::string("tencent") + VXAnalyticsKeys::kQqAppKey + "://qzapp/mqzone/0", true},
       {"https://pan.baidu.com/s/1abc", false},
       {"wx0000000000000000://oauth", false},
   };
@@ -286,7 +288,7 @@ TEST_F(AppDelegateTest, ALaunchByURLRunsTheSameSequenceAndTheURLArrivesAfterIt) 
   const Steps plain = stepsTaken();
   resetProcessState();
 
-  const std::string url = std::string(VXAnalyticsKeys::weChatAppId) + "://oauth?code=1";
+  const std::string url = std::string(VXAnalyticsKeys::kWeChatAppId) + "://oauth?code=1";
   const nlohmann::json options = {{UIApplicationLaunchOptionsURLKey, url},
                                   {UIApplicationLaunchOptionsSourceApplicationKey, "com.tencent.xin"}};
   auto delegate = launch(options);

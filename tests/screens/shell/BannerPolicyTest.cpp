@@ -57,7 +57,7 @@ class BannerPolicyTest : public PlatformTest, public ::testing::WithParamInterfa
   // Lets the moves, the loads and the banner's ad end, then notes the step.
   void note(const std::string& step) {
     ASSERT_TRUE(runUntil([&] { return !loading(); }));
-    driver.advance(StatusOverlay::errorDuration + 1);
+    driver.advance(StatusOverlay::kErrorDuration + 1);
     record.push_back(bannerState(step));
   }
 

@@ -39,7 +39,8 @@ TEST_F(WindowToastTest, ADarkRoundedLabelCentredAcrossTheScreenAboveItsMiddle) {
   ASSERT_TRUE(label);
   auto font = UIFont::fontWithName("Helvetica", 13);
   CGSize text = NSString::sizeWithFont("查无结果", font, window->frame().size, NSLineBreakMode::ByWordWrapping);
-  EXPECT_EQ(label->frame(), CGRectMake((320 - (text.width + 20)) / 2, 568 / 2 - 40, text.width + 20, text.height + 20));
+  EXPECT_EQ(label->frame(),
+            CGRectMake((320 - (text.width + 20)) / 2, 568.0 / 2 - 40, text.width + 20, text.height + 20));
   EXPECT_EQ(label->text(), "查无结果");
   EXPECT_TRUE(UIFontEqual(label->font(), font));
   EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);

@@ -46,10 +46,10 @@ using Call = StatusOverlay::Call;
 using Kind = StatusOverlay::Call::Kind;
 using Mask = StatusOverlayMaskType;
 
-const Call loadingShown{Kind::ShowStatus, "正在加载", Mask::Black};
-const Call blockingError{Kind::ShowError, "网络异常", Mask::Black};
-const Call passingError{Kind::ShowError, "网络异常", Mask::None};
-const Call dismissed{Kind::Dismiss, std::nullopt, Mask::None};
+const Call kLoadingShown{Kind::ShowStatus, "正在加载", Mask::Black};
+const Call kBlockingError{Kind::ShowError, "网络异常", Mask::Black};
+const Call kPassingError{Kind::ShowError, "网络异常", Mask::None};
+const Call kDismissed{Kind::Dismiss, std::nullopt, Mask::None};
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void PrintTo(const StatusOverlay::Call& call, std::ostream* out) {
 
 namespace {
 
-const std::string pageHTML = "<title>Shared files</title><p>Found on a public cloud drive.</p>";
+const std::string kPageHTML = "<title>Shared files</title><p>Found on a public cloud drive.</p>";
 
 class VXWebViewControllerTest : public PlatformTest {
  protected:
@@ -68,7 +68,7 @@ class VXWebViewControllerTest : public PlatformTest {
     PlatformTest::SetUp();
     heldGate.close();
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& reply) {
-      reply.set_content(pageHTML, "text/html; charset=utf-8");
+      reply.set_content(kPageHTML, "text/html; charset=utf-8");
     });
     server.server().Get("/missing", [](const httplib::Request&, httplib::Response& reply) { reply.status = 404; });
     server.server().Get("/held", [this](const httplib::Request&, httplib::Response& reply) {
@@ -178,12 +178,12 @@ TEST_F(VXWebViewControllerTest, TheDisclaimerLoadsItsFileWithTheAgentAndNoTitleO
   auto web = page->webView();
   ASSERT_TRUE(web->request());
   EXPECT_EQ(web->request()->URL()->absoluteString(), page->webURL());
-  EXPECT_EQ(web->request()->valueForHTTPHeaderField("User-Agent"), VXWebViewController::userAgent);
+  EXPECT_EQ(web->request()->valueForHTTPHeaderField("User-Agent"), VXWebViewController::kUserAgent);
   EXPECT_FALSE(web->scalesPageToFit());
   ASSERT_TRUE(loadEnded(page));
   EXPECT_EQ(web->page().title(), "Disclaimer");
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
-  EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("UserAgent = ") + VXWebViewController::userAgent),
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kLoadingShown, kDismissed}));
+  EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("UserAgent = ") + VXWebViewController::kUserAgent),
             logged.end());
 }
 
@@ -196,7 +196,7 @@ TEST_F(VXWebViewControllerTest, ASearchHitHasItsTitleAndTheShareButton) {
   ASSERT_TRUE(loadEnded(page));
   EXPECT_EQ(page->webView()->page().title(), "Shared files");
   ASSERT_EQ(server.requestCount(), 1u);
-  EXPECT_EQ(server.requests()[0].headers.find("User-Agent")->second, VXWebViewController::userAgent);
+  EXPECT_EQ(server.requests()[0].headers.find("User-Agent")->second, VXWebViewController::kUserAgent);
 }
 
 struct AddressCase {
@@ -206,7 +206,7 @@ struct AddressCase {
 
 // Fetch failures of the background path let touches through; failures of the
 // web view's own load block them while the error shows.
-const AddressCase addresses[] = {
+const AddressCase kAddresses[] = {
     {"/missing?from=pan.baidu.com", true},
     {"/missing/pan.baidu.com/s/1x", true},
     {"/missing?from=pan.baidu.co", false},
@@ -219,7 +219,7 @@ TEST_P(AddressTest, TheBaiduHostAnywhereInTheAddressTakesTheBackgroundPath) {
   auto page = push(server.url(GetParam().target));
   ASSERT_TRUE(loadEnded(page));
   EXPECT_EQ(StatusOverlay::calls(),
-            (std::vector<Call>{loadingShown, GetParam().background ? passingError : blockingError}));
+            (std::vector<Call>{kLoadingShown, GetParam().background ? kPassingError : kBlockingError}));
   EXPECT_EQ(StatusOverlay::sharedInstance()->blocksTouches(), !GetParam().background);
   // A tap on the share button reaches it only when the error lets it through.
   driver.tapView(shareButton(page));
@@ -227,17 +227,17 @@ TEST_P(AddressTest, TheBaiduHostAnywhereInTheAddressTakesTheBackgroundPath) {
   EXPECT_EQ(!ShownSheet::read().entries.empty(), GetParam().background);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, AddressTest, ::testing::ValuesIn(addresses));
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressTest, ::testing::ValuesIn(kAddresses));
 
 TEST_F(VXWebViewControllerTest, ABaiduSharePageFetchedInTheBackgroundIsShownWithItsAddressAsBase) {
   std::string url = server.url("/page?share=pan.baidu.com");
   auto page = push(url);
   ASSERT_TRUE(runUntil([&] { return StatusOverlay::calls().size() == 2; }));
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kLoadingShown, kDismissed}));
   EXPECT_EQ(page->webView()->page().title(), "Shared files");
   EXPECT_EQ(page->webView()->request()->URL()->absoluteString(), url);
   ASSERT_EQ(server.requestCount(), 1u);
-  EXPECT_EQ(server.requests()[0].headers.find("User-Agent")->second, VXWebViewController::userAgent);
+  EXPECT_EQ(server.requests()[0].headers.find("User-Agent")->second, VXWebViewController::kUserAgent);
 }
 
 struct FailureCase {
@@ -247,14 +247,14 @@ struct FailureCase {
   std::vector<Call> calls;
 };
 
-const FailureCase failures[] = {
-    {"own address not found", "/missing", "", {loadingShown, blockingError}},
-    {"nothing listening", "closed", "", {loadingShown, blockingError}},
-    {"a followed link fails while loading", "/held", "/missing", {loadingShown, blockingError}},
-    {"background fetch fails", "/missing?pan.baidu.com", "", {loadingShown, passingError}},
-    {"background page not UTF-8", "/latin1?pan.baidu.com", "", {loadingShown, passingError}},
-    {"absent address", std::nullopt, "", {passingError}},
-    {"invalid address", "http://a b/##", "", {passingError}},
+const FailureCase kFailures[] = {
+    {"own address not found", "/missing", "", {kLoadingShown, kBlockingError}},
+    {"nothing listening", "closed", "", {kLoadingShown, kBlockingError}},
+    {"a followed link fails while loading", "/held", "/missing", {kLoadingShown, kBlockingError}},
+    {"background fetch fails", "/missing?pan.baidu.com", "", {kLoadingShown, kPassingError}},
+    {"background page not UTF-8", "/latin1?pan.baidu.com", "", {kLoadingShown, kPassingError}},
+    {"absent address", std::nullopt, "", {kPassingError}},
+    {"invalid address", "http://a b/##", "", {kPassingError}},
 };
 
 class FailureTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -275,7 +275,7 @@ TEST_P(FailureTest, AFailureNeverLeavesTheLoadingDisplayUp) {
   ASSERT_TRUE(runUntil([&] { return StatusOverlay::calls().size() == failure.calls.size(); }));
   driver.runPendingWork();
   EXPECT_EQ(StatusOverlay::calls(), failure.calls);
-  driver.advance(StatusOverlay::errorDuration);
+  driver.advance(StatusOverlay::kErrorDuration);
   EXPECT_FALSE(StatusOverlay::isVisible());
   // The user can leave the page.
   EXPECT_TRUE(driver.tapBackButton());
@@ -283,7 +283,7 @@ TEST_P(FailureTest, AFailureNeverLeavesTheLoadingDisplayUp) {
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(failures),
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 struct LateFailureCase {
@@ -293,9 +293,9 @@ struct LateFailureCase {
 };
 
 // The page's own address answers once, then fails.
-const LateFailureCase lateFailures[] = {
-    {"another address", "/missing", {loadingShown, dismissed}},
-    {"the page's own address", "/once", {loadingShown, dismissed, blockingError}},
+const LateFailureCase kLateFailures[] = {
+    {"another address", "/missing", {kLoadingShown, kDismissed}},
+    {"the page's own address", "/once", {kLoadingShown, kDismissed, kBlockingError}},
 };
 
 class LateFailureTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<LateFailureCase> {};
@@ -304,7 +304,7 @@ TEST_P(LateFailureTest, OnceTheLoadingDisplayIsGoneOnlyTheOwnAddressFailingShows
   server.server().Get(
       "/once", [served = std::make_shared<std::atomic<int>>(0)](const httplib::Request&, httplib::Response& reply) {
         if ((*served)++ == 0) {
-          reply.set_content(pageHTML, "text/html; charset=utf-8");
+          reply.set_content(kPageHTML, "text/html; charset=utf-8");
         } else {
           reply.status = 404;
         }
@@ -315,10 +315,10 @@ TEST_P(LateFailureTest, OnceTheLoadingDisplayIsGoneOnlyTheOwnAddressFailingShows
   ASSERT_TRUE(runUntil([&] { return server.requestCount() == 2 && !page->webView()->isLoading(); }));
   driver.runPendingWork();
   EXPECT_EQ(StatusOverlay::calls(), GetParam().calls);
-  EXPECT_EQ(StatusOverlay::sharedInstance()->blocksTouches(), GetParam().calls.back() == blockingError);
+  EXPECT_EQ(StatusOverlay::sharedInstance()->blocksTouches(), GetParam().calls.back() == kBlockingError);
 }
 
-INSTANTIATE_TEST_SUITE_P(LateFailures, LateFailureTest, ::testing::ValuesIn(lateFailures),
+INSTANTIATE_TEST_SUITE_P(LateFailures, LateFailureTest, ::testing::ValuesIn(kLateFailures),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 struct LocalFileCase {
@@ -327,7 +327,7 @@ struct LocalFileCase {
   bool isLocationFile;
 };
 
-const LocalFileCase localFiles[] = {
+const LocalFileCase kLocalFiles[] = {
     {"a hit's own file address", "secret", false},
     {"a file address naming the share host", "secret?pan.baidu.com", false},
     {"a bundle file in a hit", "bundle", false},
@@ -357,11 +357,11 @@ TEST_P(LocalFileTest, ALocalFileIsNeverShown) {
   ASSERT_TRUE(runUntil([&] { return StatusOverlay::calls().size() == 2; }));
   driver.runPendingWork();
   bool background = target == "redirect" && !query.empty();
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, background ? passingError : blockingError}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kLoadingShown, background ? kPassingError : kBlockingError}));
   EXPECT_TRUE(page->webView()->page().blocks().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(LocalFiles, LocalFileTest, ::testing::ValuesIn(localFiles),
+INSTANTIATE_TEST_SUITE_P(LocalFiles, LocalFileTest, ::testing::ValuesIn(kLocalFiles),
                          [](const auto& testCase) { return testNameOf(testCase.param.name); });
 
 struct InstallCase {
@@ -370,7 +370,7 @@ struct InstallCase {
   std::vector<std::optional<std::string>> titles;
 };
 
-const InstallCase installs[] = {
+const InstallCase kInstalls[] = {
     {false, false, {"Safari打开", "复制链接"}},
     {true, false, {"Safari打开", "复制链接", "微信好友", "朋友圈"}},
     {false, true, {"Safari打开", "复制链接", "QQ/Qzone"}},
@@ -386,7 +386,7 @@ TEST_P(InstallTest, TheSheetOffersTheInstalledApps) {
   EXPECT_EQ(openSheet(page).captions(), GetParam().titles);
 }
 
-INSTANTIATE_TEST_SUITE_P(Installs, InstallTest, ::testing::ValuesIn(installs));
+INSTANTIATE_TEST_SUITE_P(Installs, InstallTest, ::testing::ValuesIn(kInstalls));
 
 TEST_F(VXWebViewControllerTest, SafariOpensTheAddress) {
   std::string url = server.url("/page?q=a&b=%E7%9B%98");
@@ -413,7 +413,7 @@ struct ShareCase {
   SharePlatform platform;
 };
 
-const ShareCase shareEntries[] = {
+const ShareCase kShareEntries[] = {
     {"微信好友", SharePlatform::WeChatFriend},
     {"朋友圈", SharePlatform::WeChatMoments},
     {"QQ/Qzone", SharePlatform::QQ},
@@ -437,7 +437,7 @@ TEST_P(ShareEntryTest, AnEntrySharesTheLinkAndTitleToItsPlatform) {
   EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "02-03"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ShareEntryTest, ::testing::ValuesIn(shareEntries));
+INSTANTIATE_TEST_SUITE_P(Entries, ShareEntryTest, ::testing::ValuesIn(kShareEntries));
 
 TEST_F(VXWebViewControllerTest, LeavingWhileLoadingEndsTheLoadingDisplay) {
   auto page = push(server.url("/held"));
@@ -445,7 +445,7 @@ TEST_F(VXWebViewControllerTest, LeavingWhileLoadingEndsTheLoadingDisplay) {
   navigation->popViewControllerAnimated(true);
   driver.advance(1);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kLoadingShown, kDismissed}));
   EXPECT_FALSE(StatusOverlay::isVisible());
 }
 
@@ -459,7 +459,7 @@ TEST_F(VXWebViewControllerTest, ALateBackgroundResultAfterThePageWasPoppedIsDrop
   std::weak_ptr<VXWebViewController> popped = page;
   heldGate.open();
   drainGlobalQueue();
-  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{loadingShown, dismissed}));
+  EXPECT_EQ(StatusOverlay::calls(), (std::vector<Call>{kLoadingShown, kDismissed}));
   EXPECT_FALSE(page->webView()->request());
   page.reset();
   EXPECT_TRUE(popped.expired()) << "the background work does not keep the page";
@@ -493,7 +493,7 @@ struct BannerCase {
 };
 
 // The banner goes before the page begins and is back before it ends.
-const BannerCase banners[] = {{480, 1, 1, {1, 1}}, {568, 0, 1, {0, 1}}};
+const BannerCase kBanners[] = {{480, 1, 1, {1, 1}}, {568, 0, 1, {0, 1}}};
 
 class BannerTest : public VXWebViewControllerTest, public ::testing::WithParamInterface<BannerCase> {};
 
@@ -520,7 +520,7 @@ TEST_P(BannerTest, ThePageTakesTheBannerAwayExceptOnA480PointScreen) {
   EXPECT_EQ(atPageRecords, GetParam().bannersAtPageRecords);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BannerTest, ::testing::ValuesIn(banners));
+INSTANTIATE_TEST_SUITE_P(Screens, BannerTest, ::testing::ValuesIn(kBanners));
 
 TEST_F(VXWebViewControllerTest, ThePageWithItsShareSheetOpenLooksRight) {
   setShareAppsInstalled(true, true);

@@ -105,8 +105,8 @@ TEST_F(VXBaseViewControllerTest, WithoutTheClassThereIsNoMainViewAndALaterReadLo
   auto controller = make<LonelyViewController>(&LonelyViewController::init);
   EXPECT_TRUE(controller->view()->subviews().empty());
   EXPECT_FALSE(controller->mainView());
-  static const NSClass lonelyView("LonelyView", UIView::staticClass(), NSClass::factoryFor<ProbeView>());
-  NSClassRegistry::registerClass(&lonelyView);
+  static const NSClass kLonelyView("LonelyView", UIView::staticClass(), NSClass::factoryFor<ProbeView>());
+  NSClassRegistry::registerClass(&kLonelyView);
   auto main = controller->mainView();
   ASSERT_TRUE(main);
   EXPECT_EQ(main->frame(), CGRectMake(0, 0, 320, 548));

@@ -87,7 +87,7 @@ struct Relay {
 };
 
 const std::vector<Relay>& relays() {
-  static const std::vector<Relay> table = {
+  static const std::vector<Relay> kTable = {
       {"scrollViewDidScroll", true, [](auto& m, auto&) { return m.scrollViewDidScroll(nullptr), true; }},
       {"scrollViewWillBeginDragging", true,
        [](auto& m, auto&) { return m.scrollViewWillBeginDragging(nullptr), true; }},
@@ -115,7 +115,7 @@ const std::vector<Relay>& relays() {
       {"didSelectRowAtIndexPath", false,
        [](auto& m, auto&) { return m.didSelectRowAtIndexPath(nullptr, NSIndexPath::indexPathForRow(0, 0)), true; }},
   };
-  return table;
+  return kTable;
 }
 
 // The names of the member functions a header declares with `pattern`, which

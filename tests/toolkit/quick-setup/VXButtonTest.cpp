@@ -20,7 +20,7 @@ struct FontCase {
   bool titleSet;   // the normal title became "搜索"
 };
 
-const std::optional<std::string> dark = "313746";
+const std::optional<std::string> kDark = "313746";
 
 class ButtonFontSetups : public PlatformTest, public ::testing::WithParamInterface<FontCase> {};
 
@@ -33,7 +33,7 @@ TEST_P(ButtonFontSetups, SetFontColourAlignmentAndTitleForNormalOnly) {
   EXPECT_TRUE(UIFontEqual(font, c.bold ? UIFont::boldSystemFontOfSize(14) : UIFont::systemFontOfSize(14)));
   EXPECT_EQ(button->contentHorizontalAlignment(), UIControlContentHorizontalAlignment::Center);
   EXPECT_TRUE(UIColorEqual(button->titleColorForState(UIControlStateNormal),
-                           c.colourSet ? VXColor::colorWithHex(dark) : before));
+                           c.colourSet ? VXColor::colorWithHex(kDark) : before));
   EXPECT_EQ(button->titleForState(UIControlStateNormal),
             c.titleSet ? std::optional<std::string>("搜索") : std::nullopt);
   EXPECT_FALSE(button->hasOwnTitleForState(UIControlStateHighlighted));
@@ -43,13 +43,13 @@ TEST_P(ButtonFontSetups, SetFontColourAlignmentAndTitleForNormalOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Members, ButtonFontSetups,
     ::testing::Values(
-        FontCase{"Bold", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, dark, 1); }, true, true, false},
-        FontCase{"BoldTitle", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, dark, 1, "搜索"); }, true, true,
+        FontCase{"Bold", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, kDark, 1); }, true, true, false},
+        FontCase{"BoldTitle", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, kDark, 1, "搜索"); }, true, true,
                  true},
         FontCase{"BoldNoColour", [](auto& b) { VXButton::quicklySetBoldFontPoint(b, 14, 1, "搜索"); }, true, false,
                  true},
-        FontCase{"Plain", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, dark, 1); }, false, true, false},
-        FontCase{"PlainTitle", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, dark, 1, "搜索"); }, false, true,
+        FontCase{"Plain", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, kDark, 1); }, false, true, false},
+        FontCase{"PlainTitle", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, kDark, 1, "搜索"); }, false, true,
                  true},
         FontCase{"PlainNoColour", [](auto& b) { VXButton::quicklySetFontPoint(b, 14, 1, "搜索"); }, false, false, true},
         // Colours that are not six characters long are skipped, never raised.
@@ -67,7 +67,7 @@ class ButtonAlignmentCodes : public PlatformTest, public ::testing::WithParamInt
 
 TEST_P(ButtonAlignmentCodes, MapOntoContentAlignment) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
-  VXButton::quicklySetFontPoint(button, 12, dark, GetParam().code);
+  VXButton::quicklySetFontPoint(button, 12, kDark, GetParam().code);
   EXPECT_EQ(button->contentHorizontalAlignment(), GetParam().alignment);
 }
 
@@ -82,7 +82,7 @@ class VXButtonTest : public PlatformTest {};
 
 TEST_F(VXButtonTest, TitleSetForNormalShowsInHighlightedAndSelectedByFallback) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
-  VXButton::quicklySetFontPoint(button, 14, dark, 1, "搜索");
+  VXButton::quicklySetFontPoint(button, 14, kDark, 1, "搜索");
   for (bool selected : {false, true}) {
     button->setSelected(selected);
     button->setHighlighted(!selected);
@@ -127,7 +127,7 @@ TEST_F(VXButtonTest, TopImageBottomTitleInsetsFollowTheMeasuredSizes) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(CGRectMake(0, 0, 80, 60));
   VXButton::quicklySetNormalImageNamed(button, "camera_bg_2.png", std::nullopt, std::nullopt);  // 44 x 44
-  VXButton::quicklySetFontPoint(button, 12, dark, 1, "复制链接");
+  VXButton::quicklySetFontPoint(button, 12, kDark, 1, "复制链接");
   CGSize title = NSString::sizeWithFont("复制链接", button->titleLabel()->font());
   VXButton::quicklyTopImageBottomTitleType(button, 7, 4, 5);
   EXPECT_EQ(button->imageEdgeInsets(), UIEdgeInsetsMake(2 * (5 - (60 - 44) / 2.0), 0, 0, -title.width));
@@ -137,7 +137,7 @@ TEST_F(VXButtonTest, TopImageBottomTitleInsetsFollowTheMeasuredSizes) {
 TEST_F(VXButtonTest, CopyKeepsClassTypeLooksAndFallbacks) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(CGRectMake(10, 20, 100, 40));
-  VXButton::quicklySetFontPoint(button, 14, dark, 0, "下载");
+  VXButton::quicklySetFontPoint(button, 14, kDark, 0, "下载");
   VXButton::quicklySetNormalBackgroundImageNamed(button, "button1.png", "button1_h.png", std::nullopt);
   button->setTitle("选中", UIControlStateSelected);
   button->setEnabled(false);
@@ -152,7 +152,7 @@ TEST_F(VXButtonTest, CopyKeepsClassTypeLooksAndFallbacks) {
   EXPECT_TRUE(made->isHidden());
   EXPECT_TRUE(UIFontEqual(made->titleLabel()->font(), UIFont::systemFontOfSize(14)));
   EXPECT_EQ(made->contentHorizontalAlignment(), UIControlContentHorizontalAlignment::Left);
-  EXPECT_TRUE(UIColorEqual(made->titleColorForState(UIControlStateNormal), VXColor::colorWithHex(dark)));
+  EXPECT_TRUE(UIColorEqual(made->titleColorForState(UIControlStateNormal), VXColor::colorWithHex(kDark)));
   EXPECT_EQ(made->titleForState(UIControlStateSelected), "选中");
   EXPECT_EQ(made->backgroundImageForState(UIControlStateHighlighted)->name(), "button1_h.png");
   // Never set for highlighted: the copy falls back to its normal title there too.

@@ -36,7 +36,7 @@ TEST(ColorWithHex, WhiteIsExactlyWhite) {
 }
 
 TEST(ColorWithHex, RaisesErrorColorForAnyLengthButSix) {
-  for (std::optional<std::string> hex :
+  for (const std::optional<std::string>& hex :
        {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("fff"),
         std::optional<std::string>("#313746"), std::optional<std::string>("3137460")}) {
     try {

@@ -24,12 +24,12 @@ NS_DEFINE_CLASS(ShareController, UIViewController);
 
 std::shared_ptr<ShareController> makeController() { return make<ShareController>(&ShareController::init); }
 
-const UIControlAction shareAction("share", &ShareController::share);
+const UIControlAction kShareAction("share", &ShareController::share);
 
 TEST_F(VXViewControllerTest, TheTitleButtonIsAsWideAsItsTitleAndBecomesTheRightItem) {
   auto controller = makeController();
   auto button =
-      VXViewController::quicklyCreateRightItemWithTitle(controller, "分享资源", "ffffff", "313746", shareAction);
+      VXViewController::quicklyCreateRightItemWithTitle(controller, "分享资源", "ffffff", "313746", kShareAction);
   CGFloat width = NSString::sizeWithFont("分享资源", UIFont::systemFontOfSize(15)).width;
   EXPECT_GT(width, 0);
   EXPECT_EQ(button->frame(), CGRectMake(256, 7, width, 28));
@@ -56,7 +56,7 @@ class RightItemColours : public VXViewControllerTest, public ::testing::WithPara
 TEST_P(RightItemColours, OnlySixCharacterTextsSetAColour) {
   auto plain = UIButton::buttonWithType(UIButtonType::Custom);
   auto button = VXViewController::quicklyCreateRightItemWithTitle(makeController(), "Go", GetParam().normal,
-                                                                  GetParam().highlighted, shareAction);
+                                                                  GetParam().highlighted, kShareAction);
   EXPECT_EQ(button->hasOwnTitleColorForState(UIControlStateNormal), GetParam().normalSet);
   EXPECT_EQ(button->hasOwnTitleColorForState(UIControlStateHighlighted), GetParam().highlightedSet);
   if (!GetParam().normalSet) {
@@ -76,17 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, RightItemColours,
 
 TEST_F(VXViewControllerTest, AnAbsentTitleKeepsTheFrameAndAnEmptyOneHasNoWidth) {
   auto untitled = VXViewController::quicklyCreateRightItemWithTitle(makeController(), std::nullopt, std::nullopt,
-                                                                    std::nullopt, shareAction);
+                                                                    std::nullopt, kShareAction);
   EXPECT_EQ(untitled->frame(), CGRectMake(256, 7, 48, 28));
   EXPECT_EQ(untitled->titleEdgeInsets(), UIEdgeInsetsZero);
   auto empty =
-      VXViewController::quicklyCreateRightItemWithTitle(makeController(), "", std::nullopt, std::nullopt, shareAction);
+      VXViewController::quicklyCreateRightItemWithTitle(makeController(), "", std::nullopt, std::nullopt, kShareAction);
   EXPECT_EQ(empty->frame(), CGRectMake(256, 7, 0, 28));
 }
 
 TEST_F(VXViewControllerTest, TheImageButtonIsAsWideAsItsImageOrZero) {
   auto controller = makeController();
-  auto missing = VXViewController::quicklyCreateRightButtonWithImageName(controller, "no-such-image", "", shareAction);
+  auto missing = VXViewController::quicklyCreateRightButtonWithImageName(controller, "no-such-image", "", kShareAction);
   EXPECT_EQ(missing->frame(), CGRectMake(256, 7, 0, 28));
   EXPECT_FALSE(missing->imageForState(UIControlStateNormal));
   EXPECT_FALSE(missing->hasOwnImageForState(UIControlStateHighlighted)) << "an empty name sets nothing";

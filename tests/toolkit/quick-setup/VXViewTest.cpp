@@ -48,7 +48,7 @@ TEST_F(VXViewTest, AHexBackgroundIsSetButNeverReadBackAndABadOneRaisesAndKeepsTh
   EXPECT_TRUE(UIColorEqual(view->backgroundColor(), UIColor::whiteColor()));
   EXPECT_EQ(VXView::backgroundColorHex(view), "");
 
-  for (std::optional<std::string> bad :
+  for (const std::optional<std::string>& bad :
        {std::optional<std::string>("fff"), std::optional<std::string>("3137460"), std::optional<std::string>()}) {
     SCOPED_TRACE(bad.value_or("(absent)"));
     try {

@@ -176,8 +176,9 @@ TEST_P(SheetBottomLayout, PlacesEntriesCaptionsAndCancelOnTheGrid) {
   ASSERT_EQ(labels.size(), count);
   for (std::size_t k = 0; k < count; ++k) {
     SCOPED_TRACE(k);
+    const auto row = k / perRow;
     CGFloat x = screen.lefts[k % perRow];
-    CGFloat y = titleHeight + 104 * static_cast<CGFloat>(k / perRow);
+    CGFloat y = titleHeight + 104 * static_cast<CGFloat>(row);
     CGRect frame = buttons[k]->frame();
     EXPECT_NEAR(frame.origin.x, x, 1e-9);
     EXPECT_EQ(frame.origin.y, y);
@@ -320,8 +321,9 @@ TEST_P(SheetTopLayout, CentresABoxWithoutCancel) {
   ASSERT_EQ(buttons.size(), c.count);
   for (std::size_t k = 0; k < c.count; ++k) {
     SCOPED_TRACE(k);
+    const auto row = k / perRow;
     CGFloat x = c.lefts[k % perRow];
-    CGFloat y = titleHeight - 6 + 92 * static_cast<CGFloat>(k / perRow);
+    CGFloat y = titleHeight - 6 + 92 * static_cast<CGFloat>(row);
     EXPECT_EQ(buttons[k]->frame(), CGRectMake(x, y, 60, 60));
     EXPECT_EQ(labels[k]->frame(), CGRectMake(x, y + 70, 60, 12));
     EXPECT_EQ(labels[k]->tag(), static_cast<long>(k) + 11);

@@ -26,7 +26,7 @@ CairoSurfacePtr makeSurface(int width, int height, const PixelSource& pixel) {
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixel(x, y);
+    for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(data + std::ptrdiff_t{y} * stride)[x] = pixel(x, y);
   cairo_surface_mark_dirty(surface.get());
   return surface;
 }
@@ -424,27 +424,27 @@ TEST_P(ApplicationPictures, ShipAtBothScalesWithRoomForTheirCaps) {
   EXPECT_EQ(low->size(), c.size);
 }
 
-constexpr UIEdgeInsets noCaps{};
-constexpr UIEdgeInsets caps5{5, 5, 5, 5};
+constexpr UIEdgeInsets kNoCaps{};
+constexpr UIEdgeInsets kCaps5{5, 5, 5, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Bundle, ApplicationPictures,
     ::testing::Values(
         PictureCase{"button.png", {20, 20}, {10, 10, 10, 10}, false},
-        PictureCase{"button1.png", {11, 11}, caps5, false}, PictureCase{"button1_h.png", {11, 11}, caps5, false},
+        PictureCase{"button1.png", {11, 11}, kCaps5, false}, PictureCase{"button1_h.png", {11, 11}, kCaps5, false},
         PictureCase{"搜索底框_.png", {41, 31}, {15.5, 20.5, 15.5, 20.5}, false},
-        PictureCase{"放大镜_.png", {16, 16}, noCaps, false},
-        PictureCase{"搜索框内的叉号_.png", {16, 16}, noCaps, false}, PictureCase{"更多_bg.png", {11, 11}, caps5, false},
-        PictureCase{"广场模块bg.png", {11, 11}, caps5, false}, PictureCase{"blueArrow.png", {30, 55}, noCaps, false},
-        PictureCase{"劳资兹盗啦_.png", {14, 14}, noCaps, false},
-        PictureCase{"劳资兹盗啦_s.png", {14, 14}, noCaps, false},
-        PictureCase{"camera_bg_2.png", {44, 44}, noCaps, false},
-        PictureCase{"4号圆角屏蔽.png", {44, 44}, noCaps, false}, PictureCase{"刷新底_.png", {40, 40}, noCaps, false},
-        PictureCase{"刷新logo0_.png", {40, 40}, noCaps, false}, PictureCase{"刷新下拉_.png", {40, 40}, noCaps, false},
-        PictureCase{"更多_icon_safari", {60, 60}, noCaps, false}, PictureCase{"更多_复制链接", {60, 60}, noCaps, false},
-        PictureCase{"更多_icon_微信", {60, 60}, noCaps, false},
-        PictureCase{"更多_icon_朋友圈", {60, 60}, noCaps, false},
-        PictureCase{"更多_icon_QQ空间", {60, 60}, noCaps, false}, PictureCase{"Icon@2x", {60, 60}, noCaps, true},
-        PictureCase{"Default_share@2x", {100, 100}, noCaps, true}));
+        PictureCase{"放大镜_.png", {16, 16}, kNoCaps, false},
+        PictureCase{"搜索框内的叉号_.png", {16, 16}, kNoCaps, false}, PictureCase{"更多_bg.png", {11, 11}, kCaps5, false},
+        PictureCase{"广场模块bg.png", {11, 11}, kCaps5, false}, PictureCase{"blueArrow.png", {30, 55}, kNoCaps, false},
+        PictureCase{"劳资兹盗啦_.png", {14, 14}, kNoCaps, false},
+        PictureCase{"劳资兹盗啦_s.png", {14, 14}, kNoCaps, false},
+        PictureCase{"camera_bg_2.png", {44, 44}, kNoCaps, false},
+        PictureCase{"4号圆角屏蔽.png", {44, 44}, kNoCaps, false}, PictureCase{"刷新底_.png", {40, 40}, kNoCaps, false},
+        PictureCase{"刷新logo0_.png", {40, 40}, kNoCaps, false}, PictureCase{"刷新下拉_.png", {40, 40}, kNoCaps, false},
+        PictureCase{"更多_icon_safari", {60, 60}, kNoCaps, false}, PictureCase{"更多_复制链接", {60, 60}, kNoCaps, false},
+        PictureCase{"更多_icon_微信", {60, 60}, kNoCaps, false},
+        PictureCase{"更多_icon_朋友圈", {60, 60}, kNoCaps, false},
+        PictureCase{"更多_icon_QQ空间", {60, 60}, kNoCaps, false}, PictureCase{"Icon@2x", {60, 60}, kNoCaps, true},
+        PictureCase{"Default_share@2x", {100, 100}, kNoCaps, true}));
 
 }  // namespace

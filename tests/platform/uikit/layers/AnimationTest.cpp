@@ -19,7 +19,7 @@ namespace {
 std::shared_ptr<UIView> makeView(const CGRect& frame) { return make<UIView>(&UIView::initWithFrame, frame); }
 
 // A step the virtual clock adds exactly, so "just before the end" is exact too.
-constexpr double tick = 1.0 / 1024;
+constexpr double kTick = 1.0 / 1024;
 
 double presentationAlpha(const UIView& view) { return view.layer()->presentationLayer()->opacity(); }
 
@@ -70,9 +70,9 @@ TEST_F(AnimationTest, AFadeIsFinalInTheModelAtOnceAndShownHalfwayAtHalfTime) {
   EXPECT_EQ(presentationAlpha(*view), 1);
   loop.advance(1.5);
   EXPECT_NEAR(presentationAlpha(*view), 0.5, 1e-9) << "ease-in-out is symmetric about its middle";
-  loop.advance(1.5 - tick);
+  loop.advance(1.5 - kTick);
   EXPECT_EQ(completions, 0);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(finished);
   EXPECT_EQ(presentationAlpha(*view), 0);
@@ -143,9 +143,9 @@ TEST_F(AnimationTest, ADelayedAnimationShowsItsStartValueWhileItWaits) {
   EXPECT_EQ(view->layer()->presentationLayer()->position(), CGPointMake(50, 50));
   loop.advance(1.5);
   EXPECT_EQ(view->layer()->presentationLayer()->position(), CGPointMake(150, 50));
-  loop.advance(1 - tick);
+  loop.advance(1 - kTick);
   EXPECT_EQ(completions, 0);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(completions, 1);
 }
 
@@ -283,9 +283,9 @@ TEST_F(AnimationTest, AnAnimationOfALayerThatIsGoneStillEndsOnTimeForItsDelegate
   auto animation = spin(1, recorder);
   layer->addAnimation(animation, "spin");
   layer.reset();
-  loop.advance(1 - tick);
+  loop.advance(1 - kTick);
   EXPECT_TRUE(recorder->stops.empty());
-  loop.advance(tick);
+  loop.advance(kTick);
   ASSERT_EQ(recorder->stops.size(), 1u);
   EXPECT_EQ(recorder->stops[0].animation, animation.get());
   EXPECT_TRUE(recorder->stops[0].finished);
@@ -307,9 +307,9 @@ TEST_F(AnimationTest, ATransitionIsRecordedUnderItsKeyUntilItsDurationHasPassed)
   UIView::animateWithDuration(0.5, [&] { view->layer()->addAnimation(transition, "animation"); });
   EXPECT_EQ(view->layer()->animationForKey("animation"), transition);
   EXPECT_EQ(view->layer()->presentationLayer()->frame(), view->frame());
-  loop.advance(0.5 - tick);
+  loop.advance(0.5 - kTick);
   EXPECT_EQ(view->layer()->animationForKey("animation"), transition);
-  loop.advance(tick);
+  loop.advance(kTick);
   EXPECT_EQ(view->layer()->animationForKey("animation"), nullptr);
 }
 

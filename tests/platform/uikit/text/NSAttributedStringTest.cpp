@@ -204,7 +204,7 @@ TEST_F(NSAttributedStringTest, SubstringCuttingASurrogatePairKeepsItsLength) {
 TEST_F(NSAttributedStringTest, RangesPastTheEndThrowRangeException) {
   auto string = makeString("0123456789");
   auto red = UIColor::redColor();
-  constexpr std::size_t huge = std::numeric_limits<std::size_t>::max();
+  constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -219,7 +219,7 @@ TEST_F(NSAttributedStringTest, RangesPastTheEndThrowRangeException) {
        }},
       {"add with overflowing length",
        [&] {
-         string->addAttribute(NSForegroundColorAttributeName, red, {5, huge});
+         string->addAttribute(NSForegroundColorAttributeName, red, {5, kHuge});
        }},
       {"remove",
        [&] {

@@ -139,8 +139,8 @@ TEST_F(TextTest, OneLineGrowsWithTextAndFontSize) {
 }
 
 TEST_F(TextTest, LineHeightComesFromTheFontMetrics) {
-  for (auto font : {UIFont::systemFontOfSize(17), UIFont::boldSystemFontOfSize(13),
-                    UIFont::fontWithName(std::string("TimesNewRomanPSMT"), 15)}) {
+  for (const auto& font : {UIFont::systemFontOfSize(17), UIFont::boldSystemFontOfSize(13),
+                           UIFont::fontWithName(std::string("TimesNewRomanPSMT"), 15)}) {
     SCOPED_TRACE(font->fontName());
     EXPECT_GT(font->ascender(), 0);
     EXPECT_LT(font->descender(), 0);
@@ -380,7 +380,8 @@ TEST_F(TextTest, LinesAreLimitedByCountAndTruncatedAtTheTail) {
     EXPECT_NEAR(layout.size().height, c.lines * font->lineHeight(), 0.01);
     // Drawing lays the text out again for the surface's scale; the cut stays.
     for (double scale : {1.0, 2.0}) {
-      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240 * scale, 200 * scale);
+      cairo_surface_t* surface =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(240 * scale), static_cast<int>(200 * scale));
       cairo_t* context = cairo_create(surface);
       cairo_scale(context, scale, scale);
       layout.drawAtPoint(CGContextFromCairo(context), CGPointZero);

@@ -62,7 +62,7 @@ std::vector<uint32_t> picture(const std::shared_ptr<UILabel>& label) {
   int stride = cairo_image_surface_get_stride(surface.get()), height = cairo_image_surface_get_height(surface.get());
   std::vector<uint32_t> pixels;
   for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t{y} * stride);
     pixels.insert(pixels.end(), row, row + cairo_image_surface_get_width(surface.get()));
   }
   return pixels;

@@ -147,7 +147,7 @@ TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
   EXPECT_EQ(touch->locationInView(nullptr), CGPointMake(310, 390));
   EXPECT_EQ(touch->previousLocationInView(button), CGPointMake(200, 280));
   EXPECT_EQ(touch->tapCount(), 2u);
-  EXPECT_DOUBLE_EQ(touch->timestamp(), startTime + 0.2);
+  EXPECT_DOUBLE_EQ(touch->timestamp(), kStartTime + 0.2);
 
   const auto& event = button->events.back();
   EXPECT_EQ(event->type(), UIEventType::Touches);
@@ -155,7 +155,7 @@ TEST_F(TouchTest, TheTouchStaysWithItsViewAndReportsPhasesLocationsAndTimes) {
   EXPECT_EQ(event->touchesForView(button), UITouchSet{touch});
   EXPECT_TRUE(event->touchesForView(window).empty());
   EXPECT_EQ(event->touchesForWindow(window), UITouchSet{touch});
-  EXPECT_DOUBLE_EQ(event->timestamp(), startTime + 0.2);
+  EXPECT_DOUBLE_EQ(event->timestamp(), kStartTime + 0.2);
 }
 
 TEST_F(TouchTest, ATouchNoWindowTakesGoesNowhere) {

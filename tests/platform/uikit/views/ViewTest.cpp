@@ -49,6 +49,7 @@ class RecordingView : public UIView {
 
 std::vector<long> tagsOf(const std::vector<std::shared_ptr<UIView>>& views) {
   std::vector<long> tags;
+  tags.reserve(views.size());
   for (const auto& view : views) tags.push_back(view->tag());
   return tags;
 }

@@ -23,6 +23,7 @@ std::shared_ptr<UIWindow> makeWindow(UIWindowLevel level = UIWindowLevelNormal, 
 
 std::vector<long> tagsOf(const std::vector<std::shared_ptr<UIWindow>>& windows) {
   std::vector<long> tags;
+  tags.reserve(windows.size());
   for (const auto& window : windows) tags.push_back(window->tag());
   return tags;
 }
