@@ -49,10 +49,17 @@ void WindowWakeup::arm() {
   // Armed first: an event pushed from now on fires; what the connection
   // already holds is pumped into SDL's queue and found here.
   SDL_PumpEvents();
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) fire();
+  if (hasInput()) fire();
 }
 
-int WindowWakeup::onEvent(void* self, SDL_Event*) {
+// SDL's poll sentinel marks where a poll cycle ends and is no input: counted
+// as one, a sleeping window would wake itself every turn.
+bool WindowWakeup::hasInput() {
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
+}
+
+int WindowWakeup::onEvent(void* self, SDL_Event* event) {
+  if (event->type == SDL_POLLSENTINEL) return 0;
   static_cast<WindowWakeup*>(self)->fire();
   return 0;
 }

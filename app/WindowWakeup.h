@@ -38,6 +38,7 @@ class WindowWakeup {
   int nudgeDescriptor() const { return nudge_; }
 
  private:
+  static bool hasInput();
   static int onEvent(void* self, SDL_Event* event);
   void fire();
   void watch();
