@@ -280,6 +280,23 @@ TEST_F(WindowHostTest, AnIdleWindowSleepsUntilInputWorkOrAnAnimationWakesIt) {
   EXPECT_EQ(runsOver(10), 0u);
 }
 
+// SDL queues a sentinel where a poll cycle ends; taken for input, it woke the
+// sleeping window turn after turn and a test's wait never came back.
+TEST_F(WindowHostTest, APollSentinelInSDLsQueueLeavesTheWindowAsleep) {
+  frame();
+  frame();
+  auto runsOverTenSeconds = [] {
+    std::uint64_t before = RunLoop::main().workCount();
+    RunLoop::main().advance(10);
+    return RunLoop::main().workCount() - before;
+  };
+  ASSERT_EQ(runsOverTenSeconds(), 0u) << "the window sleeps";
+  SDL_Event sentinel{};
+  sentinel.type = SDL_POLLSENTINEL;
+  push(sentinel);
+  EXPECT_EQ(runsOverTenSeconds(), 0u) << "and a sentinel does not wake it";
+}
+
 TEST_F(WindowHostTest, TheShotIsThePresentedFrameOverBlack) {
   auto red = make<UIView>(&UIView::initWithFrame, CGRectMake(0, 0, 100, 100));
   red->setBackgroundColor(UIColor::redColor());
